@@ -1,0 +1,13 @@
+# Runs one test program with a fresh temporary folder, registry, spool and clipboard of its own.
+file(REMOVE_RECURSE ${TEST_WORKDIR})
+file(MAKE_DIRECTORY ${TEST_WORKDIR}/tmp ${TEST_WORKDIR}/registry ${TEST_WORKDIR}/spool ${TEST_WORKDIR}/data)
+set(ENV{TMPDIR} ${TEST_WORKDIR}/tmp)
+set(ENV{NOX_REGISTRY_DIR} ${TEST_WORKDIR}/registry)
+set(ENV{NOX_SPOOL_DIR} ${TEST_WORKDIR}/spool)
+set(ENV{NOX_CLIPBOARD_FILE} ${TEST_WORKDIR}/clipboard.png)
+set(ENV{XDG_DATA_HOME} ${TEST_WORKDIR}/data)
+set(ENV{NOX_TEST_WORKDIR} ${TEST_WORKDIR})
+execute_process(COMMAND ${TEST_PROGRAM} RESULT_VARIABLE rc WORKING_DIRECTORY ${TEST_WORKDIR})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${TEST_PROGRAM} failed: ${rc}")
+endif()
