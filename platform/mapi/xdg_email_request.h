@@ -1,0 +1,25 @@
+// Turns one Simple MAPI message into the argument vector of xdg-email.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/mapi/simple_mapi.h"
+
+namespace mapi {
+
+// The program that opens the desktop mail client's compose window.
+inline constexpr const char kXdgEmailProgram[] = "xdg-email";
+
+struct XdgEmailRequest {
+  ULONG result = SUCCESS_SUCCESS;  // anything else: the message cannot be handed over
+  std::vector<std::string> arguments;  // argument 0 is the program name; all UTF-8
+};
+
+// The message's strings are ANSI (Windows-1252). Recipients keep their order within
+// each class; empty recipients are left out (they address nobody); attachment paths
+// are made absolute and must name readable regular files. xdg-email has no way to
+// carry an attachment's display name, so lpszFileName is not passed on.
+XdgEmailRequest BuildXdgEmailRequest(const MapiMessage& message);
+
+}  // namespace mapi
