@@ -1,0 +1,7 @@
+#include "barcode/matrix/symbol_encoders.h"
+
+namespace matrix {
+
+int32_t RecordDataMatrixSymbol(gdi::HDC, const SymbolRequest&, SymbolOutcome*) { return kMatrixUnsupportedType; }
+
+}  // namespace matrix
