@@ -1,0 +1,67 @@
+#include "platform/spool/spool_paths.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/text/codepage.h"
+
+namespace spool {
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::string SpoolRoot() {
+  std::string root = Environment("NOX_SPOOL_DIR");
+  if (!root.empty()) return root;
+  std::string data = Environment("XDG_DATA_HOME");
+  if (data.empty()) {
+    std::string home = Environment("HOME");
+    data = (home.empty() ? std::string("/tmp") : home) + "/.local/share";
+  }
+  return data + "/nox/spool";
+}
+
+std::string SafeFileName(const std::u16string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string name;
+  for (unsigned char c : text::Utf16ToUtf8(text)) {
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                c == '-' || c == '_';
+    if (keep) {
+      name += char(c);
+    } else {
+      name += '%';
+      name += kHex[c >> 4];
+      name += kHex[c & 15];
+    }
+  }
+  return name.empty() ? std::string("%") : name;
+}
+
+bool MakeDirectories(const std::string& path) {
+  if (path.empty()) {
+    errno = EINVAL;
+    return false;
+  }
+  for (size_t at = 1; at <= path.size(); ++at) {
+    if (at != path.size() && path[at] != '/') continue;
+    std::string prefix = path.substr(0, at);
+    if (mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace spool

@@ -1,0 +1,19 @@
+// Folders and file names of the spooler's files.
+#pragma once
+
+#include <string>
+
+namespace spool {
+
+// NOX_SPOOL_DIR, else $XDG_DATA_HOME/nox/spool, else ~/.local/share/nox/spool.
+std::string SpoolRoot();
+
+// A file name standing for text: ASCII letters, digits, blanks, '-' and '_' kept,
+// every other byte of its UTF-8 form written as %XX. Never empty, never "." or "..",
+// never containing '/'.
+std::string SafeFileName(const std::u16string& text);
+
+// Creates path and its missing parents. Returns false (errno set) on failure.
+bool MakeDirectories(const std::string& path);
+
+}  // namespace spool
