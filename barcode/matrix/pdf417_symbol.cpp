@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "barcode/matrix/pdf417_cluster_tables.h"
 #include "barcode/matrix/pdf417_compaction.h"
 #include "barcode/matrix/reed_solomon.h"
 
@@ -114,6 +115,33 @@ uint16_t Pdf417Symbol::RightIndicator(int row) const {
     case 1: return uint16_t(base + (rows - 1) / 3);
     default: return uint16_t(base + 3 * ecLevel + (rows - 1) % 3);
   }
+}
+
+namespace {
+
+void AppendCodewordWidths(int cluster, uint16_t codeword, std::vector<uint8_t>& widths) {
+  uint32_t digits = kPdf417ClusterWidths[cluster][codeword < kPdf417CodewordCount ? codeword : kPdf417Pad];
+  uint8_t element[8];
+  for (int k = 7; k >= 0; --k) {
+    element[k] = uint8_t(digits % 10);
+    digits /= 10;
+  }
+  widths.insert(widths.end(), element, element + 8);
+}
+
+}  // namespace
+
+void Pdf417RowWidths(const Pdf417Symbol& symbol, int row, std::vector<uint8_t>& widths) {
+  widths.clear();
+  if (row < 0 || row >= symbol.rows || symbol.codewords.size() < size_t(symbol.rows) * size_t(symbol.dataColumns))
+    return;
+  const int cluster = row % 3;
+  widths.insert(widths.end(), std::begin(kPdf417StartWidths), std::end(kPdf417StartWidths));
+  AppendCodewordWidths(cluster, symbol.LeftIndicator(row), widths);
+  const size_t first = size_t(row) * size_t(symbol.dataColumns);
+  for (size_t k = 0; k < size_t(symbol.dataColumns); ++k) AppendCodewordWidths(cluster, symbol.codewords[first + k], widths);
+  AppendCodewordWidths(cluster, symbol.RightIndicator(row), widths);
+  widths.insert(widths.end(), std::begin(kPdf417StopWidths), std::end(kPdf417StopWidths));
 }
 
 int BuildPdf417Symbol(std::span<const uint16_t> data, int ecLevel, const Pdf417Layout& layout, Pdf417Symbol* out) {

@@ -1,0 +1,126 @@
+// PDF417 entry point of the dispatcher: encode, size, and record one filled rectangle per
+// bar, each reaching 2 units into the row below so that the rows join without gaps.
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "barcode/matrix/pdf417_compaction.h"
+#include "barcode/matrix/pdf417_symbol.h"
+#include "barcode/matrix/symbol_encoders.h"
+#include "barcode/matrix/symbol_recording.h"
+
+namespace matrix {
+
+namespace {
+
+constexpr int32_t kRowOverlap = 2;  // 0.02 mm into the next row
+
+struct BarGeometry {
+  int32_t moduleWidth = 0;
+  int32_t rowHeight = 0;
+  int32_t quietZone = 0;
+  int32_t barReduction = 0;
+};
+
+// Units taken off each side of a bar w modules wide.
+int32_t BarTrim(const BarGeometry& g, int32_t w) {
+  if (g.barReduction > 0) return ModuleReduction(g.barReduction, g.moduleWidth);
+  if (g.barReduction < 0) return int32_t(std::llabs(int64_t(w) * g.barReduction));
+  return 0;
+}
+
+// Rows across the recording, row r from the top; bars run from the row's top to 2 units
+// past its bottom.
+void RecordUprightRows(gdi::HDC recording, const Pdf417Symbol& symbol, const BarGeometry& g, gdi::HBRUSH brush) {
+  std::vector<uint8_t> widths;
+  for (int r = 0; r < symbol.rows; ++r) {
+    Pdf417RowWidths(symbol, r, widths);
+    const int32_t top = g.quietZone + r * g.rowHeight;
+    int32_t x = g.quietZone;
+    for (size_t e = 0; e < widths.size(); ++e) {
+      const int32_t length = widths[e] * g.moduleWidth;
+      if (e % 2 == 0) {
+        const int32_t trim = BarTrim(g, widths[e]);
+        const gdi::RECT bar{x + trim, top, x + length - trim, top + g.rowHeight + kRowOverlap};
+        if (bar.left < bar.right) gdi::FillRect(recording, &bar, brush);
+      }
+      x += length;
+    }
+  }
+}
+
+// Transposed: row r is a vertical stripe laid from the right edge leftwards, its bars
+// running down from the quiet zone.
+void RecordTransposedRows(gdi::HDC recording, const Pdf417Symbol& symbol, const BarGeometry& g, int32_t width,
+                          gdi::HBRUSH brush) {
+  std::vector<uint8_t> widths;
+  for (int r = 0; r < symbol.rows; ++r) {
+    Pdf417RowWidths(symbol, r, widths);
+    const int32_t right = width - g.quietZone - r * g.rowHeight;
+    int32_t y = g.quietZone;
+    for (size_t e = 0; e < widths.size(); ++e) {
+      const int32_t length = widths[e] * g.moduleWidth;
+      if (e % 2 == 0) {
+        const int32_t trim = BarTrim(g, widths[e]);
+        const gdi::RECT bar{right - g.rowHeight, y + trim, right, y + length - trim};
+        if (bar.top < bar.bottom) gdi::FillRect(recording, &bar, brush);
+      }
+      y += length;
+    }
+  }
+}
+
+bool FitsInt32(int64_t v) { return v >= 0 && v <= std::numeric_limits<int32_t>::max(); }
+
+}  // namespace
+
+int32_t RecordPdf417Symbol(gdi::HDC recording, const SymbolRequest& request, SymbolOutcome* outcome) {
+  if (recording == 0) return kMatrixInvalidDeviceContext;
+  if (request.params == nullptr || outcome == nullptr || request.bytes.empty()) return kMatrixInvalidParameters;
+  const MatrixParams& params = *request.params;
+
+  std::vector<uint16_t> data;
+  data.reserve(request.bytes.size() + 8);
+  int32_t result = Pdf417Compact(params.option1, request.bytes, data);
+  if (result != kPdf417Ok) return result;
+
+  Pdf417Layout layout;
+  layout.columns = params.columns;
+  layout.aspectRatio = params.aspectRatio;
+  layout.moduleWidth = request.moduleWidth;
+  layout.rowHeight = request.rowHeight;
+  Pdf417Symbol symbol;
+  result = BuildPdf417Symbol(data, params.option2, layout, &symbol);
+  if (result != kPdf417Ok) return result;
+
+  // Size: X from the area when the caller gave none, the row height a multiple of it then.
+  const int32_t across = symbol.ModulesAcross();
+  BarGeometry g;
+  g.moduleWidth = ModuleWidthFor(request, across);
+  const int64_t rowHeight = request.sizeGiven ? int64_t(request.rowHeight) : int64_t(g.moduleWidth) * request.rowHeight;
+  const int64_t width = int64_t(across) * g.moduleWidth + 2 * int64_t(params.quietZone);
+  const int64_t height = int64_t(symbol.rows) * rowHeight + 2 * int64_t(params.quietZone) + kRowOverlap;
+  if (!FitsInt32(rowHeight) || !FitsInt32(width) || !FitsInt32(height)) return kMatrixInvalidParameters;
+  g.rowHeight = int32_t(rowHeight);
+  g.quietZone = params.quietZone;
+  g.barReduction = params.barReduction;
+
+  outcome->width = int32_t(width);
+  outcome->height = int32_t(height - kRowOverlap);
+  outcome->modulesAcross = across;
+  outcome->modulesDown = int32_t(rowHeight * symbol.rows / g.moduleWidth);
+  outcome->moduleWidthDerived = !request.sizeGiven;
+
+  SetUpSymbolRecording(recording, params.orientation, outcome);
+  const gdi::HBRUSH brush = gdi::CreateSolidBrush(params.foreColor);
+  if (brush == 0) return kMatrixCreateFailed;
+  if (params.orientation == 1 || params.orientation == 2) {
+    RecordTransposedRows(recording, symbol, g, outcome->width, brush);
+  } else {
+    RecordUprightRows(recording, symbol, g, brush);
+  }
+  gdi::DeleteObject(brush);
+  return kMatrixOk;
+}
+
+}  // namespace matrix
