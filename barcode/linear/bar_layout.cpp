@@ -1,0 +1,176 @@
+#include "barcode/linear/bar_layout.h"
+
+#include <cstdlib>
+
+namespace linear {
+
+namespace {
+
+constexpr float kMinimumUnit = 1.0f;
+constexpr float kMinimumExpandedUnit = 0.03f;
+constexpr int32_t kTenths = 10;
+constexpr int32_t kPostnetMinimumPitch = 5;
+constexpr int32_t kRm4sccMinimumPitch = 3;
+constexpr double kPostnetBarShare = 0.4;
+constexpr double kRm4sccBarShare = 0.44;
+constexpr double kRm4sccTrackerInset = 0.36;
+
+// One element of the module string: its extent in renderer units and whether it is dark.
+struct Element {
+  int32_t units;
+  int32_t chars;
+  bool dark;
+};
+
+Element ElementAt(std::string_view modules, size_t i, const BarOptions& options) {
+  const bool dark = modules[i] != '0';
+  if (!options.expand) return {1, 1, dark};
+  if (i + 1 < modules.size() && modules[i] == modules[i + 1] && (modules[i] == '0' || modules[i] == '1'))
+    return {options.ratio, 2, dark};
+  return {kTenths, 1, dark};
+}
+
+bool Shortened(const GuardOffsets& guards, int32_t position) {
+  for (int k = 0; k < guards.count; ++k)
+    if (position >= guards.ranges[k].first && position <= guards.ranges[k].last) return true;
+  return false;
+}
+
+bool Push(BarList* out, const gdi::RECT& bar) {
+  if (out->count >= BarList::kCapacity) return false;
+  out->bars[out->count++] = bar;
+  return true;
+}
+
+}  // namespace
+
+GuardOffsets RetailGuardOffsets(int symbology) {
+  GuardOffsets g;
+  switch (symbology) {
+    case kEan13:
+      g.ranges[0] = {14, 55};
+      g.ranges[1] = {59, 100};
+      g.count = 2;
+      break;
+    case kUpcA:
+      g.ranges[0] = {20, 55};
+      g.ranges[1] = {59, 94};
+      g.count = 2;
+      break;
+    case kUpcE:
+      g.ranges[0] = {13, 54};
+      g.count = 1;
+      break;
+    default: break;
+  }
+  return g;
+}
+
+int32_t ExpandedLength(std::string_view modules, const BarOptions& options) {
+  int32_t n = 0;
+  for (size_t i = 0; i < modules.size();) {
+    const Element e = ElementAt(modules, i, options);
+    n += e.units;
+    i += size_t(e.chars);
+  }
+  return n;
+}
+
+int32_t LayoutBars(std::string_view modules, const gdi::RECT& rect, int32_t reserve, const BarOptions& options,
+                   const GuardOffsets& guards, BarList* out) {
+  out->count = 0;
+  const int32_t n = ExpandedLength(modules, options);
+  if (n == 0) return kResultLineWidthTooSmall;
+  const float e = float(rect.right - rect.left) / float(n);
+  if (e < (options.expand ? kMinimumExpandedUnit : kMinimumUnit)) return kResultLineWidthTooSmall;
+  const float narrowReduction =
+      float(std::abs(options.barReduction)) * e / 200.0f * float(options.expand ? kTenths : 1);
+
+  int32_t position = 0;  // in renderer units
+  size_t i = 0;
+  while (i < modules.size()) {
+    Element el = ElementAt(modules, i, options);
+    if (!el.dark) {
+      position += el.units;
+      i += size_t(el.chars);
+      continue;
+    }
+    // A bar runs over every following dark element.
+    const int32_t start = position;
+    do {
+      position += el.units;
+      i += size_t(el.chars);
+      if (i >= modules.size()) break;
+      el = ElementAt(modules, i, options);
+    } while (el.dark);
+    const float reduction = options.barReduction > 0
+                                ? float(options.barReduction) * (float(position - start) * e) / 200.0f
+                                : narrowReduction;
+    gdi::RECT bar;
+    bar.left = rect.left + int32_t(float(start) * e + reduction);
+    bar.right = rect.left + int32_t(float(position) * e - reduction);
+    bar.top = rect.top;
+    bar.bottom = rect.bottom - reserve - (Shortened(guards, start) ? reserve : 0);
+    if (bar.right <= bar.left || bar.bottom <= bar.top) return kResultLineWidthTooSmall;
+    if (!Push(out, bar)) return kResultLineWidthTooSmall;
+  }
+  return kResultOk;
+}
+
+namespace {
+
+struct PostalPitch {
+  int32_t pitch = 0;
+  int32_t barWidth = 0;
+};
+
+// Whole-unit pitch and bar width; a reduction of 100 % or more leaves no bar.
+int32_t PostalGeometry(std::string_view modules, const gdi::RECT& rect, int32_t minimumPitch, double barShare,
+                       int32_t barReduction, PostalPitch* out) {
+  const int32_t n = int32_t(modules.size());
+  if (n == 0) return kResultLineWidthTooSmall;
+  out->pitch = (rect.right - rect.left) / n;
+  if (out->pitch < minimumPitch) return kResultLineWidthTooSmall;
+  out->barWidth = int32_t((1.0 - std::abs(double(barReduction)) / 100.0) * out->pitch * barShare);
+  if (out->barWidth < 1) return kResultLineWidthTooSmall;
+  return kResultOk;
+}
+
+}  // namespace
+
+int32_t LayoutPostnet(std::string_view modules, const gdi::RECT& rect, int32_t barReduction, BarList* out) {
+  out->count = 0;
+  PostalPitch g;
+  const int32_t result = PostalGeometry(modules, rect, kPostnetMinimumPitch, kPostnetBarShare, barReduction, &g);
+  if (result != kResultOk) return result;
+  const int32_t height = rect.bottom - rect.top;
+  const int32_t halfTop = rect.bottom - int32_t(height * 5 / 12.5);
+  if (halfTop <= rect.top || halfTop >= rect.bottom) return kResultLineWidthTooSmall;
+  for (size_t k = 0; k < modules.size(); ++k) {
+    const int32_t left = rect.left + int32_t(k) * g.pitch;
+    const int32_t top = modules[k] == '1' ? rect.top : halfTop;
+    if (!Push(out, gdi::RECT{left, top, left + g.barWidth, rect.bottom})) return kResultLineWidthTooSmall;
+  }
+  return kResultOk;
+}
+
+int32_t LayoutRm4scc(std::string_view modules, const gdi::RECT& rect, int32_t barReduction, BarList* out) {
+  out->count = 0;
+  PostalPitch g;
+  const int32_t result = PostalGeometry(modules, rect, kRm4sccMinimumPitch, kRm4sccBarShare, barReduction, &g);
+  if (result != kResultOk) return result;
+  const int32_t inset = int32_t((rect.bottom - rect.top) * kRm4sccTrackerInset);
+  if (inset < 1 || 2 * inset >= rect.bottom - rect.top) return kResultLineWidthTooSmall;
+  for (size_t k = 0; k < modules.size(); ++k) {
+    const char bar = modules[k];
+    const bool ascends = bar == '2' || bar == '3';
+    const bool descends = bar == '1' || bar == '3';
+    const int32_t left = rect.left + int32_t(k) * g.pitch;
+    const int32_t top = ascends ? rect.top : rect.top + inset;
+    const int32_t bottom = descends ? rect.bottom : rect.bottom - inset;
+    if (!Push(out, gdi::RECT{left, top, left + g.barWidth, bottom})) return kResultLineWidthTooSmall;
+  }
+  return kResultOk;
+}
+
+}  // namespace linear

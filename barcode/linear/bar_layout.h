@@ -1,0 +1,51 @@
+// Bars of a module string in the symbol rectangle: the ratio expansion, the bar width
+// reduction, the retail guard offsets and the postal bar heights. Pure geometry: the
+// rectangles come out in logical units for the caller to fill.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "barcode/linear/encoded_symbol.h"
+#include "platform/gdi/gdi.h"
+
+namespace linear {
+
+// Rectangles of one symbol; a module string of n modules has at most n / 2 + 1 bars.
+struct BarList {
+  static constexpr int kCapacity = ModuleString::kCapacity / 2 + 1;
+  gdi::RECT bars[kCapacity];
+  int count = 0;
+};
+
+// Module positions whose bars end higher by the reserve (the retail data digits).
+struct ShortenedRange {
+  int32_t first = 0, last = 0;  // inclusive
+};
+struct GuardOffsets {
+  ShortenedRange ranges[2];
+  int count = 0;
+};
+// EAN-13, UPC-A, UPC-E: the bars that start in the digit areas; no ranges otherwise.
+GuardOffsets RetailGuardOffsets(int symbology);
+
+struct BarOptions {
+  bool expand = false;        // wide pairs get the ratio (tenths), singles 10 tenths
+  int32_t ratio = 25;         // clamped ratio
+  int32_t barReduction = 0;   // > 0: percent of each bar; <= 0: percent of a narrow module
+};
+
+// Length of the module string in the renderer's units (tenths when expanded).
+int32_t ExpandedLength(std::string_view modules, const BarOptions& options);
+
+// The bar renderer: bars from top to rect.bottom - reserve (less the guard offset).
+// Result 6 when the unit is below 1 logical unit (0.03 expanded) or a bar comes out empty.
+int32_t LayoutBars(std::string_view modules, const gdi::RECT& rect, int32_t reserve, const BarOptions& options,
+                   const GuardOffsets& guards, BarList* out);
+
+// POSTNET: "1" full, "0" half bars on a whole-unit pitch of at least 5.
+int32_t LayoutPostnet(std::string_view modules, const gdi::RECT& rect, int32_t barReduction, BarList* out);
+// RM4SCC: tracker, descender, ascender, full on a whole-unit pitch of at least 3.
+int32_t LayoutRm4scc(std::string_view modules, const gdi::RECT& rect, int32_t barReduction, BarList* out);
+
+}  // namespace linear

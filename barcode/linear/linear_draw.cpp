@@ -1,0 +1,262 @@
+// DrawLinearBarcode: checks the record, encodes, and draws bars and text straight onto the
+// target through an anisotropic mapping of the logical frame onto the area (the same
+// scaling a recorded metafile played into that viewport would get, without the copy).
+#include <cstdlib>
+#include <string_view>
+
+#include "barcode/linear/bar_layout.h"
+#include "barcode/linear/frame.h"
+#include "barcode/linear/linear_barcode.h"
+#include "barcode/linear/symbology.h"
+#include "barcode/linear/text_layout.h"
+
+namespace linear {
+
+namespace {
+
+constexpr int64_t kWidenedAreaWidth = 1000;  // an area without width becomes 10 mm wide
+constexpr int32_t kFirstNumberWithoutEmptyCheck = 31;
+constexpr int32_t kSizePercentMin = 11;
+constexpr int32_t kSizePercentMax = 399;
+constexpr int32_t kCharSpacingOn = 10;
+constexpr uint32_t kKnownFlags = kFlagOutsideMarks | kFlagBearerVariant | kFlagTransparent | kFlagBearerFullWidth |
+                                 kFlagVariant10 | kFlagVariant20;
+constexpr uint8_t kTextClipPrecision = gdi::CLIP_LH_ANGLES | gdi::CLIP_STROKE_PRECIS;
+
+size_t BoundedLength(const char16_t* text, size_t capacity) {
+  size_t n = 0;
+  while (n < capacity && text[n] != 0) ++n;
+  return n;
+}
+
+// Options this engine does not build (the label library never sets them): result 3.
+// Orientations other than 0, default sizes (sizePercent), the measuring pass (xUnit), quiet
+// zones, bearer bars, character spacing, unknown text alignments and flag bits, and the
+// Code 128 set choice variant.
+bool UsesUnbuiltOption(const LinearParams& p) {
+  if (p.orientation != 0) return true;
+  if (p.sizePercent >= kSizePercentMin && p.sizePercent <= kSizePercentMax) return true;
+  if (p.xUnit != 0 || p.quietZone != 0 || p.bearerBar != 0) return true;
+  if (p.charSpacing >= kCharSpacingOn) return true;
+  if (p.textAlign < 0 || p.textAlign > 2) return true;
+  if ((p.flags & ~kKnownFlags) != 0) return true;
+  if (p.type == kCode128 && (p.flags & kFlagVariant20) != 0) return true;
+  return false;
+}
+
+bool IsDeviceContext(gdi::HDC hdc) {
+  const gdi::UINT type = gdi::GetObjectType(hdc);
+  return type == gdi::OBJ_DC || type == gdi::OBJ_MEMDC || type == gdi::OBJ_METADC;
+}
+
+void CopyPrinted(LinearParams* p, std::u16string_view printed) {
+  size_t k = 0;
+  for (; k < printed.size() && k + 1 < size_t(kTextCapacity); ++k) p->printedText[k] = printed[k];
+  p->printedText[k] = 0;
+}
+
+gdi::UINT AlignmentOf(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::Left: return gdi::TA_LEFT | gdi::TA_TOP;
+    case TextAnchor::Centre: return gdi::TA_CENTER | gdi::TA_TOP;
+    case TextAnchor::Right: return gdi::TA_RIGHT | gdi::TA_TOP;
+  }
+  return gdi::TA_LEFT | gdi::TA_TOP;
+}
+
+// The GDI objects of one drawing, released together.
+struct DrawingTools {
+  gdi::HDC dc = 0;
+  int32_t savedLevel = 0;
+  gdi::HBRUSH foreBrush = 0;
+  gdi::HBRUSH backBrush = 0;
+  gdi::HFONT font = 0;
+
+  ~DrawingTools() {
+    if (savedLevel > 0) gdi::RestoreDC(dc, savedLevel);
+    if (font) gdi::DeleteObject(font);
+    if (foreBrush) gdi::DeleteObject(foreBrush);
+    if (backBrush) gdi::DeleteObject(backBrush);
+  }
+};
+
+gdi::HFONT CreateTextFont(const gdi::LOGFONTW& given, int32_t height) {
+  gdi::LOGFONTW lf = given;
+  lf.lfHeight = height;  // positive: character cell height
+  lf.lfEscapement = 0;
+  lf.lfOrientation = 0;
+  lf.lfUnderline = 0;
+  lf.lfStrikeOut = 0;
+  lf.lfOutPrecision = 0;
+  lf.lfClipPrecision = kTextClipPrecision;
+  return gdi::CreateFontIndirectW(&lf);
+}
+
+void FillBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
+  for (int k = 0; k < bars.count; ++k) gdi::FillRect(dc, &bars.bars[k], brush);
+}
+
+void DrawText(gdi::HDC dc, const TextLayout& layout) {
+  for (int k = 0; k < layout.count; ++k) {
+    const TextPiece& piece = layout.pieces[k];
+    if (piece.length == 0) continue;
+    gdi::SetTextAlign(dc, AlignmentOf(piece.anchor));
+    const std::u16string_view text = layout.TextOf(piece);
+    gdi::ExtTextOutW(dc, piece.x, piece.y, piece.clipped ? gdi::ETO_CLIPPED : 0, &piece.box, text.data(),
+                     gdi::UINT(text.size()), nullptr);
+  }
+}
+
+struct SymbolDrawing {
+  const SymbologyDescriptor& symbology;
+  const LinearParams& params;
+  gdi::RECT rect;       // symbol rectangle in logical units
+  int32_t textHeight;   // t, 0 without text
+};
+
+int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& symbol, gdi::HBRUSH foreBrush) {
+  BarList bars;
+  const std::string_view modules = symbol.modules.view();
+  const Family family = d.symbology.family;
+  int32_t result = kResultOk;
+  if (family == Family::Postnet) {
+    result = LayoutPostnet(modules, d.rect, d.params.barReduction, &bars);
+  } else if (family == Family::Rm4scc) {
+    result = LayoutRm4scc(modules, d.rect, d.params.barReduction, &bars);
+  } else {
+    BarOptions options;
+    options.ratio = ClampRatio(d.params.ratio);
+    options.expand = UsesRatioExpansion(family) && options.ratio > 20;
+    options.barReduction = d.params.barReduction;
+    const bool retail = family == Family::Retail;
+    const int32_t reserve = retail ? d.textHeight / 2 : d.textHeight;
+    const GuardOffsets guards = retail ? RetailGuardOffsets(d.symbology.number) : GuardOffsets{};
+    result = LayoutBars(modules, d.rect, reserve, options, guards, &bars);
+  }
+  if (result != kResultOk) return result;
+  FillBars(dc, bars, foreBrush);
+
+  if (d.textHeight < 1 || family == Family::Postnet || family == Family::Rm4scc) return kResultOk;
+  const TextLine line{d.rect, d.textHeight, d.params.textRaise};
+  const bool outsideMarks = (d.params.flags & kFlagOutsideMarks) != 0;
+  if (family == Family::Retail) {
+    DrawText(dc, LayoutRetailText(d.symbology.number, symbol.printed.view(), line, symbol.modules.length(),
+                                  outsideMarks, (d.params.flags & kFlagVariant10) != 0));
+  } else {
+    DrawText(dc, LayoutGenericText(symbol.printed.view(), line, d.params.textAlign, outsideMarks,
+                                   (d.params.flags & kFlagTransparent) != 0));
+  }
+  return kResultOk;
+}
+
+}  // namespace
+
+int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONTW* font, LinearParams* params,
+                      int givenResolution, int dpiX, int dpiY) {
+  if (!params) return 0;
+  LinearParams& p = *params;
+  if (!area || dpiX <= 0 || dpiY <= 0) {
+    p.result = kResultInvalidParameters;
+    return 0;
+  }
+  gdi::RECT frameArea = *area;
+  int64_t width = int64_t(frameArea.right) - frameArea.left;
+  if (width < 1) width = kWidenedAreaWidth;
+  const int64_t height = std::llabs(int64_t(frameArea.bottom) - frameArea.top);
+
+  const size_t length = BoundedLength(p.text, size_t(kTextCapacity));
+  if (length > size_t(kMaxTextLength)) {
+    p.result = kResultInvalidLength;
+    return 0;
+  }
+  if (p.type < kFirstNumberWithoutEmptyCheck && length == 0) {
+    p.result = kResultInvalidData;
+    return 0;
+  }
+  const SymbologyDescriptor* symbology = FindSymbology(p.type);
+  if (!symbology) {
+    const bool engineNumber = p.type >= kLowestSymbologyNumber && p.type <= kHighestSymbologyNumber;
+    p.result = engineNumber ? kResultInvalidParameters : kResultInvalidType;
+    return 0;
+  }
+  if (UsesUnbuiltOption(p)) {
+    p.result = kResultInvalidParameters;
+    return 0;
+  }
+  p.result = kResultOk;
+  p.requiredLength = RequiredLength(*symbology, p.checkDigit != 0);
+  if (height < 2 || width < 1) {
+    p.result = kResultLineWidthTooSmall;
+    return 0;
+  }
+  if (!IsDeviceContext(target)) {
+    p.result = kResultImageError;
+    return 0;
+  }
+
+  // From here on the outcome always carries the printed size.
+  p.outWidth = width > INT32_MAX ? INT32_MAX : int32_t(width);
+  p.outHeight = height > INT32_MAX ? INT32_MAX : int32_t(height);
+  auto finish = [&p](int32_t result) {
+    p.result = result;
+    return 0;
+  };
+
+  const Frame frame = FrameForArea(width, height);
+  const Viewport viewport =
+      ViewportForArea(frameArea, p.outWidth, p.outHeight, givenResolution != 0, dpiX, dpiY,
+                      gdi::GetDeviceCaps(target, gdi::LOGPIXELSX), gdi::GetDeviceCaps(target, gdi::LOGPIXELSY));
+  // A frame or viewport without extent would draw nothing at all.
+  if (frame.x < 1 || frame.y < 1 || viewport.extentX < 1 || viewport.extentY < 1)
+    return finish(kResultLineWidthTooSmall);
+
+  DrawingTools tools;
+  tools.dc = target;
+  tools.savedLevel = gdi::SaveDC(target);
+  if (tools.savedLevel <= 0) return finish(kResultImageError);
+  gdi::SetMapMode(target, gdi::MM_ANISOTROPIC);
+  gdi::SetWindowOrgEx(target, 0, 0, nullptr);
+  gdi::SetWindowExtEx(target, frame.x, frame.y, nullptr);
+  gdi::SetViewportOrgEx(target, viewport.originX, viewport.originY, nullptr);
+  gdi::SetViewportExtEx(target, viewport.extentX, viewport.extentY, nullptr);
+
+  const gdi::RECT symbolRect = SymbolRectangle(frame, p.margin, height);
+  const int32_t fontHeight = font ? font->lfHeight : 0;
+  const int32_t textHeight = p.showText ? TextHeight(frame, fontHeight, height) : 0;
+  if (p.showText) {
+    if (!font) return finish(kResultFontError);
+    if (textHeight >= 1) {
+      tools.font = CreateTextFont(*font, textHeight);
+      if (!tools.font) return finish(kResultFontError);
+      gdi::SelectObject(target, tools.font);
+    }
+  }
+
+  tools.foreBrush = gdi::CreateSolidBrush(p.foreColor);
+  tools.backBrush = gdi::CreateSolidBrush(p.backColor);
+  if (!tools.foreBrush || !tools.backBrush) return finish(kResultImageError);
+  const bool transparent = (p.flags & kFlagTransparent) != 0;
+  gdi::SetBkMode(target, transparent ? gdi::TRANSPARENT : gdi::OPAQUE);
+  if (!transparent) {
+    const gdi::RECT whole{0, 0, frame.x, frame.y};
+    gdi::FillRect(target, &whole, tools.backBrush);
+  }
+  gdi::SetTextColor(target, p.foreColor);
+  gdi::SetBkColor(target, p.backColor);
+
+  EncodeOptions options;
+  options.checkDigit = p.checkDigit != 0;
+  options.checkInText = p.checkInText != 0;
+  options.flags = p.flags;
+  const EncodedSymbol symbol = EncodeSymbol(*symbology, std::u16string_view(p.text, length), options);
+  if (symbol.result != kResultOk) return finish(symbol.result);
+  if (symbol.modules.overflow()) return finish(kResultInvalidLength);
+  CopyPrinted(&p, symbol.printed.view());
+
+  const SymbolDrawing drawing{*symbology, p, symbolRect, textHeight};
+  const int32_t result = DrawSymbol(target, drawing, symbol, tools.foreBrush);
+  if (result == kResultOk) p.moduleCount = symbol.modules.length();
+  return finish(result);
+}
+
+}  // namespace linear
