@@ -1,0 +1,111 @@
+// PatBlt, BitBlt and FillRect through the DCs' mappings.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/mapping.h"
+#include "platform/gdi/metafile_recorder.h"
+#include "platform/gdi/raster.h"
+
+namespace gdi {
+namespace detail {
+namespace {
+
+bool RopUsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
+
+// A nearest-sample copy of a source block, for blits whose two mappings differ in size
+// or direction. Corner coordinates are unordered device coordinates.
+HBITMAP ScaledCopy(const BitmapObject& source, int32_t sx0, int32_t sx1, int32_t sy0, int32_t sy1, int32_t dx0,
+                   int32_t dx1, int32_t dy0, int32_t dy1) {
+  const int32_t w = std::abs(dx1 - dx0), h = std::abs(dy1 - dy0);
+  HBITMAP handle = NewBitmap(w, h, source.bitsPerPixel);
+  BitmapObject* out = Find<BitmapObject>(handle);
+  if (!out) return 0;
+  const int32_t left = std::min(dx0, dx1), top = std::min(dy0, dy1);
+  for (int32_t j = 0; j < h; ++j) {
+    double t = (top + j + 0.5 - dy0) / double(dy1 - dy0);
+    int32_t sy = int32_t(std::floor(sy0 + t * (sy1 - sy0)));
+    if (sy < 0 || sy >= source.height) continue;
+    for (int32_t i = 0; i < w; ++i) {
+      double u = (left + i + 0.5 - dx0) / double(dx1 - dx0);
+      int32_t sx = int32_t(std::floor(sx0 + u * (sx1 - sx0)));
+      if (sx < 0 || sx >= source.width) continue;
+      WritePixel(*out, i, j, ReadPixel(source, sx, sy));
+    }
+  }
+  return handle;
+}
+
+}  // namespace
+}  // namespace detail
+
+using namespace detail;
+
+BOOL PatBlt(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, DWORD rop) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return 0;
+  if (IsRecording(dc)) {
+    Record(dc, MetaOp::PatBlt, {x, y, width, height, int32_t(rop)});
+    return 1;
+  }
+  BitmapObject* surface = Surface(dc);
+  if (!surface) return 0;
+  const uint8_t code = Rop3Code(rop);
+  if (RopUsesSource(code)) return 0;
+  LOGBRUSH brush = EffectiveBrush(dc->state);
+  if (RopUsesPattern(code) && brush.lbStyle == BS_NULL) return 1;
+  RECT r = MapRect(dc->state, x, y, int32_t(int64_t(x) + width), int32_t(int64_t(y) + height));
+  FillDeviceRect(*surface, r, brush.lbColor, code);
+  return 1;
+}
+
+int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brushHandle) {
+  DcObject* dc = FindDc(hdc);
+  BrushObject* brush = Find<BrushObject>(brushHandle);
+  if (!dc || !rect || !brush) return 0;
+  if (IsRecording(dc)) {
+    dc->recording->brushes.push_back(brush->brush);
+    Record(dc, MetaOp::FillRect, {rect->left, rect->top, rect->right, rect->bottom},
+           uint32_t(dc->recording->brushes.size() - 1));
+    return 1;
+  }
+  BitmapObject* surface = Surface(dc);
+  if (!surface) return 0;
+  if (brush->brush.lbStyle == BS_NULL) return 1;
+  FillDeviceRect(*surface, MapRect(dc->state, rect->left, rect->top, rect->right, rect->bottom), brush->brush.lbColor,
+                 Rop3Code(PATCOPY));
+  return 1;
+}
+
+BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t xSrc, int32_t ySrc,
+            DWORD rop) {
+  const uint8_t code = Rop3Code(rop);
+  if (!RopUsesSource(code)) return PatBlt(dest, x, y, width, height, rop);
+  DcObject* d = FindDc(dest);
+  DcObject* s = FindDc(src);
+  if (!d || !s || IsRecording(d)) return 0;
+  BitmapObject* target = Surface(d);
+  BitmapObject* source = Surface(s);
+  if (!target || !source) return 0;
+  const int64_t x1 = int64_t(x) + width, y1 = int64_t(y) + height;
+  const int64_t sx1 = int64_t(xSrc) + width, sy1 = int64_t(ySrc) + height;
+  const int32_t dx0 = MapX(d->state, x), dx1 = MapX(d->state, int32_t(x1));
+  const int32_t dy0 = MapY(d->state, y), dy1 = MapY(d->state, int32_t(y1));
+  const int32_t sx0 = MapX(s->state, xSrc), sxe = MapX(s->state, int32_t(sx1));
+  const int32_t sy0 = MapY(s->state, ySrc), sye = MapY(s->state, int32_t(sy1));
+  BlitColors colors{d->state.textColor, d->state.bkColor, s->state.bkColor};
+  LOGBRUSH brush = EffectiveBrush(d->state);
+  if (dx1 - dx0 == sxe - sx0 && dy1 - dy0 == sye - sy0 && dx1 >= dx0 && dy1 >= dy0) {
+    BlitDevice(*target, dx0, dy0, dx1 - dx0, dy1 - dy0, source, sx0, sy0, code, brush.lbColor, colors);
+    return 1;
+  }
+  // Stretched or mirrored by the mappings: sample the source at the destination's size.
+  HBITMAP scaled = ScaledCopy(*source, sx0, sxe, sy0, sye, dx0, dx1, dy0, dy1);
+  if (BitmapObject* copy = Find<BitmapObject>(scaled)) {
+    BlitDevice(*target, std::min(dx0, dx1), std::min(dy0, dy1), copy->width, copy->height, copy, 0, 0, code,
+               brush.lbColor, colors);
+  }
+  HandleTable::Instance().Remove(scaled);
+  return 1;
+}
+
+}  // namespace gdi

@@ -1,0 +1,90 @@
+#include "platform/gdi/font_resolver.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <tuple>
+
+namespace gdi::detail {
+
+std::string Utf8FromUtf16(const char16_t* text, size_t maxLength) {
+  std::string out;
+  for (size_t i = 0; i < maxLength && text[i]; ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < maxLength && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+bool Match(const std::string& family, bool bold, bool italic, ResolvedFace* out) {
+  static bool initialised = FcInit() == FcTrue;
+  if (!initialised) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif" : family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* file = nullptr;
+  int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+  if (ok) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    out->file = reinterpret_cast<const char*>(file);
+    out->index = index;
+    out->synthesizeBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+    out->synthesizeItalic = italic && slant == FC_SLANT_ROMAN;
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+}  // namespace
+
+bool ResolveFace(const LOGFONTW& font, ResolvedFace* out) {
+  static std::map<std::tuple<std::string, bool, bool>, ResolvedFace> cache;
+  const std::string family = Utf8FromUtf16(font.lfFaceName, 32);
+  const bool bold = font.lfWeight >= 600;
+  const bool italic = font.lfItalic != 0;
+  auto key = std::make_tuple(family, bold, italic);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    ResolvedFace face;
+    if (!Match(family, bold, italic, &face)) return false;
+    it = cache.emplace(key, face).first;
+  }
+  *out = it->second;
+  return true;
+}
+
+}  // namespace gdi::detail

@@ -1,0 +1,16 @@
+// The document state of a printer DC.
+#pragma once
+
+#include <memory>
+
+#include "platform/gdi/gdi.h"
+
+namespace gdi::detail {
+
+struct PrinterJob {
+  std::shared_ptr<PrinterPageSink> sink;
+  bool inDocument = false;
+  bool inPage = false;
+};
+
+}  // namespace gdi::detail

@@ -1,0 +1,298 @@
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdi::detail {
+namespace {
+
+// ---- 64-bit access to one-bit rows (bit 63 of a word is the leftmost pixel) ----------
+
+inline uint64_t LoadWord(const uint8_t* p, int32_t available) {
+  uint64_t v = 0;
+  if (available >= 8) {
+    std::memcpy(&v, p, 8);
+  } else {
+    std::memcpy(&v, p, size_t(available));
+  }
+  return __builtin_bswap64(v);
+}
+
+inline void StoreWord(uint8_t* p, int32_t available, uint64_t v) {
+  v = __builtin_bswap64(v);
+  std::memcpy(p, &v, available >= 8 ? 8 : size_t(available));
+}
+
+// 64 pixels of a row starting at bitPos (may be a little negative or run past the row's
+// end; those pixels read as 0 and are always masked off by the caller).
+inline uint64_t FetchBits(const uint8_t* row, int32_t rowBytes, int32_t bitPos) {
+  int32_t b = bitPos >> 3;
+  int32_t shift = bitPos & 7;
+  if (b >= 0 && b + 9 <= rowBytes) {
+    uint64_t v;
+    std::memcpy(&v, row + b, 8);
+    v = __builtin_bswap64(v);
+    return shift ? (v << shift) | (uint64_t(row[b + 8]) >> (8 - shift)) : v;
+  }
+  uint64_t v = 0;
+  for (int32_t i = 0; i < 8; ++i) {
+    int32_t k = b + i;
+    v = (v << 8) | ((k >= 0 && k < rowBytes) ? row[k] : 0);
+  }
+  if (shift) {
+    int32_t k = b + 8;
+    v = (v << shift) | (uint64_t((k >= 0 && k < rowBytes) ? row[k] : 0) >> (8 - shift));
+  }
+  return v;
+}
+
+// One row: dest pixels [dx, dx + width) = op(pattern, source pixels from sx, dest).
+template <class Op>
+void MonoRow(uint8_t* dst, int32_t dstRowBytes, int32_t dx, const uint8_t* src, int32_t srcRowBytes, int32_t sx,
+             int32_t width, uint64_t pattern, Op op) {
+  const int32_t byte0 = dx >> 3;
+  const int32_t bit0 = dx & 7;
+  const int32_t endBit = bit0 + width;
+  uint8_t* p = dst + byte0;
+  int32_t available = dstRowBytes - byte0;
+  for (int32_t lo = 0; lo < endBit; lo += 64, p += 8, available -= 8) {
+    uint64_t mask = ~uint64_t(0);
+    if (lo < bit0) mask >>= (bit0 - lo);
+    if (lo + 64 > endBit) mask &= ~uint64_t(0) << (lo + 64 - endBit);
+    uint64_t d = LoadWord(p, available);
+    uint64_t s = src ? FetchBits(src, srcRowBytes, sx - bit0 + lo) : 0;
+    uint64_t r = op(pattern, s, d);
+    StoreWord(p, available, (d & ~mask) | (r & mask));
+  }
+}
+
+// Any ternary code: bit (P * 4 + S * 2 + D) of the code is the result for those inputs.
+template <class T>
+inline T GenericRop(uint8_t code, T p, T s, T d) {
+  T r = 0;
+  for (int i = 0; i < 8; ++i) {
+    if ((code >> i) & 1) r |= ((i & 4) ? p : T(~p)) & ((i & 2) ? s : T(~s)) & ((i & 1) ? d : T(~d));
+  }
+  return r;
+}
+
+// Calls f with a functor for the code; the common codes get their own instantiation.
+template <class T, class F>
+void WithRop(uint8_t code, F&& f) {
+  switch (code) {
+    case 0x00: f([](T, T, T) { return T(0); }); break;
+    case 0xFF: f([](T, T, T) { return T(~T(0)); }); break;
+    case 0xCC: f([](T, T s, T) { return s; }); break;
+    case 0x88: f([](T, T s, T d) { return T(s & d); }); break;
+    case 0xEE: f([](T, T s, T d) { return T(s | d); }); break;
+    case 0x66: f([](T, T s, T d) { return T(s ^ d); }); break;
+    case 0x33: f([](T, T s, T) { return T(~s); }); break;
+    case 0x22: f([](T, T s, T d) { return T(~s & d); }); break;
+    case 0xBB: f([](T, T s, T d) { return T(~s | d); }); break;
+    case 0xF0: f([](T p, T, T) { return p; }); break;
+    case 0x5A: f([](T p, T, T d) { return T(p ^ d); }); break;
+    case 0x55: f([](T, T, T d) { return T(~d); }); break;
+    default: f([code](T p, T s, T d) { return GenericRop<T>(code, p, s, d); }); break;
+  }
+}
+
+// Colour rows hold 24- or 32-bit pixels; the operation runs on the 0x00RRGGBB value.
+inline uint32_t LoadColor(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16); }
+inline void StoreColor(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+  p[2] = uint8_t(v >> 16);
+}
+
+template <class Op>
+void ColorRow(uint8_t* dst, int32_t dstBpp, int32_t dx, const uint32_t* src, int32_t width, uint32_t pattern, Op op) {
+  const int32_t step = dstBpp / 8;
+  uint8_t* p = dst + size_t(dx) * size_t(step);
+  for (int32_t i = 0; i < width; ++i, p += step) {
+    uint32_t s = src ? src[i] : 0;
+    StoreColor(p, op(pattern, s, LoadColor(p)) & 0xFFFFFF);
+  }
+}
+
+// Source row [sx, sx + width) converted to the destination's format (one-bit rows start at
+// bit 0 of out, colour rows as 0x00RRGGBB values).
+void ConvertRow(const BitmapObject& source, int32_t y, int32_t sx, int32_t width, int32_t destBpp,
+                const BlitColors& colors, std::vector<uint8_t>& mono, std::vector<uint32_t>& color) {
+  if (destBpp == 1) {
+    mono.assign(size_t((width + 7) / 8) + 8, 0);
+    uint32_t bk = PixelFromColor(source.bitsPerPixel, colors.sourceBk);
+    for (int32_t i = 0; i < width; ++i) {
+      if (ReadPixel(source, sx + i, y) == bk) mono[size_t(i >> 3)] |= uint8_t(0x80u >> (i & 7));
+    }
+    return;
+  }
+  color.resize(size_t(width));
+  if (source.bitsPerPixel == 1) {
+    uint32_t zero = PixelFromColor(24, colors.destText);
+    uint32_t one = PixelFromColor(24, colors.destBk);
+    const uint8_t* row = source.Row(y);
+    for (int32_t i = 0; i < width; ++i) {
+      int32_t x = sx + i;
+      color[size_t(i)] = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? one : zero;
+    }
+  } else {
+    for (int32_t i = 0; i < width; ++i) color[size_t(i)] = ReadPixel(source, sx + i, y);
+  }
+}
+
+}  // namespace
+
+uint32_t PixelFromColor(int32_t bitsPerPixel, COLORREF color) {
+  uint32_t r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+  if (bitsPerPixel == 1) return (r * 30 + g * 59 + b * 11) >= 128 * 100 ? 1u : 0u;
+  return (r << 16) | (g << 8) | b;
+}
+
+COLORREF ColorFromPixel(int32_t bitsPerPixel, uint32_t pixel) {
+  if (bitsPerPixel == 1) return pixel ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  return RGB(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel));
+}
+
+uint32_t ReadPixel(const BitmapObject& bitmap, int32_t x, int32_t y) {
+  const uint8_t* row = bitmap.Row(y);
+  if (bitmap.bitsPerPixel == 1) return (row[x >> 3] >> (7 - (x & 7))) & 1;
+  return LoadColor(row + size_t(x) * size_t(bitmap.bitsPerPixel / 8));
+}
+
+void WritePixel(BitmapObject& bitmap, int32_t x, int32_t y, uint32_t pixel) {
+  uint8_t* row = bitmap.Row(y);
+  if (bitmap.bitsPerPixel == 1) {
+    uint8_t bit = uint8_t(0x80u >> (x & 7));
+    row[x >> 3] = pixel ? uint8_t(row[x >> 3] | bit) : uint8_t(row[x >> 3] & ~bit);
+    return;
+  }
+  StoreColor(row + size_t(x) * size_t(bitmap.bitsPerPixel / 8), pixel);
+}
+
+bool IntersectRects(RECT* r, const RECT& with) {
+  r->left = std::max(r->left, with.left);
+  r->top = std::max(r->top, with.top);
+  r->right = std::min(r->right, with.right);
+  r->bottom = std::min(r->bottom, with.bottom);
+  return r->left < r->right && r->top < r->bottom;
+}
+
+bool ClipToBitmap(const BitmapObject& bitmap, RECT* r) { return IntersectRects(r, RECT{0, 0, bitmap.width, bitmap.height}); }
+
+void FillDeviceRect(BitmapObject& bitmap, RECT r, COLORREF pattern, uint8_t rop3) {
+  if (!ClipToBitmap(bitmap, &r)) return;
+  const int32_t width = r.right - r.left;
+  if (bitmap.bitsPerPixel == 1) {
+    uint64_t p = PixelFromColor(1, pattern) ? ~uint64_t(0) : 0;
+    WithRop<uint64_t>(rop3, [&](auto op) {
+      for (int32_t y = r.top; y < r.bottom; ++y) MonoRow(bitmap.Row(y), bitmap.stride, r.left, nullptr, 0, 0, width, p, op);
+    });
+    return;
+  }
+  uint32_t p = PixelFromColor(24, pattern);
+  WithRop<uint32_t>(rop3, [&](auto op) {
+    for (int32_t y = r.top; y < r.bottom; ++y) ColorRow(bitmap.Row(y), bitmap.bitsPerPixel, r.left, nullptr, width, p, op);
+  });
+}
+
+void FillSpan(BitmapObject& bitmap, int32_t y, int32_t x0, int32_t x1, uint32_t pixel, const RECT& clip) {
+  if (y < 0 || y >= bitmap.height || y < clip.top || y >= clip.bottom) return;
+  x0 = std::max({x0, 0, clip.left});
+  x1 = std::min({x1, bitmap.width, clip.right});
+  if (x0 >= x1) return;
+  if (bitmap.bitsPerPixel == 1) {
+    uint64_t p = pixel ? ~uint64_t(0) : 0;
+    MonoRow(bitmap.Row(y), bitmap.stride, x0, nullptr, 0, 0, x1 - x0, p, [](uint64_t pat, uint64_t, uint64_t) { return pat; });
+    return;
+  }
+  uint8_t* row = bitmap.Row(y);
+  const int32_t step = bitmap.bitsPerPixel / 8;
+  for (int32_t x = x0; x < x1; ++x) StoreColor(row + size_t(x) * size_t(step), pixel);
+}
+
+void BlitDevice(BitmapObject& dest, int32_t x, int32_t y, int32_t width, int32_t height, const BitmapObject* source,
+                int32_t xSrc, int32_t ySrc, uint8_t rop3, COLORREF pattern, const BlitColors& colors) {
+  if (width <= 0 || height <= 0) return;
+  if (!source || !RopUsesSource(rop3)) {
+    FillDeviceRect(dest, RECT{x, y, x + width, y + height}, pattern, rop3);
+    return;
+  }
+  // Clip against the destination, then against the source, keeping the two aligned.
+  int64_t left = std::max<int64_t>({int64_t(x), 0, int64_t(x) - xSrc});
+  int64_t top = std::max<int64_t>({int64_t(y), 0, int64_t(y) - ySrc});
+  int64_t right = std::min<int64_t>({int64_t(x) + width, dest.width, int64_t(x) - xSrc + source->width});
+  int64_t bottom = std::min<int64_t>({int64_t(y) + height, dest.height, int64_t(y) - ySrc + source->height});
+  if (left >= right || top >= bottom) return;
+  const int32_t dx = int32_t(left), dy = int32_t(top);
+  const int32_t w = int32_t(right - left), h = int32_t(bottom - top);
+  int32_t sx = int32_t(int64_t(xSrc) + (left - x)), sy = int32_t(int64_t(ySrc) + (top - y));
+
+  // Overlapping blits within one bitmap read from a copy of the source block.
+  BitmapObject copy;
+  if (source == &dest) {
+    copy.width = w;
+    copy.height = h;
+    copy.bitsPerPixel = source->bitsPerPixel;
+    copy.stride = StrideFor(w, copy.bitsPerPixel);
+    copy.bits.assign(size_t(copy.stride) * size_t(h), 0);
+    BlitDevice(copy, 0, 0, w, h, source, sx, sy, 0xCC, 0, colors);
+    source = &copy;
+    sx = 0;
+    sy = 0;
+  }
+
+  const bool sameFormat = source->bitsPerPixel == dest.bitsPerPixel ||
+                          (source->bitsPerPixel != 1 && dest.bitsPerPixel != 1);
+  std::vector<uint8_t> monoRow;
+  std::vector<uint32_t> colorRow;
+  if (dest.bitsPerPixel == 1) {
+    uint64_t p = PixelFromColor(1, pattern) ? ~uint64_t(0) : 0;
+    WithRop<uint64_t>(rop3, [&](auto op) {
+      for (int32_t i = 0; i < h; ++i) {
+        if (sameFormat) {
+          MonoRow(dest.Row(dy + i), dest.stride, dx, source->Row(sy + i), source->stride, sx, w, p, op);
+        } else {
+          ConvertRow(*source, sy + i, sx, w, 1, colors, monoRow, colorRow);
+          MonoRow(dest.Row(dy + i), dest.stride, dx, monoRow.data(), int32_t(monoRow.size()), 0, w, p, op);
+        }
+      }
+    });
+    return;
+  }
+  uint32_t p = PixelFromColor(24, pattern);
+  WithRop<uint32_t>(rop3, [&](auto op) {
+    for (int32_t i = 0; i < h; ++i) {
+      ConvertRow(*source, sy + i, sx, w, dest.bitsPerPixel, colors, monoRow, colorRow);
+      ColorRow(dest.Row(dy + i), dest.bitsPerPixel, dx, colorRow.data(), w, p, op);
+    }
+  });
+}
+
+void PaintMask(BitmapObject& dest, int32_t x, int32_t y, const BitmapObject& mask, COLORREF color, const RECT& clip) {
+  RECT r{x, y, x + mask.width, y + mask.height};
+  if (!ClipToBitmap(dest, &r) || !IntersectRects(&r, clip)) return;
+  const int32_t w = r.right - r.left;
+  const int32_t sx = r.left - x;
+  if (dest.bitsPerPixel == 1) {
+    const bool white = PixelFromColor(1, color) != 0;
+    for (int32_t row = r.top; row < r.bottom; ++row) {
+      const uint8_t* m = mask.Row(row - y);
+      if (white) {
+        MonoRow(dest.Row(row), dest.stride, r.left, m, mask.stride, sx, w, 0, [](uint64_t, uint64_t s, uint64_t d) { return s | d; });
+      } else {
+        MonoRow(dest.Row(row), dest.stride, r.left, m, mask.stride, sx, w, 0, [](uint64_t, uint64_t s, uint64_t d) { return ~s & d; });
+      }
+    }
+    return;
+  }
+  const uint32_t pixel = PixelFromColor(24, color);
+  for (int32_t row = r.top; row < r.bottom; ++row) {
+    const uint8_t* m = mask.Row(row - y);
+    for (int32_t i = 0; i < w; ++i) {
+      int32_t mx = sx + i;
+      if ((m[mx >> 3] >> (7 - (mx & 7))) & 1) WritePixel(dest, r.left + i, row, pixel);
+    }
+  }
+}
+
+}  // namespace gdi::detail

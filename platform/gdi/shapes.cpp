@@ -1,0 +1,332 @@
+// Rectangles, ellipses, polygons, lines and single pixels, in device pixels after mapping.
+//
+// Pixel coverage is decided with exact integer arithmetic where the shape allows it, so a
+// shape covers the same pixels wherever it is drawn (translation by whole pixels, negative
+// coordinates included) and mirrored shapes cover mirrored pixels.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/gdi/mapping.h"
+#include "platform/gdi/metafile_recorder.h"
+#include "platform/gdi/raster.h"
+
+namespace gdi {
+namespace detail {
+namespace {
+
+const RECT kNoClip{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+
+int64_t FloorDiv(int64_t n, int64_t d) {
+  if (d < 0) n = -n, d = -d;
+  int64_t q = n / d;
+  return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+struct Tools {
+  bool pen = false;  // a visible pen
+  uint32_t penPixel = 0;
+  int32_t penWidth = 1;  // device pixels
+  bool insideFrame = false;
+  bool brush = false;
+  uint32_t brushPixel = 0;
+};
+
+Tools ToolsOf(const DcObject& dc, const BitmapObject& surface) {
+  Tools t;
+  LOGPEN pen = EffectivePen(dc.state);
+  LOGBRUSH brush = EffectiveBrush(dc.state);
+  t.pen = pen.lopnStyle != UINT(PS_NULL);
+  t.penPixel = PixelFromColor(surface.bitsPerPixel, pen.lopnColor);
+  t.penWidth = std::max(1, LengthToDeviceX(dc.state, pen.lopnWidth.x));
+  t.insideFrame = pen.lopnStyle == UINT(PS_INSIDEFRAME);
+  t.brush = brush.lbStyle != BS_NULL;
+  t.brushPixel = PixelFromColor(surface.bitsPerPixel, brush.lbColor);
+  return t;
+}
+
+void FillBox(BitmapObject& b, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t pixel) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, b.height);
+  for (int32_t y = top; y < bottom; ++y) FillSpan(b, y, left, right, pixel, kNoClip);
+}
+
+RECT Inflate(RECT r, int32_t by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+// ---- Ellipses: pixel (x, y) of box [L, R) x [T, B) is inside when its centre lies in
+// the inscribed ellipse: (2x + 1 - L - R)^2 H^2 + (2y + 1 - T - B)^2 W^2 <= W^2 H^2.
+
+// The pixels [x0, x1) of row y inside the ellipse of box r; false when none.
+bool EllipseRow(const RECT& r, int32_t y, int32_t* x0, int32_t* x1) {
+  const __int128 w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+  if (w <= 0 || h <= 0) return false;
+  const __int128 y2 = 2 * __int128(y) + 1 - r.top - r.bottom;
+  const __int128 room = w * w * (h * h - y2 * y2);  // >= x2^2 h^2
+  if (room < 0) return false;
+  const __int128 hh = h * h;
+  int64_t m = int64_t(std::sqrt(double(room) / double(hh)));
+  while (m > 0 && __int128(m) * m * hh > room) --m;
+  while (__int128(m + 1) * (m + 1) * hh <= room) ++m;
+  // |2x + 1 - L - R| <= m
+  const int64_t sum = int64_t(r.left) + r.right - 1;
+  int64_t first = CeilDiv(sum - m, 2), last = FloorDiv(sum + m, 2);
+  if (first > last) return false;
+  *x0 = int32_t(first);
+  *x1 = int32_t(last + 1);
+  return true;
+}
+
+// Fills the ellipse of outer, painting the part outside the ellipse of inner with the
+// ring colour and the inside of inner with the fill colour.
+void FillEllipse(BitmapObject& b, const RECT& outer, const RECT& inner, bool ring, uint32_t ringPixel, bool fill,
+                 uint32_t fillPixel) {
+  const int32_t top = std::max(outer.top, 0), bottom = std::min(outer.bottom, b.height);
+  for (int32_t y = top; y < bottom; ++y) {
+    int32_t a0, a1, i0, i1;
+    if (!EllipseRow(outer, y, &a0, &a1)) continue;
+    if (!EllipseRow(inner, y, &i0, &i1)) {
+      if (ring) FillSpan(b, y, a0, a1, ringPixel, kNoClip);
+      else if (fill) FillSpan(b, y, a0, a1, fillPixel, kNoClip);
+      continue;
+    }
+    if (ring) {
+      FillSpan(b, y, a0, i0, ringPixel, kNoClip);
+      FillSpan(b, y, i1, a1, ringPixel, kNoClip);
+    }
+    if (fill) FillSpan(b, y, i0, i1, fillPixel, kNoClip);
+  }
+}
+
+// ---- Polygons: even-odd fill of the pixels whose centres lie inside ---------------------
+
+void FillPolygon(BitmapObject& b, const std::vector<POINT>& p, uint32_t pixel) {
+  if (p.size() < 3) return;
+  int32_t minY = p[0].y, maxY = p[0].y;
+  for (const POINT& q : p) minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+  minY = std::max(minY, 0);
+  maxY = std::min(maxY, b.height);
+  std::vector<int64_t> xs;
+  xs.reserve(p.size());
+  for (int32_t y = minY; y < maxY; ++y) {
+    xs.clear();
+    for (size_t i = 0; i < p.size(); ++i) {
+      const POINT& a = p[i];
+      const POINT& c = p[(i + 1) % p.size()];
+      if ((a.y <= y) == (c.y <= y)) continue;  // the row centre y + 1/2 does not cross this edge
+      // First pixel whose centre is at or right of the crossing: ceil(X - 1/2).
+      const int64_t dy = int64_t(c.y) - a.y;
+      const int64_t num = (2 * int64_t(a.x) - 1) * dy + (2 * int64_t(y) + 1 - 2 * int64_t(a.y)) * (int64_t(c.x) - a.x);
+      xs.push_back(CeilDiv(num, 2 * dy));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+      int32_t x0 = int32_t(std::clamp<int64_t>(xs[i], INT32_MIN, INT32_MAX));
+      int32_t x1 = int32_t(std::clamp<int64_t>(xs[i + 1], INT32_MIN, INT32_MAX));
+      FillSpan(b, y, x0, x1, pixel, kNoClip);
+    }
+  }
+}
+
+// ---- Lines ------------------------------------------------------------------------------
+
+// One-dot line from a to b; b itself is left out.
+void ThinLine(BitmapObject& bm, POINT a, POINT b, uint32_t pixel) {
+  int64_t dx = std::abs(int64_t(b.x) - a.x), dy = std::abs(int64_t(b.y) - a.y);
+  const int32_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  if (dy == 0) {  // horizontal runs in one span
+    if (a.x < b.x) FillSpan(bm, a.y, a.x, b.x, pixel, kNoClip);
+    else if (a.x > b.x) FillSpan(bm, a.y, b.x + 1, a.x + 1, pixel, kNoClip);
+    return;
+  }
+  int64_t err = dx - dy;
+  int64_t x = a.x, y = a.y;
+  for (int64_t steps = std::max(dx, dy); steps > 0; --steps) {
+    if (x >= 0 && x < bm.width && y >= 0 && y < bm.height) WritePixel(bm, int32_t(x), int32_t(y), pixel);
+    int64_t e2 = 2 * err;
+    if (e2 > -dy) err -= dy, x += sx;
+    if (e2 < dx) err += dx, y += sy;
+  }
+}
+
+// A line of width w with round ends: the pixels whose centres lie closer than w / 2 to
+// the segment. Odd widths centre on the pixel centres, even widths on pixel corners, so
+// that horizontal and vertical lines are exactly w pixels thick.
+void WideLine(BitmapObject& bm, POINT a, POINT b, int32_t w, uint32_t pixel) {
+  const double r = w / 2.0;
+  const double offset = (w & 1) ? 0.5 : 0.0;
+  const double ax = offset, ay = offset;  // relative to a
+  const double bx = double(b.x) - a.x + offset, by = double(b.y) - a.y + offset;
+  const double len = std::hypot(bx - ax, by - ay);
+  const double nx = len > 0 ? -(by - ay) / len * r : 0, ny = len > 0 ? (bx - ax) / len * r : 0;
+  const double quad[4][2] = {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
+  const int32_t top = int32_t(std::floor(std::min(ay, by) - r)) + a.y - 1;
+  const int32_t bottom = int32_t(std::ceil(std::max(ay, by) + r)) + a.y + 1;
+  for (int32_t y = std::max(top, 0); y < std::min(bottom, bm.height); ++y) {
+    const double yc = double(y - a.y) + 0.5;
+    double lo = INFINITY, hi = -INFINITY;
+    for (const double* c : {&ax, &bx}) {
+      const double cx = *c, cy = (c == &ax) ? ay : by;
+      const double d = yc - cy;
+      if (std::fabs(d) < r) {
+        const double s = std::sqrt(r * r - d * d);
+        lo = std::min(lo, cx - s);
+        hi = std::max(hi, cx + s);
+      }
+    }
+    if (len > 0) {
+      for (int i = 0; i < 4; ++i) {
+        const double* p = quad[i];
+        const double* q = quad[(i + 1) % 4];
+        if ((p[1] <= yc) == (q[1] <= yc)) continue;
+        const double x = p[0] + (yc - p[1]) * (q[0] - p[0]) / (q[1] - p[1]);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+    if (lo >= hi) continue;
+    // Centres strictly inside (lo, hi).
+    const int64_t x0 = int64_t(std::floor(lo - 0.5)) + 1, x1 = int64_t(std::ceil(hi - 0.5));
+    FillSpan(bm, y, int32_t(std::clamp<int64_t>(x0 + a.x, INT32_MIN, INT32_MAX)),
+             int32_t(std::clamp<int64_t>(x1 + a.x, INT32_MIN, INT32_MAX)), pixel, kNoClip);
+  }
+}
+
+void StrokeLine(BitmapObject& bm, POINT a, POINT b, const Tools& t) {
+  if (t.penWidth <= 1) ThinLine(bm, a, b, t.penPixel);
+  else WideLine(bm, a, b, t.penWidth, t.penPixel);
+}
+
+}  // namespace
+}  // namespace detail
+
+using namespace detail;
+
+BOOL Rectangle(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return 0;
+  if (IsRecording(dc)) {
+    Record(dc, MetaOp::Rectangle, {left, top, right, bottom});
+    return 1;
+  }
+  BitmapObject* b = Surface(dc);
+  if (!b) return 0;
+  const Tools t = ToolsOf(*dc, *b);
+  RECT r = MapRect(dc->state, left, top, right, bottom);
+  if (!t.pen) {
+    // Without a pen the fill stops one dot short of the right and bottom edges.
+    if (t.brush) FillBox(*b, r.left, r.top, r.right - 1, r.bottom - 1, t.brushPixel);
+    return 1;
+  }
+  if (r.left >= r.right || r.top >= r.bottom) return 1;
+  const int32_t w = t.penWidth;
+  RECT frame = r;  // outer edge of the pen's band
+  if (!t.insideFrame && w > 1) {
+    // A wide pen is centred on the outline through the first and last pixel rows and columns.
+    frame = RECT{r.left - w / 2, r.top - w / 2, r.right - 1 - w / 2 + w, r.bottom - 1 - w / 2 + w};
+  }
+  if (t.brush) FillBox(*b, frame.left + w, frame.top + w, frame.right - w, frame.bottom - w, t.brushPixel);
+  const int32_t innerTop = std::min(frame.top + w, frame.bottom), innerBottom = std::max(frame.bottom - w, innerTop);
+  FillBox(*b, frame.left, frame.top, frame.right, innerTop, t.penPixel);
+  FillBox(*b, frame.left, innerBottom, frame.right, frame.bottom, t.penPixel);
+  FillBox(*b, frame.left, innerTop, std::min(frame.left + w, frame.right), innerBottom, t.penPixel);
+  FillBox(*b, std::max(frame.right - w, frame.left), innerTop, frame.right, innerBottom, t.penPixel);
+  return 1;
+}
+
+BOOL Ellipse(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return 0;
+  if (IsRecording(dc)) {
+    Record(dc, MetaOp::Ellipse, {left, top, right, bottom});
+    return 1;
+  }
+  BitmapObject* b = Surface(dc);
+  if (!b) return 0;
+  const Tools t = ToolsOf(*dc, *b);
+  RECT r = MapRect(dc->state, left, top, right, bottom);
+  if (!t.pen) {
+    RECT box{r.left, r.top, r.right - 1, r.bottom - 1};
+    FillEllipse(*b, box, box, false, 0, t.brush, t.brushPixel);
+    return 1;
+  }
+  const int32_t w = t.penWidth;
+  RECT outer = (t.insideFrame || w == 1) ? r : Inflate(r, w / 2);
+  FillEllipse(*b, outer, Inflate(outer, -w), true, t.penPixel, t.brush, t.brushPixel);
+  return 1;
+}
+
+BOOL Polygon(HDC hdc, const POINT* points, int32_t count) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !points || count < 2 || count > 1 << 20) return 0;
+  if (IsRecording(dc)) {
+    MetafileData& m = *dc->recording;
+    Record(dc, MetaOp::Polygon, {}, uint32_t(m.points.size()), uint32_t(count));
+    m.points.insert(m.points.end(), points, points + count);
+    return 1;
+  }
+  BitmapObject* b = Surface(dc);
+  if (!b) return 0;
+  const Tools t = ToolsOf(*dc, *b);
+  std::vector<POINT> device(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) device[size_t(i)] = MapPoint(dc->state, points[i]);
+  if (t.brush) FillPolygon(*b, device, t.brushPixel);
+  if (t.pen) {
+    for (size_t i = 0; i < device.size(); ++i) StrokeLine(*b, device[i], device[(i + 1) % device.size()], t);
+  }
+  return 1;
+}
+
+BOOL MoveToEx(HDC hdc, int32_t x, int32_t y, POINT* previous) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return 0;
+  RecordIfMetafile(dc, MetaOp::MoveTo, {x, y});
+  if (previous) *previous = dc->state.currentPosition;
+  dc->state.currentPosition = POINT{x, y};
+  return 1;
+}
+
+BOOL LineTo(HDC hdc, int32_t x, int32_t y) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return 0;
+  if (IsRecording(dc)) {
+    Record(dc, MetaOp::LineTo, {x, y});
+    dc->state.currentPosition = POINT{x, y};
+    return 1;
+  }
+  BitmapObject* b = Surface(dc);
+  if (!b) return 0;
+  const Tools t = ToolsOf(*dc, *b);
+  POINT from = MapPoint(dc->state, dc->state.currentPosition);
+  POINT to = MapPoint(dc->state, POINT{x, y});
+  dc->state.currentPosition = POINT{x, y};
+  if (t.pen) StrokeLine(*b, from, to, t);
+  return 1;
+}
+
+COLORREF SetPixel(HDC hdc, int32_t x, int32_t y, COLORREF color) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc) return CLR_INVALID;
+  if (IsRecording(dc)) {
+    Record(dc, MetaOp::SetPixel, {x, y, int32_t(color & 0xFFFFFF)});
+    return color & 0xFFFFFF;
+  }
+  BitmapObject* b = Surface(dc);
+  if (!b) return CLR_INVALID;
+  POINT p = MapPoint(dc->state, POINT{x, y});
+  if (p.x < 0 || p.y < 0 || p.x >= b->width || p.y >= b->height) return CLR_INVALID;
+  uint32_t pixel = PixelFromColor(b->bitsPerPixel, color);
+  WritePixel(*b, p.x, p.y, pixel);
+  return ColorFromPixel(b->bitsPerPixel, pixel);
+}
+
+COLORREF GetPixel(HDC hdc, int32_t x, int32_t y) {
+  DcObject* dc = FindDc(hdc);
+  BitmapObject* b = Surface(dc);
+  if (!b) return CLR_INVALID;
+  POINT p = MapPoint(dc->state, POINT{x, y});
+  if (p.x < 0 || p.y < 0 || p.x >= b->width || p.y >= b->height) return CLR_INVALID;
+  return ColorFromPixel(b->bitsPerPixel, ReadPixel(*b, p.x, p.y));
+}
+
+}  // namespace gdi

@@ -1,0 +1,368 @@
+// Logical fonts, text measurement and text output.
+//
+// A line of text is laid out along its own axis, rendered into a one-bit mask (1 = ink),
+// turned by the font's escapement in quarter turns and painted with the text colour;
+// the background box goes down first in opaque mode.
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/font_cache.h"
+#include "platform/gdi/font_resolver.h"
+#include "platform/gdi/mapping.h"
+#include "platform/gdi/metafile_recorder.h"
+#include "platform/gdi/raster.h"
+
+namespace gdi {
+namespace detail {
+namespace {
+
+constexpr int32_t kMaxTextLength = 1 << 20;
+const RECT kNoClip{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+
+// UTF-16 to code points; unpaired surrogates become U+FFFD.
+void Decode(const char16_t* text, size_t length, std::vector<uint32_t>& out) {
+  out.clear();
+  for (size_t i = 0; i < length; ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    out.push_back(c);
+  }
+}
+
+// A metafile DC measures in its logical units as if they were pixels.
+bool Identity(const DcObject& dc) { return dc.kind == DcKind::Metafile; }
+
+int32_t EscapementQuarters(const LOGFONTW& f) {
+  const int32_t e = ((f.lfEscapement % 3600) + 3600) % 3600;
+  return ((e + 450) / 900) % 4;
+}
+
+RealizedFont* FontFor(const DcObject& dc, LOGFONTW* logical) {
+  LOGFONTW f = EffectiveFont(dc.state);
+  int32_t height = f.lfHeight, width = f.lfWidth < 0 ? -f.lfWidth : f.lfWidth;
+  if (!Identity(dc)) {
+    const int32_t magnitude = LengthToDeviceY(dc.state, height < 0 ? -height : height);
+    height = height < 0 ? -std::max(1, magnitude) : (height > 0 ? std::max(1, magnitude) : 0);
+    width = width ? std::max(1, LengthToDeviceX(dc.state, width)) : 0;
+    // lfHeight 0 asks for the default size at the device's resolution.
+    if (height == 0) height = std::max(1, 16 * dc.dpiY / 96);
+  }
+  if (logical) *logical = f;
+  return RealizeFont(f, height, width);
+}
+
+// Pen positions (26.6) of each character from the line's start; the last entry is the
+// line's advance. dx (device pixels, may be null) replaces the font's advances.
+int32_t LayOut(RealizedFont& font, const uint32_t* text, size_t count, const int32_t* dx, std::vector<int64_t>& pen) {
+  pen.resize(count + 1);
+  int64_t x = 0;
+  for (size_t i = 0; i < count; ++i) {
+    pen[i] = x;
+    x += dx ? int64_t(dx[i]) * 64 : font.Glyph(text[i]).advance;
+  }
+  pen[count] = x;
+  return int32_t((x + 32) >> 6);
+}
+
+struct LineMask {
+  BitmapObject mask;  // one-bit, 1 = ink
+  int32_t inkLeft = 0;  // u coordinate of the mask's first column
+};
+
+void RenderLine(RealizedFont& font, const LOGFONTW& logical, const uint32_t* text, size_t count,
+                const std::vector<int64_t>& pen, int32_t extent, LineMask* out) {
+  const FontMetrics& m = font.Metrics();
+  int32_t left = 0, right = std::max(extent, 1);
+  for (size_t i = 0; i < count; ++i) {
+    const GlyphImage& g = font.Glyph(text[i]);
+    if (g.width == 0) continue;
+    const int32_t x = int32_t(pen[i] >> 6) + g.left;
+    left = std::min(left, x);
+    right = std::max(right, x + g.width);
+  }
+  out->inkLeft = left;
+  BitmapObject& mask = out->mask;
+  InitBitmapObject(&mask, right - left, std::max(m.height, 1), 1);
+  std::fill(mask.bits.begin(), mask.bits.end(), uint8_t(0));
+  for (size_t i = 0; i < count; ++i) {
+    const GlyphImage& g = font.Glyph(text[i]);
+    if (g.width == 0) continue;
+    const int32_t x0 = int32_t(pen[i] >> 6) + g.left - left;
+    const int32_t y0 = m.ascent - g.top;
+    const uint8_t* bits = font.Bits(g);
+    for (int32_t r = 0; r < g.rows; ++r) {
+      const int32_t y = y0 + r;
+      if (y < 0 || y >= mask.height) continue;
+      uint8_t* row = mask.Row(y);
+      const uint8_t* src = bits + size_t(r) * size_t(g.pitch);
+      // Glyph rows OR into the mask a byte at a time, shifted to the glyph's bit offset.
+      const int32_t shift = x0 & 7;
+      const int32_t byte0 = x0 >> 3;
+      for (int32_t b = 0; b < g.pitch; ++b) {
+        const uint8_t v = src[b];
+        if (!v) continue;
+        const int32_t k = byte0 + b;
+        if (k >= 0 && k < mask.stride) row[k] |= uint8_t(v >> shift);
+        if (shift && k + 1 >= 0 && k + 1 < mask.stride) row[k + 1] |= uint8_t(v << (8 - shift));
+      }
+    }
+  }
+  auto stroke = [&](int32_t top, int32_t thickness) {
+    top = std::clamp(top, 0, std::max(0, mask.height - thickness));
+    const RECT all{0, 0, mask.width, mask.height};
+    for (int32_t y = top; y < top + thickness && y < mask.height; ++y) FillSpan(mask, y, -left, extent - left, 1, all);
+  };
+  if (logical.lfUnderline) stroke(m.ascent + m.underlinePosition, m.underlineThickness);
+  if (logical.lfStrikeOut) stroke(m.ascent - m.strikeoutPosition, m.strikeoutThickness);
+}
+
+// Device rectangle of the box [u, u + w) x [v, v + h) of the text's own frame (u along
+// the text, v down its glyphs) after q quarter turns about the reference point.
+RECT TurnedBox(int32_t q, POINT ref, int32_t u, int32_t v, int32_t w, int32_t h) {
+  switch (q) {
+    case 1: return RECT{ref.x + v, ref.y - u - w, ref.x + v + h, ref.y - u};
+    case 2: return RECT{ref.x - u - w, ref.y - v - h, ref.x - u, ref.y - v};
+    case 3: return RECT{ref.x - v - h, ref.y + u, ref.x - v, ref.y + u + w};
+    default: return RECT{ref.x + u, ref.y + v, ref.x + u + w, ref.y + v + h};
+  }
+}
+
+struct LineRequest {
+  const uint32_t* text = nullptr;
+  size_t count = 0;
+  const int32_t* dx = nullptr;  // device advances or null
+  POINT ref;                    // device reference point
+  UINT align = TA_LEFT | TA_TOP;
+  int32_t quarterTurns = 0;
+  RECT clip = kNoClip;
+};
+
+// Draws one line; returns its advance in device pixels.
+int32_t DrawLine(DcObject& dc, BitmapObject& surface, RealizedFont& font, const LOGFONTW& logical,
+                 const LineRequest& line) {
+  static std::vector<int64_t> pen;  // reused between calls
+  static LineMask turned;
+  LineMask lineMask;
+  const FontMetrics& m = font.Metrics();
+  const int32_t extent = LayOut(font, line.text, line.count, line.dx, pen);
+  int32_t u0 = 0, v0 = 0;
+  if ((line.align & TA_CENTER) == TA_CENTER) u0 = -extent / 2;
+  else if (line.align & TA_RIGHT) u0 = -extent;
+  if ((line.align & TA_BASELINE) == TA_BASELINE) v0 = -m.ascent;
+  else if (line.align & TA_BOTTOM) v0 = -m.height;
+  const int32_t q = line.quarterTurns;
+  if (dc.state.bkMode == OPAQUE) {
+    RECT box = TurnedBox(q, line.ref, u0, v0, extent, m.height);
+    if (IntersectRects(&box, line.clip)) FillDeviceRect(surface, box, dc.state.bkColor, 0xF0);
+  }
+  RenderLine(font, logical, line.text, line.count, pen, extent, &lineMask);
+  const BitmapObject* mask = &lineMask.mask;
+  if (q != 0) {
+    const bool swap = q != 2;
+    InitBitmapObject(&turned.mask, swap ? mask->height : mask->width, swap ? mask->width : mask->height, 1);
+    TurnInto(*mask, turned.mask, q);
+    mask = &turned.mask;
+  }
+  RECT at = TurnedBox(q, line.ref, u0 + lineMask.inkLeft, v0, lineMask.mask.width, lineMask.mask.height);
+  PaintMask(surface, at.left, at.top, *mask, dc.state.textColor, line.clip);
+  return extent;
+}
+
+// Splits text into lines at CR LF, LF or CR.
+void SplitLines(const std::vector<uint32_t>& text, bool singleLine, std::vector<std::pair<size_t, size_t>>& lines) {
+  lines.clear();
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (singleLine || (text[i] != '\r' && text[i] != '\n')) continue;
+    lines.emplace_back(start, i);
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size() || lines.empty()) lines.emplace_back(start, text.size());
+}
+
+// "&x" shows x (the prefix would underline it), "&&" shows one ampersand.
+void RemovePrefixes(std::vector<uint32_t>& text) {
+  size_t out = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    else if (text[i] == '&') continue;
+    text[out++] = text[i];
+  }
+  text.resize(out);
+}
+
+}  // namespace
+}  // namespace detail
+
+using namespace detail;
+
+HFONT CreateFontIndirectW(const LOGFONTW* font) {
+  if (!font) return 0;
+  auto object = std::make_unique<FontObject>();
+  object->font = *font;
+  object->font.lfFaceName[31] = u'\0';
+  ResolvedFace face;
+  if (!ResolveFace(object->font, &face)) return 0;
+  return HandleTable::Instance().Add(ObjectKind::Font, std::move(object));
+}
+
+BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !metrics) return 0;
+  LOGFONTW logical;
+  RealizedFont* font = FontFor(*dc, &logical);
+  if (!font) return 0;
+  const FontMetrics& m = font->Metrics();
+  auto x = [&](int32_t v) { return Identity(*dc) ? v : LengthToLogicalX(dc->state, v); };
+  auto y = [&](int32_t v) { return Identity(*dc) ? v : LengthToLogicalY(dc->state, v); };
+  metrics->tmHeight = y(m.height);
+  metrics->tmAscent = y(m.ascent);
+  metrics->tmDescent = y(m.descent);
+  metrics->tmInternalLeading = y(m.internalLeading);
+  metrics->tmExternalLeading = y(m.externalLeading);
+  metrics->tmAveCharWidth = x(m.aveCharWidth);
+  metrics->tmMaxCharWidth = x(m.maxCharWidth);
+  metrics->tmWeight = logical.lfWeight == 0 ? FW_NORMAL : logical.lfWeight;
+  metrics->tmItalic = logical.lfItalic ? 1 : 0;
+  metrics->tmUnderlined = logical.lfUnderline ? 1 : 0;
+  metrics->tmStruckOut = logical.lfStrikeOut ? 1 : 0;
+  return 1;
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, const char16_t* text, int32_t length, SIZE* size) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !size || length < 0 || length > kMaxTextLength || (!text && length > 0)) return 0;
+  RealizedFont* font = FontFor(*dc, nullptr);
+  if (!font) return 0;
+  static std::vector<uint32_t> codes;
+  static std::vector<int64_t> pen;
+  Decode(text, size_t(length), codes);
+  const int32_t width = LayOut(*font, codes.data(), codes.size(), nullptr, pen);
+  const int32_t height = font->Metrics().height;
+  size->cx = Identity(*dc) ? width : LengthToLogicalX(dc->state, width);
+  size->cy = Identity(*dc) ? height : LengthToLogicalY(dc->state, height);
+  return 1;
+}
+
+BOOL ExtTextOutW(HDC hdc, int32_t x, int32_t y, UINT options, const RECT* rect, const char16_t* text, UINT length,
+                 const int32_t* dx) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || length > UINT(kMaxTextLength) || (!text && length > 0)) return 0;
+  if (IsRecording(dc)) {
+    MetafileData& m = *dc->recording;
+    RECT r = rect ? *rect : RECT{};
+    const uint32_t first = uint32_t(m.text.size());
+    Record(dc, MetaOp::ExtTextOut, {x, y, int32_t(options), r.left, r.top, r.right, r.bottom, dx ? 1 : 0}, first, length);
+    m.text.insert(m.text.end(), text, text + length);
+    if (dx) {
+      m.spacing.resize(first);
+      m.spacing.insert(m.spacing.end(), dx, dx + length);
+    }
+    return 1;
+  }
+  BitmapObject* surface = Surface(dc);
+  if (!surface) return 0;
+  LOGFONTW logical;
+  RealizedFont* font = FontFor(*dc, &logical);
+  if (!font) return 0;
+  RECT deviceRect = kNoClip;
+  if (rect) deviceRect = MapRect(dc->state, rect->left, rect->top, rect->right, rect->bottom);
+  if (rect && (options & ETO_OPAQUE)) FillDeviceRect(*surface, deviceRect, dc->state.bkColor, 0xF0);
+  static std::vector<uint32_t> codes;
+  Decode(text, length, codes);
+  // Caller's advances, per UTF-16 unit, as device pixels from the running logical sum.
+  std::vector<int32_t> advances;
+  if (dx) {
+    int64_t sum = 0;
+    int32_t previous = 0;
+    size_t unit = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      sum += dx[unit];
+      unit += codes[i] >= 0x10000 ? 2 : 1;
+      const int32_t device = LengthToDeviceX(dc->state, int32_t(std::clamp<int64_t>(sum, INT32_MIN / 4, INT32_MAX / 4)));
+      advances.push_back(device - previous);
+      previous = device;
+    }
+  }
+  LineRequest line;
+  line.text = codes.data();
+  line.count = codes.size();
+  line.dx = dx ? advances.data() : nullptr;
+  line.ref = MapPoint(dc->state, POINT{x, y});
+  line.align = dc->state.textAlign;
+  line.quarterTurns = EscapementQuarters(logical);
+  if (rect && (options & ETO_CLIPPED)) line.clip = deviceRect;
+  DrawLine(*dc, *surface, *font, logical, line);
+  return 1;
+}
+
+BOOL TextOutW(HDC hdc, int32_t x, int32_t y, const char16_t* text, int32_t length) {
+  if (length < 0) return 0;
+  return ExtTextOutW(hdc, x, y, 0, nullptr, text, UINT(length), nullptr);
+}
+
+int32_t DrawTextW(HDC hdc, const char16_t* text, int32_t length, RECT* rect, UINT format) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !rect || (!text && length != 0)) return 0;
+  if (length < 0) {  // zero-terminated
+    length = 0;
+    while (length < kMaxTextLength && text[length]) ++length;
+  }
+  if (length > kMaxTextLength) return 0;
+  if (IsRecording(dc) && !(format & DT_CALCRECT)) {
+    MetafileData& m = *dc->recording;
+    Record(dc, MetaOp::DrawText, {rect->left, rect->top, rect->right, rect->bottom, int32_t(format)},
+           uint32_t(m.text.size()), uint32_t(length));
+    m.text.insert(m.text.end(), text, text + length);
+    return 1;
+  }
+  LOGFONTW logical;
+  RealizedFont* font = FontFor(*dc, &logical);
+  if (!font) return 0;
+  static std::vector<uint32_t> codes;
+  static std::vector<std::pair<size_t, size_t>> lines;
+  static std::vector<int64_t> pen;
+  Decode(text, size_t(length), codes);
+  if (!(format & DT_NOPREFIX)) RemovePrefixes(codes);
+  SplitLines(codes, (format & DT_SINGLELINE) != 0, lines);
+  const int32_t lineHeight = font->Metrics().height;
+  const bool identity = Identity(*dc);
+  auto toLogicalX = [&](int32_t v) { return identity ? v : LengthToLogicalX(dc->state, v); };
+  auto toLogicalY = [&](int32_t v) { return identity ? v : LengthToLogicalY(dc->state, v); };
+  const int32_t totalHeight = toLogicalY(int32_t(std::min<int64_t>(int64_t(lineHeight) * int64_t(lines.size()), INT32_MAX / 4)));
+  if (format & DT_CALCRECT) {
+    int32_t widest = 0;
+    for (const auto& [first, last] : lines) {
+      widest = std::max(widest, LayOut(*font, codes.data() + first, last - first, nullptr, pen));
+    }
+    rect->right = rect->left + toLogicalX(widest);
+    rect->bottom = rect->top + totalHeight;
+    return totalHeight;
+  }
+  BitmapObject* surface = Surface(dc);
+  if (!surface) return 0;
+  const RECT box = MapRect(dc->state, rect->left, rect->top, rect->right, rect->bottom);
+  LineRequest line;
+  line.align = TA_LEFT | TA_TOP;
+  line.clip = (format & DT_NOCLIP) ? kNoClip : box;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto [first, last] = lines[i];
+    line.text = codes.data() + first;
+    line.count = last - first;
+    const int32_t width = LayOut(*font, line.text, line.count, nullptr, pen);
+    int32_t x = box.left;
+    if (format & DT_CENTER) x = box.left + (box.right - box.left - width) / 2;
+    else if (format & DT_RIGHT) x = box.right - width;
+    line.ref = POINT{x, int32_t(box.top + int64_t(lineHeight) * int64_t(i))};
+    DrawLine(*dc, *surface, *font, logical, line);
+  }
+  return totalHeight;
+}
+
+}  // namespace gdi
