@@ -84,7 +84,7 @@ class FontList {
   bool Remove(NOX_HFONT font);     // false when absent
   bool Contains(NOX_HFONT font) const;
   bool Empty() const { return fonts_.empty(); }
-  const std::vector<NOX_HFONT>& Handles() const { return fonts_; }  // head first
+  std::vector<NOX_HFONT> Handles() const;  // a copy, head first
 
  private:
   std::vector<NOX_HFONT> fonts_;  // head at the back, so Add is cheap

@@ -1,0 +1,200 @@
+#include "labelapi/message_format.h"
+
+#include "platform/text/codepage.h"
+
+namespace nox {
+namespace {
+
+struct Spec {
+  bool leftAlign = false;
+  bool zeroPad = false;
+  bool alternate = false;
+  bool narrowText = false;  // 'h' prefix on s / c
+  size_t width = 0;
+  size_t precision = std::u16string::npos;  // npos: none given
+  char16_t conversion = 0;
+};
+
+// Reads the flags, width, precision and size prefix after '%'; leaves *i on the
+// conversion character.
+Spec ParseSpec(const char16_t* format, size_t* i) {
+  Spec spec;
+  for (;; ++*i) {
+    const char16_t c = format[*i];
+    if (c == u'-') spec.leftAlign = true;
+    else if (c == u'0') spec.zeroPad = true;
+    else if (c == u'#') spec.alternate = true;
+    else break;
+  }
+  while (format[*i] >= u'0' && format[*i] <= u'9') {
+    if (spec.width < 10000) spec.width = spec.width * 10 + size_t(format[*i] - u'0');
+    ++*i;
+  }
+  if (format[*i] == u'.') {
+    ++*i;
+    spec.precision = 0;
+    while (format[*i] >= u'0' && format[*i] <= u'9') {
+      if (spec.precision < 10000) spec.precision = spec.precision * 10 + size_t(format[*i] - u'0');
+      ++*i;
+    }
+  }
+  if (format[*i] == u'h') {
+    spec.narrowText = true;
+    ++*i;
+  } else if (format[*i] == u'l') {
+    ++*i;
+  } else if (format[*i] == u'I' && format[*i + 1] == u'6' && format[*i + 2] == u'4') {
+    *i += 3;
+  }
+  spec.conversion = format[*i];
+  return spec;
+}
+
+void AppendPadded(std::u16string* out, std::u16string_view body, const Spec& spec, bool numeric) {
+  if (body.size() >= spec.width) {
+    out->append(body);
+    return;
+  }
+  const size_t fill = spec.width - body.size();
+  if (spec.leftAlign) {
+    out->append(body);
+    out->append(fill, u' ');
+  } else if (spec.zeroPad && numeric) {
+    // Zeros go after a sign or a 0x prefix.
+    size_t prefix = 0;
+    if (!body.empty() && body[0] == u'-') prefix = 1;
+    if (body.size() >= 2 && body[0] == u'0' && (body[1] == u'x' || body[1] == u'X')) prefix = 2;
+    out->append(body.substr(0, prefix));
+    out->append(fill, u'0');
+    out->append(body.substr(prefix));
+  } else {
+    out->append(fill, u' ');
+    out->append(body);
+  }
+}
+
+std::u16string Digits(uint64_t value, unsigned base, bool upper, size_t minDigits) {
+  const char16_t* digits = upper ? u"0123456789ABCDEF" : u"0123456789abcdef";
+  char16_t buffer[24];
+  size_t n = 0;
+  do {
+    buffer[n++] = digits[value % base];
+    value /= base;
+  } while (value != 0);
+  std::u16string out;
+  if (minDigits != std::u16string::npos && minDigits > n) out.append(minDigits - n, u'0');
+  while (n > 0) out.push_back(buffer[--n]);
+  return out;
+}
+
+// 32-bit semantics where the value fits, as the desktop formatter reads 32-bit arguments.
+uint64_t AsUnsigned(const FormatArg& arg) {
+  if (arg.kind == FormatArg::Kind::Signed) {
+    if (arg.signedValue >= INT32_MIN && arg.signedValue <= INT32_MAX) return uint32_t(int32_t(arg.signedValue));
+    return uint64_t(arg.signedValue);
+  }
+  return arg.unsignedValue;
+}
+
+int64_t AsSigned(const FormatArg& arg) {
+  if (arg.kind == FormatArg::Kind::Signed) return arg.signedValue;
+  if (arg.unsignedValue <= UINT32_MAX) return int32_t(uint32_t(arg.unsignedValue));
+  return int64_t(arg.unsignedValue);
+}
+
+bool IsInteger(const FormatArg& arg) {
+  return arg.kind == FormatArg::Kind::Signed || arg.kind == FormatArg::Kind::Unsigned ||
+         arg.kind == FormatArg::Kind::Pointer;
+}
+
+std::u16string TextOf(const FormatArg& arg) {
+  if (arg.kind == FormatArg::Kind::WideText) {
+    if (arg.wide == nullptr) return u"(null)";
+    if (arg.length != std::u16string_view::npos) return std::u16string(arg.wide, arg.length);
+    return std::u16string(arg.wide);
+  }
+  if (arg.narrow == nullptr) return u"(null)";
+  return text::AnsiToUtf16(arg.narrow);
+}
+
+void AppendConversion(std::u16string* out, const Spec& spec, const FormatArg& arg) {
+  const bool isText = arg.kind == FormatArg::Kind::WideText || arg.kind == FormatArg::Kind::NarrowText;
+  switch (spec.conversion) {
+    case u's': {
+      if (!isText) break;
+      std::u16string body = TextOf(arg);
+      if (spec.precision < body.size()) body.resize(spec.precision);
+      AppendPadded(out, body, spec, false);
+      return;
+    }
+    case u'c': {
+      if (!IsInteger(arg)) break;
+      const uint64_t code = AsUnsigned(arg);
+      const char16_t c = spec.narrowText ? text::AnsiToUtf16(std::string(1, char(code)))[0] : char16_t(code);
+      AppendPadded(out, std::u16string_view(&c, 1), spec, false);
+      return;
+    }
+    case u'd':
+    case u'i': {
+      if (!IsInteger(arg)) break;
+      const int64_t v = AsSigned(arg);
+      const uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+      std::u16string body = (v < 0 ? u"-" : u"") + Digits(magnitude, 10, false, spec.precision);
+      AppendPadded(out, body, spec, spec.precision == std::u16string::npos);
+      return;
+    }
+    case u'u':
+    case u'x':
+    case u'X': {
+      if (!IsInteger(arg)) break;
+      const bool hex = spec.conversion != u'u';
+      std::u16string body = Digits(AsUnsigned(arg), hex ? 16 : 10, spec.conversion == u'X', spec.precision);
+      if (hex && spec.alternate) body = (spec.conversion == u'X' ? u"0X" : u"0x") + body;
+      AppendPadded(out, body, spec, spec.precision == std::u16string::npos);
+      return;
+    }
+    case u'p': {
+      if (!IsInteger(arg)) break;
+      const uint64_t v = arg.kind == FormatArg::Kind::Signed ? uint64_t(arg.signedValue) : arg.unsignedValue;
+      AppendPadded(out, Digits(uintptr_t(v), 16, true, sizeof(void*) * 2), spec, false);
+      return;
+    }
+    default:
+      break;
+  }
+  out->push_back(u'?');
+}
+
+}  // namespace
+
+std::u16string FormatMessageText(const char16_t* format, std::span<const FormatArg> args) {
+  std::u16string out;
+  if (format == nullptr) return out;
+  size_t next = 0;
+  for (size_t i = 0; format[i] != 0; ++i) {
+    if (format[i] != u'%') {
+      out.push_back(format[i]);
+      continue;
+    }
+    ++i;
+    if (format[i] == 0) break;
+    if (format[i] == u'%') {
+      out.push_back(u'%');
+      continue;
+    }
+    const Spec spec = ParseSpec(format, &i);
+    if (spec.conversion == 0) break;
+    const bool known = spec.conversion == u's' || spec.conversion == u'c' || spec.conversion == u'd' ||
+                       spec.conversion == u'i' || spec.conversion == u'u' || spec.conversion == u'x' ||
+                       spec.conversion == u'X' || spec.conversion == u'p';
+    if (!known) {
+      out.push_back(spec.conversion);  // an unknown conversion is copied as it stands
+      continue;
+    }
+    if (next >= args.size()) continue;  // missing argument: nothing
+    AppendConversion(&out, spec, args[next++]);
+  }
+  return out;
+}
+
+}  // namespace nox
