@@ -243,8 +243,9 @@ TEST_F(Varnock2Test, RealLibraryBesideTheProgramReachesXdgEmail) {
                         {.library_dir = (root_ / "empty").string(), .path = bin.string() + ":/usr/bin:/bin"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_TRUE(run.boxes.empty());
-  EXPECT_EQ(ReadFile(bin / "xdg-email.args"), "--utf8\n--to\na@example.com\n--subject\nGrüße\n--body\nHallo\nZeile\n"
-                                               "--attach\n" + (root_ / "report.pdf").string() + "\n");
+  EXPECT_EQ(ReadFile(bin / "xdg-email.args"),
+            "--utf8\nmailto:a@example.com?subject=Gr%C3%BC%C3%9Fe&body=Hallo%0D%0AZeile\n--attach\n" +
+                (root_ / "report.pdf").string() + "\n");
 }
 
 TEST_F(Varnock2Test, MessageBoxesGoToStandardErrorWithoutADisplay) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/appframe/ansi_text.h"
+#include "platform/mapi/mailto_uri.h"
 
 namespace mapi {
 namespace {
@@ -27,27 +28,6 @@ std::string_view RecipientText(const MapiRecipDesc& recipient) {
   return address.empty() ? OrEmpty(recipient.lpszName) : address;
 }
 
-const char* RecipientOption(ULONG recip_class) {
-  switch (recip_class) {
-    case MAPI_TO: return "--to";
-    case MAPI_CC: return "--cc";
-    case MAPI_BCC: return "--bcc";
-    default: return nullptr;
-  }
-}
-
-// Simple MAPI separates lines with CR LF; xdg-email encodes every LF as a line break
-// of its own, so a CR left in front of it would double each break.
-std::string WithUnixLineBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 // xdg-email resolves a relative path from its own working folder and reads a leading
 // "-" as an option: an absolute path avoids both.
 ULONG CheckedAttachmentPath(const char* ansi_path, std::string& path) {
@@ -62,17 +42,18 @@ ULONG CheckedAttachmentPath(const char* ansi_path, std::string& path) {
   return SUCCESS_SUCCESS;
 }
 
-ULONG AddRecipients(const MapiMessage& message, std::vector<std::string>& args) {
+ULONG CollectRecipients(const MapiMessage& message, MailtoFields& fields) {
   if (message.nRecipCount > 0 && !message.lpRecips) return MAPI_E_INVALID_RECIPS;
   for (ULONG i = 0; i < message.nRecipCount; ++i) {
     const MapiRecipDesc& recipient = message.lpRecips[i];
-    if (recipient.ulRecipClass == MAPI_ORIG) continue;
-    const char* option = RecipientOption(recipient.ulRecipClass);
-    if (!option) return MAPI_E_BAD_RECIPTYPE;
-    const std::string_view text = RecipientText(recipient);
-    if (text.empty()) continue;
-    args.emplace_back(option);
-    args.push_back(appframe::AnsiToUtf8(text));
+    std::string text = appframe::AnsiToUtf8(RecipientText(recipient));
+    switch (recipient.ulRecipClass) {
+      case MAPI_ORIG: break;
+      case MAPI_TO: fields.to.push_back(std::move(text)); break;
+      case MAPI_CC: fields.cc.push_back(std::move(text)); break;
+      case MAPI_BCC: fields.bcc.push_back(std::move(text)); break;
+      default: return MAPI_E_BAD_RECIPTYPE;
+    }
   }
   return SUCCESS_SUCCESS;
 }
@@ -89,25 +70,22 @@ ULONG AddAttachments(const MapiMessage& message, std::vector<std::string>& args)
   return SUCCESS_SUCCESS;
 }
 
-// xdg-email refuses an empty option value, so an empty field is simply not passed.
-void AddTextOption(const char* option, const char* ansi_text, std::vector<std::string>& args) {
-  const std::string text = WithUnixLineBreaks(OrEmpty(ansi_text));
-  if (text.empty()) return;
-  args.emplace_back(option);
-  args.push_back(appframe::AnsiToUtf8(text));
-}
-
 }  // namespace
 
 XdgEmailRequest BuildXdgEmailRequest(const MapiMessage& message) {
   XdgEmailRequest request;
+  MailtoFields fields;
+  request.result = CollectRecipients(message, fields);
+  if (request.result != SUCCESS_SUCCESS) return request;
+  fields.subject = appframe::AnsiToUtf8(OrEmpty(message.lpszSubject));
+  fields.body = appframe::AnsiToUtf8(OrEmpty(message.lpszNoteText));
+
   std::vector<std::string>& args = request.arguments;
   args.emplace_back(kXdgEmailProgram);
-  args.emplace_back("--utf8");  // we convert ourselves; its own iconv would guess the locale
-  request.result = AddRecipients(message, args);
-  if (request.result != SUCCESS_SUCCESS) return request;
-  AddTextOption("--subject", message.lpszSubject, args);
-  AddTextOption("--body", message.lpszNoteText, args);
+  // Attachment paths are UTF-8 already; without this xdg-email would convert them
+  // from whatever the locale says.
+  args.emplace_back("--utf8");
+  args.push_back(BuildMailtoUri(fields));
   request.result = AddAttachments(message, args);
   return request;
 }

@@ -16,10 +16,13 @@ struct XdgEmailRequest {
   std::vector<std::string> arguments;  // argument 0 is the program name; all UTF-8
 };
 
-// The message's strings are ANSI (Windows-1252). Recipients keep their order within
-// each class; empty recipients are left out (they address nobody); attachment paths
-// are made absolute and must name readable regular files. xdg-email has no way to
-// carry an attachment's display name, so lpszFileName is not passed on.
+// The message's strings are ANSI (Windows-1252). Recipients, subject and body travel
+// in one mailto: URI: xdg-email passes a URI on untouched, while it runs its option
+// values through the shell's echo, which turns backslash sequences (as in "C:\temp")
+// into control characters. Attachments go by --attach with an absolute path to a
+// readable regular file. Recipients keep their order within each class; empty ones
+// are left out (they address nobody). xdg-email has no way to carry an attachment's
+// display name, so lpszFileName is not passed on.
 XdgEmailRequest BuildXdgEmailRequest(const MapiMessage& message);
 
 }  // namespace mapi

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,49 @@ MapiFileDesc Attachment(const char* path, const char* name) {
   return file;
 }
 
+// Characters a percent-encoded mailto: URI is made of.
+constexpr const char kUriCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~@%:,?&=";
+
+struct Mailto {
+  std::vector<std::string> to;
+  std::vector<std::string> fields;  // "name=value", value decoded
+};
+
+std::string PercentDecoded(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, separator)) parts.push_back(part);
+  return parts;
+}
+
+Mailto Decode(const std::string& uri) {
+  Mailto mailto;
+  const std::string rest = uri.substr(std::string("mailto:").size());
+  const size_t query = rest.find('?');
+  for (const std::string& address : Split(rest.substr(0, query), ',')) mailto.to.push_back(PercentDecoded(address));
+  if (query == std::string::npos) return mailto;
+  for (const std::string& field : Split(rest.substr(query + 1), '&')) {
+    const size_t equals = field.find('=');
+    mailto.fields.push_back(field.substr(0, equals + 1) + PercentDecoded(field.substr(equals + 1)));
+  }
+  return mailto;
+}
+
 ULONG Send(MapiMessage& message) { return MAPISendMail(0, 0x1234, &message, MAPI_LOGON_UI | MAPI_DIALOG, 0); }
 
 TEST_F(XdgEmailTest, FullRequestGivesTheExactArgumentVector) {
@@ -106,11 +150,9 @@ TEST_F(XdgEmailTest, FullRequestGivesTheExactArgumentVector) {
   EXPECT_EQ(Send(message), SUCCESS_SUCCESS);
   const std::vector<std::string> expected = {
       "--utf8",
-      "--to", "anna@example.com", "--to", "bert@example.com",
-      "--cc", "carl@example.com", "--cc", "dora@example.com",
-      "--bcc", "emil@example.com", "--bcc", "fritz@example.com",
-      "--subject", "Grüße",
-      "--body", "Zeile 1\nZeile 2\n\nEnde",
+      "mailto:anna@example.com,bert@example.com"
+      "?cc=carl@example.com&cc=dora@example.com&bcc=emil@example.com&bcc=fritz@example.com"
+      "&subject=Gr%C3%BC%C3%9Fe&body=Zeile%201%0D%0AZeile%202%0D%0A%0D%0AEnde",
       "--attach", first, "--attach", second,
   };
   EXPECT_EQ(RecordedArguments(), expected);
@@ -132,11 +174,16 @@ TEST_F(XdgEmailTest, ShellMetacharactersArriveUnchangedAsSingleArguments) {
 
   ASSERT_EQ(chdir(root_.c_str()), 0);
   EXPECT_EQ(Send(message), SUCCESS_SUCCESS);
-  const std::vector<std::string> expected = {
-      "--utf8", "--to", recipient, "--cc", "-n",
-      "--subject", hostile, "--body", hostile, "--attach", path,
-  };
-  EXPECT_EQ(RecordedArguments(), expected);
+  const std::vector<std::string> args = RecordedArguments();
+  ASSERT_EQ(args.size(), 4u);
+  EXPECT_EQ(args[0], "--utf8");
+  EXPECT_EQ(args[2], "--attach");
+  EXPECT_EQ(args[3], path);
+  // The URI holds nothing a shell or echo could act on, and decodes to the values.
+  EXPECT_EQ(args[1].find_first_not_of(kUriCharacters), std::string::npos) << args[1];
+  const Mailto mailto = Decode(args[1]);
+  EXPECT_EQ(mailto.to, std::vector<std::string>{recipient});
+  EXPECT_EQ(mailto.fields, (std::vector<std::string>{"cc=-n", "subject=" + hostile, "body=" + hostile}));
   EXPECT_FALSE(fs::exists(root_ / "pwned"));
   EXPECT_FALSE(fs::exists(root_ / "pwned2"));
 }
@@ -155,15 +202,54 @@ TEST_F(XdgEmailTest, EmptyFieldsAreLeftOutAndRelativePathsMadeAbsolute) {
 
   ASSERT_EQ(chdir(root_.c_str()), 0);
   EXPECT_EQ(Send(message), SUCCESS_SUCCESS);
-  const std::vector<std::string> expected = {"--utf8", "--to", "x@example.com",
-                                             "--attach", (root_ / "relative.txt").string()};
+  const std::vector<std::string> expected = {"--utf8", "mailto:x@example.com", "--attach",
+                                             (root_ / "relative.txt").string()};
   EXPECT_EQ(RecordedArguments(), expected);
+}
+
+TEST_F(XdgEmailTest, LineBreaksOfAnyKindBecomeCrLf) {
+  MapiMessage message{};
+  message.lpszNoteText = const_cast<char*>("a\nb\rc\r\nd\\e");
+  EXPECT_EQ(Send(message), SUCCESS_SUCCESS);
+  EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{"--utf8", "mailto:?body=a%0D%0Ab%0D%0Ac%0D%0Ad%5Ce"}));
+}
+
+// The real xdg-email, with its MAILER setting pointing at a recorder in place of a
+// mail client: what the client would be started with.
+TEST_F(XdgEmailTest, RealXdgEmailPassesTheMessageOnIntact) {
+  if (!fs::exists("/usr/bin/xdg-email")) GTEST_SKIP() << "xdg-utils not installed";
+  const fs::path mailer = root_ / "bin" / "mail-client";
+  std::ofstream(mailer) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$XDG_EMAIL_RECORD\"\n";
+  fs::permissions(mailer, fs::perms::owner_all);
+  setenv("PATH", "/usr/bin:/bin", 1);
+  setenv("MAILER", mailer.c_str(), 1);
+  const std::string attachment = MakeFile("Bericht 1.pdf").string();
+  MapiRecipDesc recipients[] = {Recipient(MAPI_TO, "a@example.com"), Recipient(MAPI_CC, "b@example.com")};
+  MapiFileDesc files[] = {Attachment(attachment.c_str(), nullptr)};
+  MapiMessage message{};
+  message.lpszSubject = const_cast<char*>("Pfad C:\\temp\\new");
+  message.lpszNoteText = const_cast<char*>("Zeile 1\r\n\\c $(x) Gr\xFC\xDF" "e");
+  message.nRecipCount = 2;
+  message.lpRecips = recipients;
+  message.nFileCount = 1;
+  message.lpFiles = files;
+
+  const ULONG result = Send(message);
+  unsetenv("MAILER");
+  ASSERT_EQ(result, SUCCESS_SUCCESS);
+  std::ifstream in(record_);
+  std::string uri;
+  std::getline(in, uri, '\0');
+  const Mailto mailto = Decode(uri);
+  EXPECT_EQ(mailto.to, std::vector<std::string>{"a@example.com"});
+  EXPECT_EQ(mailto.fields, (std::vector<std::string>{"cc=b@example.com", "subject=Pfad C:\\temp\\new",
+                                                     "body=Zeile 1\r\n\\c $(x) Grüße", "attach=" + attachment}));
 }
 
 TEST_F(XdgEmailTest, EmptyMessageStillOpensTheComposeWindow) {
   MapiMessage message{};
   EXPECT_EQ(Send(message), SUCCESS_SUCCESS);
-  EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{"--utf8"}));
+  EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{"--utf8", "mailto:"}));
 }
 
 TEST_F(XdgEmailTest, ExitStatusMapsToSimpleMapiResult) {
