@@ -72,7 +72,15 @@ class Canvas {
     }
     return s;
   }
-  void Clear() { gdi::PatBlt(dc_, 0, 0, width(), height(), gdi::WHITENESS); }
+  // Whitens the whole bitmap whatever the DC's mapping.
+  void Clear() {
+    gdi::SaveDC(dc_);
+    gdi::SetMapMode(dc_, gdi::MM_TEXT);
+    gdi::SetWindowOrgEx(dc_, 0, 0, nullptr);
+    gdi::SetViewportOrgEx(dc_, 0, 0, nullptr);
+    gdi::PatBlt(dc_, 0, 0, width(), height(), gdi::WHITENESS);
+    gdi::RestoreDC(dc_, -1);
+  }
 
  private:
   gdi::HDC dc_;
