@@ -200,9 +200,12 @@ class TextEncoder {
         if (values_.Odd()) values_.Add(kAlphaShiftPunctuation);
         break;
       case SubMode::Lower:
-        if (values_.Odd()) values_.Add(kLowerShiftAlpha);
+        // Back to Alpha through Mixed; an odd count is then padded with 29 as in Alpha.
+        // (A shift to Alpha as the pad would apply the shift to the latch after it, which
+        // decoders do not read as a latch.)
         values_.Add(kLowerToMixed);
         values_.Add(kMixedToAlpha);
+        if (values_.Odd()) values_.Add(kAlphaShiftPunctuation);
         break;
       case SubMode::Mixed:
         values_.Add(kMixedToAlpha);

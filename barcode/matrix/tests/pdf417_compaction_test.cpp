@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"line_feed_is_punctuation", "A\nB", {Pair(0, 29), Pair(15, 1)}},
         // Bytes no sub-mode holds: back to Alpha on whole pairs, then 913 and the byte.
         TextCase{"shift_in_alpha", "A\x80", {Pair(0, 29), 913, 0x80}},
-        TextCase{"shift_in_lower", "ab\x01", {Pair(27, 0), Pair(1, 27), Pair(28, 28), 913, 1}},
+        TextCase{"shift_in_lower_odd", "ab\x01", {Pair(27, 0), Pair(1, 28), Pair(28, 29), 913, 1}},
+        TextCase{"shift_in_lower_even", "abc\x01", {Pair(27, 0), Pair(1, 2), Pair(28, 28), 913, 1}},
         TextCase{"shift_in_mixed", "1\x7f", {Pair(28, 1), Pair(28, 29), 913, 0x7f}},
         TextCase{"shift_in_punctuation", ";;\xff", {Pair(28, 25), Pair(0, 0), Pair(29, 29), 913, 0xff}},
         TextCase{"alpha_after_shift", "a\xe9z", {Pair(27, 0), Pair(28, 28), 913, 0xe9, Pair(27, 25)}}),

@@ -1,0 +1,191 @@
+// MaxiCode through the engine's entry: one inch square, the bullseye's three dark rings,
+// failures, and decoding our own symbols with an independent decoder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "barcode/matrix/matrix_barcode.h"
+#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "testsupport/barcode_decode.h"
+
+namespace matrix {
+namespace {
+
+using test::Canvas;
+using test::NewParams;
+using test::Render;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(MaxiCodeDrawing, FillsExactlyOneInchSquareWhateverTheModuleWidth) {
+  for (int32_t dpi : {203, 300, 600}) {
+    for (int32_t xUnit : {16, 40}) {
+      auto params = NewParams(kMaxiCode, 4);
+      params->xUnit = xUnit;
+      params->quietZone = 0;
+      // Light modules dark and dark ones light, so that the whole square shows.
+      params->foreColor = 0xFFFFFF;
+      params->backColor = 0;
+      test::SetAnsiText(*params, Bytes("ONE INCH"));
+      const std::unique_ptr<Canvas> canvas = Render(*params, dpi, 20);
+      ASSERT_NE(canvas, nullptr) << params->result;
+      EXPECT_EQ(params->outWidth, 2550);
+      EXPECT_EQ(params->outHeight, 2436);
+      const gdi::RECT bounds = canvas->DarkBounds();
+      EXPECT_EQ(bounds.left, 0) << dpi;
+      EXPECT_EQ(bounds.top, 0) << dpi;
+      EXPECT_EQ(bounds.right, dpi) << dpi;
+      EXPECT_EQ(bounds.bottom, dpi) << dpi;
+    }
+  }
+}
+
+TEST(MaxiCodeDrawing, QuietZoneOfAtLeast50KeepsTheReportedSize) {
+  for (int32_t quietZone : {0, 50, 300}) {
+    auto params = NewParams(kMaxiCode, 5);
+    params->quietZone = quietZone;
+    test::SetAnsiText(*params, Bytes("QUIET"));
+    const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(params->outWidth, 2550);
+    EXPECT_EQ(params->outHeight, 2436);
+    const gdi::RECT bounds = canvas->DarkBounds();
+    // Nothing dark in the quiet zone (50 units = 5 dots across at 300 dpi).
+    const int32_t q = std::max(quietZone, 50);
+    EXPECT_GE(bounds.left, int32_t(int64_t(q - 45) * 300 / (2550 + 2 * q)));
+    EXPECT_LE(bounds.right, 300);
+  }
+}
+
+// Along a line from the bullseye's centre outwards: light, dark, light, dark, light, dark,
+// each boundary where the radii put it (385, 322, 251, 188, 116, 53 units for d = 8).
+TEST(MaxiCodeDrawing, BullseyeHasThreeDarkRings) {
+  auto params = NewParams(kMaxiCode, 4);
+  test::SetAnsiText(*params, Bytes("BULLSEYE"));
+  const int32_t dpi = 600;
+  const std::unique_ptr<Canvas> canvas = Render(*params, dpi);
+  ASSERT_NE(canvas, nullptr);
+  const double unitsX = 2650.0 / dpi;  // window units per dot
+  const double unitsY = 2536.0 / dpi;
+  const int32_t cx = int32_t((50 + 1231) / unitsX);
+  const int32_t cy = int32_t(1268 / unitsY);
+  const double edges[6] = {53, 116, 188, 251, 322, 385};  // light inside the first
+  for (int direction = 0; direction < 4; ++direction) {
+    const int dx = direction == 0 ? 1 : direction == 1 ? -1 : 0;
+    const int dy = direction == 2 ? 1 : direction == 3 ? -1 : 0;
+    const double units = dx != 0 ? unitsX : unitsY;
+    int darkRuns = 0;
+    bool previous = false;
+    for (int step = 0; step * units < 390; ++step) {
+      const bool dark = canvas->Dark(cx + dx * step, cy + dy * step);
+      if (dark && !previous) ++darkRuns;
+      previous = dark;
+      const double r = step * units;
+      // Away from the edges (a dot either side), the colour is the ring's.
+      int ring = 0;
+      while (ring < 6 && r > edges[ring]) ++ring;
+      const bool nearEdge = (ring > 0 && r - edges[ring - 1] < 1.5 * units) ||
+                            (ring < 6 && edges[ring] - r < 1.5 * units);
+      if (!nearEdge) {
+        EXPECT_EQ(dark, ring % 2 == 1) << "direction " << direction << " at " << r;
+      }
+    }
+    EXPECT_EQ(darkRuns, 3) << direction;
+  }
+}
+
+TEST(MaxiCodeDrawing, RefusesModesTwoAndThreeAndOverlongTexts) {
+  struct Case {
+    int32_t mode;
+    std::string text;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {2, "[)>\x1e" "01\x1d" "96123450000", kMatrixInvalidDataLength},
+      {3, "ABC", kMatrixInvalidDataLength},
+      {1, "ABC", kMatrixInvalidDataLength},
+      {7, "ABC", kMatrixInvalidDataLength},
+      {5, std::string(78, 'A'), kMatrixInvalidDataLength},
+      {4, std::string(78, 'A'), kMatrixOk},
+  };
+  for (const Case& c : cases) {
+    auto params = NewParams(kMaxiCode, c.mode);
+    test::SetAnsiText(*params, Bytes(c.text));
+    Canvas canvas(320, 320);
+    const gdi::RECT area{0, 0, 0, 0};
+    DrawMatrixBarcode(canvas.Dc(), &area, params.get(), 1, 300, 300);
+    EXPECT_EQ(params->result, c.result) << c.mode << " " << c.text.size();
+    EXPECT_EQ(canvas.DarkBounds().right != 0, c.result == kMatrixOk) << c.mode;
+  }
+}
+
+// Texts that end locked in C, D or E return to A before the padding; the padding would
+// otherwise read as characters of that set.
+TEST(MaxiCodeDecoding, TextsEndingInALockedSetReadBackWithoutPadding) {
+  for (const std::string text : {"ABC\xc0\xc1\xc2\xc3", "abc\xe0\xe1\xe2\xe3", "x\x01\x02\x03\x04", "123456789"}) {
+    for (int32_t mode : {4, 5, 6}) {
+      auto params = NewParams(kMaxiCode, mode);
+      test::SetAnsiText(*params, Bytes(text));
+      const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+      ASSERT_NE(canvas, nullptr);
+      const testsupport::Decoded decoded = test::DecodeCanvas(*canvas, testsupport::Symbology::MaxiCode);
+      ASSERT_TRUE(decoded.ok) << decoded.error;
+      EXPECT_EQ(decoded.bytes, Bytes(text)) << mode;
+    }
+  }
+}
+
+// Random texts over every code set; each must read back as exactly its bytes.
+std::vector<uint8_t> RandomMaxiCodeText(std::mt19937& rng, size_t length) {
+  std::vector<uint8_t> out;
+  while (out.size() < length) {
+    switch (rng() % 6) {
+      case 0: out.push_back(uint8_t('A' + rng() % 26)); break;
+      case 1: out.push_back(uint8_t('a' + rng() % 26)); break;
+      case 2:
+        for (int k = 0; k < 9 + int(rng() % 4); ++k) out.push_back(uint8_t('0' + rng() % 10));
+        break;
+      case 3: out.push_back(uint8_t(" !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"[rng() % 33])); break;
+      case 4: out.push_back(uint8_t(0xA0 + rng() % 96)); break;  // C and D, and E's Latin-1 signs
+      case 5: out.push_back(uint8_t(1 + rng() % 31)); break;     // E's control characters and CR
+    }
+  }
+  out.resize(length);
+  return out;
+}
+
+void ExpectRandomTextsReadBack(int32_t dpi, int count) {
+  std::mt19937 rng(uint32_t(5 + dpi));
+  int read = 0;
+  for (int i = 0; i < count; ++i) {
+    const int32_t mode = i % 2 == 0 ? 4 : 5;
+    std::vector<uint8_t> bytes = RandomMaxiCodeText(rng, 1 + rng() % (mode == 4 ? 70 : 55));
+    auto params = NewParams(kMaxiCode, mode);
+    test::SetAnsiText(*params, bytes);
+    std::unique_ptr<Canvas> canvas = Render(*params, dpi);
+    while (canvas == nullptr && params->result == kMatrixInvalidDataLength && bytes.size() > 1) {
+      bytes.resize(bytes.size() - 5 < bytes.size() ? std::max<size_t>(1, bytes.size() - 5) : 1);
+      test::SetAnsiText(*params, bytes);
+      canvas = Render(*params, dpi);
+    }
+    ASSERT_NE(canvas, nullptr) << i;
+    const testsupport::Decoded decoded = test::DecodeCanvas(*canvas, testsupport::Symbology::MaxiCode);
+    ASSERT_TRUE(decoded.ok) << "text " << i << " mode " << mode << " at " << dpi << ": " << decoded.error;
+    // zxing-cpp 1.4 reports set A's carriage return (value 0) as a line feed, for
+    // zint's symbols as for ours.
+    std::vector<uint8_t> expected = bytes;
+    std::replace(expected.begin(), expected.end(), uint8_t('\r'), uint8_t('\n'));
+    EXPECT_EQ(decoded.bytes, expected) << "text " << i << " mode " << mode << " at " << dpi;
+    ++read;
+  }
+  EXPECT_EQ(read, count);
+}
+
+TEST(MaxiCodeDecoding, RandomTextsReadBackAt300Dpi) { ExpectRandomTextsReadBack(300, 240); }
+TEST(MaxiCodeDecoding, RandomTextsReadBackAt203Dpi) { ExpectRandomTextsReadBack(203, 100); }
+
+}  // namespace
+}  // namespace matrix
