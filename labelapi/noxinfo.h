@@ -1,0 +1,24 @@
+// The Tessaly models the library drives, recognised by their driver names.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// One model table row with its derived values.
+struct NoxModelRecord {
+  const char16_t* driverName = u"";
+  uint32_t modelBit = 0;
+  int32_t dotsPerMetre = 0;  // for the bar code front end's module widths
+  int32_t pictureTone = 0;   // for pictures
+};
+
+// The model table, read-only (no state of its own).
+class CNOXInfo {
+ public:
+  // The rows in lookup order; the first match wins.
+  static std::span<const NoxModelRecord> Models();
+  // Compares driverName (from the product word on) case-insensitively with every
+  // row; fills *model with the first equal row and returns its model bit, 0 when none.
+  static uint32_t LookupDriver(std::u16string_view driverName, NoxModelRecord* model);
+};
