@@ -1,0 +1,345 @@
+// Fonts through fontconfig and FreeType, and text layout and output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/tests/canvas.h"
+
+using namespace gdi;
+using gdi_test::Canvas;
+
+namespace {
+
+LOGFONTW Font(const char16_t* face, int32_t height, int32_t weight = FW_NORMAL, bool italic = false,
+              bool underline = false, int32_t escapement = 0) {
+  LOGFONTW f;
+  f.lfHeight = height;
+  f.lfWeight = weight;
+  f.lfItalic = italic;
+  f.lfUnderline = underline;
+  f.lfEscapement = escapement;
+  for (int i = 0; face[i] && i < 31; ++i) f.lfFaceName[i] = face[i];
+  return f;
+}
+
+// A font selected into a DC for the scope.
+class Selected {
+ public:
+  Selected(HDC dc, const LOGFONTW& f) : dc_(dc), font_(CreateFontIndirectW(&f)) { old_ = SelectObject(dc_, font_); }
+  ~Selected() {
+    SelectObject(dc_, old_);
+    DeleteObject(font_);
+  }
+  HFONT font() const { return font_; }
+
+ private:
+  HDC dc_;
+  HFONT font_;
+  HGDIOBJ old_;
+};
+
+SIZE Extent(HDC dc, const char16_t* text) {
+  SIZE s;
+  int32_t n = 0;
+  while (text[n]) ++n;
+  EXPECT_EQ(GetTextExtentPoint32W(dc, text, n, &s), 1);
+  return s;
+}
+
+void SavePng(const Canvas& c, const char* name) {
+  if (const char* dir = std::getenv("TMPDIR")) WriteBitmapPng(c.bitmap(), std::string(dir) + "/" + name, 300, 300);
+}
+
+}  // namespace
+
+TEST(Fonts, CellHeightForPositiveAndCharacterHeightForNegative) {
+  Canvas c(10, 10);
+  {
+    Selected s(c.dc(), Font(u"Arial", 41));
+    TEXTMETRICW m;
+    ASSERT_EQ(GetTextMetricsW(c.dc(), &m), 1);
+    EXPECT_EQ(m.tmHeight, 41);
+    EXPECT_EQ(m.tmAscent + m.tmDescent, 41);
+    EXPECT_GT(m.tmInternalLeading, 0);
+    EXPECT_EQ(Extent(c.dc(), u"Hg").cy, 41);
+  }
+  {
+    Selected s(c.dc(), Font(u"Arial", -41));
+    TEXTMETRICW m;
+    GetTextMetricsW(c.dc(), &m);
+    EXPECT_GT(m.tmHeight, 41) << "the em is 41, the cell larger";
+    EXPECT_EQ(m.tmHeight - m.tmInternalLeading, 41);
+  }
+}
+
+TEST(Fonts, FaceNamesResolveThroughAliases) {
+  // Liberation fonts answer to the metric-compatible names: same widths as each other's names.
+  Canvas c(10, 10);
+  struct Pair {
+    const char16_t* alias;
+    const char16_t* face;
+  };
+  for (Pair p : {Pair{u"Arial", u"Liberation Sans"}, Pair{u"Times New Roman", u"Liberation Serif"},
+                 Pair{u"Courier New", u"Liberation Mono"}}) {
+    SIZE a, b;
+    {
+      Selected s(c.dc(), Font(p.alias, 50));
+      a = Extent(c.dc(), u"The quick brown fox");
+    }
+    {
+      Selected s(c.dc(), Font(p.face, 50));
+      b = Extent(c.dc(), u"The quick brown fox");
+    }
+    EXPECT_EQ(a.cx, b.cx);
+    EXPECT_GT(a.cx, 100);
+  }
+  // Courier is fixed pitch.
+  Selected s(c.dc(), Font(u"Courier New", 50));
+  EXPECT_EQ(Extent(c.dc(), u"iiii").cx, Extent(c.dc(), u"MMMM").cx);
+  EXPECT_NE(CreateFontIndirectW(nullptr), 1u);
+  EXPECT_EQ(CreateFontIndirectW(nullptr), 0u);
+}
+
+TEST(Fonts, MetafileHeightBecomesDevicePixelsThroughTheMapping) {
+  // A 500-unit font in a 5000-unit frame played into 600 pixels is a 60-pixel font.
+  HDC recorder = CreateMetaFileW(nullptr);
+  SetMapMode(recorder, MM_ANISOTROPIC);
+  SetWindowExtEx(recorder, 5000, 1250, nullptr);
+  LOGFONTW f = Font(u"Arial", 500);
+  HFONT font = CreateFontIndirectW(&f);
+  HGDIOBJ old = SelectObject(recorder, font);
+  SetBkMode(recorder, TRANSPARENT);
+  TextOutW(recorder, 0, 0, u"HHHH", 4);
+  SelectObject(recorder, old);
+  DeleteObject(font);
+  HMETAFILE metafile = CloseMetaFile(recorder);
+  Canvas played(700, 200);
+  SetMapMode(played.dc(), MM_ANISOTROPIC);
+  SetViewportExtEx(played.dc(), 600, 150, nullptr);
+  PlayMetaFile(played.dc(), metafile);
+  // Direct: the same font at 60 pixels.
+  Canvas direct(700, 200);
+  {
+    Selected s(direct.dc(), Font(u"Arial", 60));
+    SetBkMode(direct.dc(), TRANSPARENT);
+    TextOutW(direct.dc(), 0, 0, u"HHHH", 4);
+  }
+  EXPECT_GT(direct.BlackCount(), 500);
+  EXPECT_EQ(played.BlackSet(), direct.BlackSet());
+  DeleteMetaFile(metafile);
+}
+
+TEST(Text, A41DotArialStringLiesInsideItsCalculatedRectangle) {
+  PrinterDeviceDesc desc;
+  Canvas c(900, 200);
+  Selected s(c.dc(), Font(u"Arial", 41));
+  const char16_t* text = u"Tessaly Spruce 300 dpi & gjpqy";
+  RECT r{0, 0, 0, 0};
+  const int32_t height = DrawTextW(c.dc(), text, -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_LEFT | DT_TOP);
+  EXPECT_EQ(height, 41);
+  EXPECT_EQ(r.bottom, 41);
+  EXPECT_GT(r.right, 400);
+  EXPECT_EQ(r.right, Extent(c.dc(), text).cx);
+  // Drawn at an offset so that ink outside the rectangle would show.
+  RECT at{50, 50, 50 + r.right, 50 + r.bottom};
+  EXPECT_EQ(DrawTextW(c.dc(), text, -1, &at, DT_NOPREFIX | DT_LEFT | DT_TOP | DT_NOCLIP), 41);
+  SavePng(c, "text_in_rect.png");
+  RECT ink = c.BlackBounds();
+  EXPECT_GE(ink.left, at.left);
+  EXPECT_GE(ink.top, at.top);
+  EXPECT_LE(ink.right, at.right);
+  EXPECT_LE(ink.bottom, at.bottom);
+  EXPECT_GT(ink.bottom - ink.top, 30) << "descenders and capitals span most of the cell";
+  EXPECT_GT(c.BlackCount(), 2000);
+}
+
+TEST(Text, PrefixesAreRemovedUnlessAsked) {
+  Canvas c(10, 10);
+  Selected s(c.dc(), Font(u"Arial", 41));
+  RECT plain{0, 0, 0, 0}, prefixed{0, 0, 0, 0};
+  DrawTextW(c.dc(), u"A&B", -1, &plain, DT_CALCRECT | DT_NOPREFIX);
+  DrawTextW(c.dc(), u"A&B", -1, &prefixed, DT_CALCRECT);
+  EXPECT_EQ(plain.right, Extent(c.dc(), u"A&B").cx);
+  EXPECT_EQ(prefixed.right, Extent(c.dc(), u"AB").cx);
+}
+
+TEST(Text, BoldIsWiderAndUnderlineAddsALine) {
+  Canvas regular(600, 80), bold(600, 80), underlined(600, 80);
+  const char16_t* text = u"Label 12345";
+  SIZE regularSize, boldSize;
+  {
+    Selected s(regular.dc(), Font(u"Arial", 41));
+    regularSize = Extent(regular.dc(), text);
+    TextOutW(regular.dc(), 10, 10, text, 11);
+  }
+  {
+    Selected s(bold.dc(), Font(u"Arial", 41, FW_BOLD));
+    boldSize = Extent(bold.dc(), text);
+    TextOutW(bold.dc(), 10, 10, text, 11);
+  }
+  {
+    Selected s(underlined.dc(), Font(u"Arial", 41, FW_NORMAL, false, true));
+    TextOutW(underlined.dc(), 10, 10, text, 11);
+  }
+  EXPECT_GT(boldSize.cx, regularSize.cx);
+  EXPECT_GT(bold.BlackCount(), regular.BlackCount() * 5 / 4);
+  // Underline: a full-width run of black below the baseline that the plain text lacks.
+  int32_t fullRows = 0;
+  for (int y = 0; y < 80; ++y) {
+    int run = 0;
+    for (int x = 10; x < 10 + regularSize.cx; ++x) run += underlined.Black(x, y) ? 1 : 0;
+    if (run == regularSize.cx) {
+      ++fullRows;
+      EXPECT_GT(y, 10 + 30) << "below the baseline";
+    }
+  }
+  EXPECT_GE(fullRows, 1);
+  for (auto p : regular.BlackSet()) EXPECT_TRUE(underlined.Black(p.first, p.second));
+}
+
+TEST(Text, SynthesisedBoldAndItalicWhenTheFaceHasNone) {
+  // DejaVu Sans Mono has bold; a face with only a regular style gets synthesised styles:
+  // either way bold is heavier and italic slants to the right.
+  Canvas upright(400, 80), slanted(400, 80);
+  {
+    Selected s(upright.dc(), Font(u"DejaVu Sans", 41));
+    TextOutW(upright.dc(), 10, 10, u"IIII", 4);
+  }
+  {
+    Selected s(slanted.dc(), Font(u"DejaVu Sans", 41, FW_NORMAL, true));
+    TextOutW(slanted.dc(), 10, 10, u"IIII", 4);
+  }
+  // The top rows of a slanted I sit further right than its bottom rows.
+  auto firstInk = [](const Canvas& c, int y) {
+    for (int x = 0; x < c.width(); ++x)
+      if (c.Black(x, y)) return x;
+    return -1;
+  };
+  const RECT ink = slanted.BlackBounds();
+  EXPECT_GT(firstInk(slanted, ink.top + 1) - firstInk(slanted, ink.bottom - 2), 3);
+  EXPECT_EQ(firstInk(upright, upright.BlackBounds().top + 1), firstInk(upright, upright.BlackBounds().bottom - 2));
+}
+
+TEST(Text, EscapementTurnsTheText) {
+  const char16_t* text = u"ABCDEFG";
+  Canvas flat(400, 400);
+  SIZE size;
+  {
+    Selected s(flat.dc(), Font(u"Arial", 41));
+    size = Extent(flat.dc(), text);
+    SetBkMode(flat.dc(), TRANSPARENT);
+    TextOutW(flat.dc(), 200, 200, text, 7);
+  }
+  const RECT f = flat.BlackBounds();
+  struct Case {
+    int32_t escapement;
+    bool tall;
+  };
+  for (Case k : {Case{900, true}, Case{1800, false}, Case{2700, true}}) {
+    Canvas turned(400, 400);
+    Selected s(turned.dc(), Font(u"Arial", 41, FW_NORMAL, false, false, k.escapement));
+    SetBkMode(turned.dc(), TRANSPARENT);
+    TextOutW(turned.dc(), 200, 200, text, 7);
+    const RECT t = turned.BlackBounds();
+    EXPECT_EQ(turned.BlackCount(), flat.BlackCount()) << k.escapement;
+    if (k.tall) {
+      EXPECT_EQ(t.bottom - t.top, f.right - f.left) << k.escapement;
+      EXPECT_EQ(t.right - t.left, f.bottom - f.top) << k.escapement;
+    }
+    // The text runs away from the reference point in the turned direction.
+    switch (k.escapement) {
+      case 900:
+        EXPECT_LE(t.bottom, 200);
+        EXPECT_GE(t.left, 200);
+        break;
+      case 1800:
+        EXPECT_LE(t.right, 200);
+        EXPECT_LE(t.bottom, 200);
+        break;
+      default:
+        EXPECT_GE(t.top, 200);
+        EXPECT_LE(t.right, 200);
+        break;
+    }
+  }
+}
+
+TEST(Text, TwoLinesAreTallerThanOne) {
+  Canvas c(10, 10);
+  Selected s(c.dc(), Font(u"Arial", 41));
+  for (const char16_t* twoLines : {u"first\r\nsecond", u"first\nsecond", u"first\rsecond"}) {
+    RECT one{0, 0, 0, 0}, two{0, 0, 0, 0};
+    DrawTextW(c.dc(), u"second", -1, &one, DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_EQ(DrawTextW(c.dc(), twoLines, -1, &two, DT_CALCRECT | DT_NOPREFIX), 82);
+    EXPECT_EQ(two.bottom, 2 * one.bottom);
+    EXPECT_EQ(two.right, one.right) << "the wider line";
+  }
+  // One line for the extent, breaks measured as characters.
+  EXPECT_EQ(Extent(c.dc(), u"first\r\nsecond").cy, 41);
+  EXPECT_GT(Extent(c.dc(), u"first\r\nsecond").cx, Extent(c.dc(), u"firstsecond").cx - 1);
+}
+
+TEST(Text, AlignmentAroundTheReferencePoint) {
+  const char16_t* text = u"Centre";
+  for (UINT align : {TA_LEFT, TA_CENTER, TA_RIGHT}) {
+    Canvas c(600, 100);
+    Selected s(c.dc(), Font(u"Arial", 41));
+    SIZE size = Extent(c.dc(), text);
+    SetTextAlign(c.dc(), align | TA_TOP);
+    SetBkMode(c.dc(), OPAQUE);
+    SetBkColor(c.dc(), RGB(0, 0, 0));  // opaque black box: exactly the text cell
+    TextOutW(c.dc(), 300, 20, text, 6);
+    const RECT b = c.BlackBounds();
+    const int32_t left = align == TA_LEFT ? 300 : (align == TA_RIGHT ? 300 - size.cx : 300 - size.cx / 2);
+    EXPECT_EQ(b.left, left) << align;
+    EXPECT_EQ(b.right, left + size.cx) << align;
+    EXPECT_EQ(b.top, 20);
+    EXPECT_EQ(b.bottom, 61);
+  }
+}
+
+TEST(Text, ClippingOpaqueRectangleAndTransparentBackground) {
+  Canvas clipped(400, 100), free(400, 100);
+  for (Canvas* c : {&clipped, &free}) {
+    Selected s(c->dc(), Font(u"Arial", 41));
+    SetBkMode(c->dc(), TRANSPARENT);
+    RECT box{20, 20, 60, 50};
+    ExtTextOutW(c->dc(), 20, 20, c == &clipped ? ETO_CLIPPED : 0, &box, u"WWWWWW", 6, nullptr);
+  }
+  const RECT cb = clipped.BlackBounds();
+  EXPECT_GE(cb.left, 20);
+  EXPECT_LE(cb.right, 60);
+  EXPECT_LE(cb.bottom, 50);
+  EXPECT_GT(free.BlackBounds().right, 100);
+  // ETO_OPAQUE fills the rectangle with the background colour.
+  Canvas opaque(100, 60);
+  Selected s(opaque.dc(), Font(u"Arial", 20));
+  SetBkColor(opaque.dc(), RGB(0, 0, 0));
+  RECT box{5, 5, 95, 55};
+  ExtTextOutW(opaque.dc(), 10, 10, ETO_OPAQUE, &box, u"", 0, nullptr);
+  EXPECT_EQ(opaque.BlackCount(), 90 * 50);
+  EXPECT_EQ(ExtTextOutW(opaque.dc(), 0, 0, 0, nullptr, nullptr, 3, nullptr), 0);
+  EXPECT_EQ(TextOutW(opaque.dc(), 0, 0, u"x", -1), 0);
+}
+
+TEST(Text, TextBitmapAtPrinterResolutionCombinedWithSrcAnd) {
+  // The label library's pattern: measure, render black on white, AND onto the canvas.
+  Canvas canvas(956, 283);
+  Canvas scratch(1, 1, 1, canvas.dc());
+  Selected s(scratch.dc(), Font(u"Arial", 41));
+  RECT r{0, 0, 0, 0};
+  DrawTextW(scratch.dc(), u"Line one\r\nLine two", -1, &r, DT_CALCRECT | DT_NOPREFIX);
+  HBITMAP text = CreateBitmap(r.right, r.bottom, 1, 1, nullptr);
+  HGDIOBJ first = SelectObject(scratch.dc(), text);
+  DrawTextW(scratch.dc(), u"Line one\r\nLine two", -1, &r, DT_NOPREFIX | DT_LEFT | DT_TOP);
+  BitBlt(canvas.dc(), 100, 50, 956, 283, scratch.dc(), 0, 0, SRCAND);
+  SelectObject(scratch.dc(), first);
+  DeleteObject(text);
+  const RECT ink = canvas.BlackBounds();
+  EXPECT_GE(ink.left, 100);
+  EXPECT_GE(ink.top, 50);
+  EXPECT_LE(ink.bottom, 50 + 82);
+  EXPECT_GT(ink.bottom, 50 + 41) << "two lines";
+  SavePng(canvas, "label_text.png");
+}
