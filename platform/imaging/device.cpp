@@ -1,5 +1,7 @@
 // Images meet the graphics layer: bitmaps, painting, and the clipboard.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/clipboard/clipboard.h"
@@ -30,6 +32,29 @@ std::unique_ptr<gdi::BITMAPINFO> DescribeRows(const Picture& picture) {
   return info;
 }
 
+// One-bit bitmaps share our row layout: rows are copied whole.
+bool CopyBilevelRows(const Picture& picture, gdi::HBITMAP bitmap) {
+  gdi::BitmapData data;
+  if (!gdi::GetBitmapData(bitmap, &data) || data.bitsPerPixel != 1 || data.width != picture.width ||
+      data.height != picture.height)
+    return false;
+  const size_t bytes = size_t(std::min(data.stride, picture.stride));
+  for (int32_t y = 0; y < picture.height; ++y)
+    std::memcpy(data.bits + size_t(y) * size_t(data.stride), picture.Row(y), bytes);
+  return true;
+}
+
+// Colour rows go through SetDIBits, which needs a device context: a scratch one
+// stands in for the screen.
+bool SetColourRows(const Picture& picture, gdi::HBITMAP bitmap, gdi::HDC hdc) {
+  const gdi::HDC scratch = hdc == 0 ? gdi::CreateCompatibleDC(0) : 0;
+  const auto info = DescribeRows(picture);
+  const bool set = gdi::SetDIBits(hdc != 0 ? hdc : scratch, bitmap, 0, gdi::UINT(picture.height), picture.rows.data(),
+                                  info.get(), gdi::DIB_RGB_COLORS) == picture.height;
+  if (scratch != 0) gdi::DeleteDC(scratch);
+  return set;
+}
+
 int32_t DotsPerInch(int32_t pelsPerMeter) {
   return pelsPerMeter > 0 ? int32_t((int64_t(pelsPerMeter) * 254 + 5000) / 10000) : kScreenDotsPerInch;
 }
@@ -44,9 +69,9 @@ gdi::HBITMAP ImgGetDDB(HIMAGE image, gdi::HDC hdc) {
   const gdi::HBITMAP bitmap =
       gdi::CreateBitmap(picture->width, picture->height, 1, gdi::UINT(picture->bitCount), nullptr);
   if (bitmap == 0) return detail::FailImage(ImgDeviceFailure);
-  const auto info = detail::DescribeRows(*picture);
-  if (gdi::SetDIBits(hdc, bitmap, 0, gdi::UINT(picture->height), picture->rows.data(), info.get(),
-                     gdi::DIB_RGB_COLORS) != picture->height) {
+  const bool filled = picture->bitCount == 1 ? detail::CopyBilevelRows(*picture, bitmap)
+                                             : detail::SetColourRows(*picture, bitmap, hdc);
+  if (!filled) {
     gdi::DeleteObject(bitmap);
     return detail::FailImage(ImgDeviceFailure);
   }
