@@ -154,8 +154,10 @@ void AppendConversion(std::u16string* out, const Spec& spec, const FormatArg& ar
       return;
     }
     case u'p': {
-      if (!IsInteger(arg)) break;
-      const uint64_t v = arg.kind == FormatArg::Kind::Signed ? uint64_t(arg.signedValue) : arg.unsignedValue;
+      // A string argument given to %p is shown as its address, as the desktop does.
+      uint64_t v = arg.kind == FormatArg::Kind::Signed ? uint64_t(arg.signedValue) : arg.unsignedValue;
+      if (arg.kind == FormatArg::Kind::WideText) v = reinterpret_cast<uintptr_t>(arg.wide);
+      if (arg.kind == FormatArg::Kind::NarrowText) v = reinterpret_cast<uintptr_t>(arg.narrow);
       AppendPadded(out, Digits(uintptr_t(v), 16, true, sizeof(void*) * 2), spec, false);
       return;
     }

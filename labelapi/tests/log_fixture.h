@@ -54,9 +54,7 @@ class LogFixture : public ::testing::Test {
       std::smatch match;
       if (std::regex_search(line, match, timestamp)) {
         line = line.substr(size_t(match.length(0)));
-      } else if (!line.empty()) {
-        ADD_FAILURE() << "line without timestamp: " << line;
-      }
+      }  // else the continuation of a message with a line break in it
       lines.push_back(line);
     }
     return lines;

@@ -70,12 +70,13 @@ TEST_F(Registry, QueryValueFollowsTheDesktopSizeRules) {
 TEST_F(Registry, TextsSurviveTheFileFormat) {
   Key key;
   ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, u"Texts", &key), 0);
+  constexpr char16_t kLoneSurrogateAndNul[] = u"lone \xD800 surrogate and \0 nul";
   const std::u16string texts[] = {
       u"",
       u"quote \" and backslash \\",
       u"lines\r\nand\ttabs",
       u"\u20AC \U0001F600 \u65E5\u672C",
-      std::u16string(u"lone \xD800 surrogate and \0 nul", 30),
+      std::u16string(kLoneSurrogateAndNul, std::size(kLoneSurrogateAndNul) - 1),
       u"= \"x\"=dword:00000001",
   };
   for (size_t i = 0; i < std::size(texts); ++i) {
