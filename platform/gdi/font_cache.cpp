@@ -24,6 +24,10 @@ constexpr size_t kMaxRealizedFonts = 256;
 
 int32_t Round(double v) { return int32_t(std::lround(v)); }
 
+using RealizedKey = std::tuple<std::u16string, bool, bool, int32_t, int32_t>;
+
+// The library, its faces and the fonts realised from them, torn down in that dependency
+// order at exit.
 class FreeType {
  public:
   static FreeType& Instance() {
@@ -49,9 +53,14 @@ class FreeType {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
   }
   ~FreeType() {
-    // Faces and sizes go with the library at process exit.
+    realized.clear();  // their sizes before the faces, which go with the library
     if (library_) FT_Done_FreeType(library_);
   }
+
+ public:
+  std::map<RealizedKey, std::unique_ptr<RealizedFont>> realized;
+
+ private:
   FT_Library library_ = nullptr;
   std::map<std::pair<std::string, int32_t>, FT_Face> faces_;
 };
@@ -180,13 +189,12 @@ std::unique_ptr<RealizedFont> Make(const LOGFONTW& font, int32_t deviceHeight, i
 }  // namespace
 
 RealizedFont* RealizeFont(const LOGFONTW& font, int32_t deviceHeight, int32_t deviceWidth) {
-  using Key = std::tuple<std::u16string, bool, bool, int32_t, int32_t>;
-  static std::map<Key, std::unique_ptr<RealizedFont>> cache;
+  auto& cache = FreeType::Instance().realized;
   if (deviceHeight == 0) deviceHeight = 16;  // the default cell height
   if (deviceHeight > kMaxPixelHeight || deviceHeight < -kMaxPixelHeight) return nullptr;
   if (deviceWidth < 0 || deviceWidth > kMaxPixelHeight) deviceWidth = 0;
   std::u16string face(font.lfFaceName, std::find(font.lfFaceName, font.lfFaceName + 32, u'\0'));
-  Key key{face, font.lfWeight >= 600, font.lfItalic != 0, deviceHeight, deviceWidth};
+  RealizedKey key{face, font.lfWeight >= 600, font.lfItalic != 0, deviceHeight, deviceWidth};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second.get();
   std::unique_ptr<RealizedFont> made = Make(font, deviceHeight, deviceWidth);

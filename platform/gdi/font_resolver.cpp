@@ -62,8 +62,14 @@ bool Match(const std::string& family, bool bold, bool italic, ResolvedFace* out)
     FcPatternGetInteger(match, FC_SLANT, 0, &slant);
     out->file = reinterpret_cast<const char*>(file);
     out->index = index;
-    out->synthesizeBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-    out->synthesizeItalic = italic && slant == FC_SLANT_ROMAN;
+    // fontconfig's own synthesis rules mark an upright regular face standing in for a
+    // styled one with embolden or a shear matrix (and report the asked-for style).
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    FcMatrix* shear = nullptr;
+    const bool sheared = FcPatternGetMatrix(match, FC_MATRIX, 0, &shear) == FcResultMatch && shear && shear->xy != 0;
+    out->synthesizeBold = bold && (embolden == FcTrue || weight < FC_WEIGHT_DEMIBOLD);
+    out->synthesizeItalic = italic && (sheared || slant == FC_SLANT_ROMAN);
   }
   FcPatternDestroy(match);
   return ok;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/gdi/font_resolver.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/canvas.h"
 
@@ -199,17 +200,36 @@ TEST(Text, BoldIsWiderAndUnderlineAddsALine) {
 }
 
 TEST(Text, SynthesisedBoldAndItalicWhenTheFaceHasNone) {
-  // DejaVu Sans Mono has bold; a face with only a regular style gets synthesised styles:
-  // either way bold is heavier and italic slants to the right.
-  Canvas upright(400, 80), slanted(400, 80);
-  {
-    Selected s(upright.dc(), Font(u"DejaVu Sans", 41));
-    TextOutW(upright.dc(), 10, 10, u"IIII", 4);
+  // DejaVu Math TeX Gyre comes in one upright regular style only (and with a tall cell for
+  // its operators, hence the character height).
+  const LOGFONTW regularFont = Font(u"DejaVu Math TeX Gyre", -41);
+  gdi::detail::ResolvedFace face;
+  if (!gdi::detail::ResolveFace(regularFont, &face) || face.file.find("MathTeXGyre") == std::string::npos) {
+    GTEST_SKIP() << "fonts-dejavu-extra is not installed";
   }
-  {
-    Selected s(slanted.dc(), Font(u"DejaVu Sans", 41, FW_NORMAL, true));
-    TextOutW(slanted.dc(), 10, 10, u"IIII", 4);
-  }
+  gdi::detail::ResolvedFace boldFace, italicFace;
+  ASSERT_TRUE(gdi::detail::ResolveFace(Font(u"DejaVu Math TeX Gyre", -41, FW_BOLD), &boldFace));
+  ASSERT_TRUE(gdi::detail::ResolveFace(Font(u"DejaVu Math TeX Gyre", -41, FW_NORMAL, true), &italicFace));
+  EXPECT_TRUE(boldFace.synthesizeBold);
+  EXPECT_TRUE(italicFace.synthesizeItalic);
+  gdi::detail::ResolvedFace liberation;
+  ASSERT_TRUE(gdi::detail::ResolveFace(Font(u"Arial", 41, FW_BOLD, true), &liberation));
+  EXPECT_FALSE(liberation.synthesizeBold) << "Liberation Sans has a real bold italic";
+  EXPECT_FALSE(liberation.synthesizeItalic);
+
+  Canvas upright(400, 80), slanted(400, 80), heavy(400, 80);
+  auto draw = [](Canvas& c, const LOGFONTW& f) {
+    Selected s(c.dc(), f);
+    SetTextAlign(c.dc(), TA_BASELINE);
+    SetBkMode(c.dc(), TRANSPARENT);
+    TextOutW(c.dc(), 10, 60, u"IIII", 4);
+    return Extent(c.dc(), u"IIII");
+  };
+  const SIZE regularSize = draw(upright, regularFont);
+  draw(slanted, Font(u"DejaVu Math TeX Gyre", -41, FW_NORMAL, true));
+  const SIZE boldSize = draw(heavy, Font(u"DejaVu Math TeX Gyre", -41, FW_BOLD));
+  EXPECT_GT(boldSize.cx, regularSize.cx);
+  EXPECT_GT(heavy.BlackCount(), upright.BlackCount() * 5 / 4);
   // The top rows of a slanted I sit further right than its bottom rows.
   auto firstInk = [](const Canvas& c, int y) {
     for (int x = 0; x < c.width(); ++x)
@@ -218,7 +238,8 @@ TEST(Text, SynthesisedBoldAndItalicWhenTheFaceHasNone) {
   };
   const RECT ink = slanted.BlackBounds();
   EXPECT_GT(firstInk(slanted, ink.top + 1) - firstInk(slanted, ink.bottom - 2), 3);
-  EXPECT_EQ(firstInk(upright, upright.BlackBounds().top + 1), firstInk(upright, upright.BlackBounds().bottom - 2));
+  const RECT straight = upright.BlackBounds();
+  EXPECT_EQ(firstInk(upright, straight.top + 1), firstInk(upright, straight.bottom - 2));
 }
 
 TEST(Text, EscapementTurnsTheText) {
