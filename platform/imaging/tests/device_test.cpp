@@ -138,7 +138,7 @@ TEST(Paint, DitheredPhotographLandsOnTheCanvas) {
   const RgbPicture photo = MakeRgbPicture(64, 48, [](int32_t x, int32_t y) {
     return Rgb{uint8_t(x * 4), uint8_t(y * 5), uint8_t(128)};
   });
-  const HIMAGE loaded = ImgLoadFile(WriteTemp("photo.jpg", Jpeg(photo, 90, false)).c_str(), 0);
+  const HIMAGE loaded = ImgLoadFile(WriteTemp("photo.jpg", Jpeg(photo, 90, JpegKind::Colour)).c_str(), 0);
   ASSERT_NE(loaded, 0u);
   const HIMAGE scaled = ImgResize(loaded, 32, 24, 0, 0);
   ASSERT_EQ(ImgAdjustTone(scaled, 22), ImgOk);

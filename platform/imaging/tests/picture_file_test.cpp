@@ -38,7 +38,7 @@ Bytes Truncated(Bytes bytes, size_t keep) {
 
 // A real JPEG whose frame header claims other dimensions.
 Bytes JpegClaiming(uint16_t width, uint16_t height) {
-  Bytes jpeg = Jpeg(Gradient(16, 16), 90, false);
+  Bytes jpeg = Jpeg(Gradient(16, 16), 90, JpegKind::Colour);
   for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
     if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
       jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
@@ -113,8 +113,10 @@ const FileCase kFileCases[] = {
      },
      ImgOk, 3, 2, 24, ImgFormatPng},
     {"png_rgba", [] { return RgbaPng(Gradient(4, 4), 128); }, ImgOk, 4, 4, 24, ImgFormatPng},
-    {"jpeg_colour", [] { return Jpeg(Gradient(16, 8), 90, false); }, ImgOk, 16, 8, 24, ImgFormatJpeg},
-    {"jpeg_grey", [] { return Jpeg(Gradient(9, 9), 90, true); }, ImgOk, 9, 9, 24, ImgFormatJpeg},
+    {"jpeg_colour", [] { return Jpeg(Gradient(16, 8), 90, JpegKind::Colour); }, ImgOk, 16, 8, 24, ImgFormatJpeg},
+    {"jpeg_grey", [] { return Jpeg(Gradient(9, 9), 90, JpegKind::Grey); }, ImgOk, 9, 9, 24, ImgFormatJpeg},
+    {"jpeg_progressive", [] { return Jpeg(Gradient(30, 20), 90, JpegKind::Progressive); }, ImgOk, 30, 20, 24,
+     ImgFormatJpeg},
     {"bmp_1", [] { return BmpFile(Bmp(17, 3, 1)); }, ImgOk, 17, 3, 1, ImgFormatBmp},
     {"bmp_4", [] { return BmpFile(Bmp(5, 4, 4)); }, ImgOk, 5, 4, 24, ImgFormatBmp},
     {"bmp_8", [] { return BmpFile(Bmp(6, 2, 8)); }, ImgOk, 6, 2, 24, ImgFormatBmp},
@@ -123,6 +125,7 @@ const FileCase kFileCases[] = {
 
     {"empty", [] { return Bytes{}; }, ImgNotAPicture},
     {"text", [] { return Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; }, ImgNotAPicture},
+    {"jpeg_cmyk", [] { return Jpeg(Gradient(8, 8), 90, JpegKind::Cmyk); }, ImgNotAPicture},
     {"bmp_16_bit", [] { return BmpFile(Bmp(4, 4, 16)); }, ImgNotAPicture},
     {"bmp_run_length",
      [] {
@@ -136,7 +139,7 @@ const FileCase kFileCases[] = {
     {"png_signature_only", [] { return Truncated(RgbPng(Gradient(4, 4)), 8); }, ImgCorrupt},
     {"png_bad_crc", [] { Bytes png = RgbPng(Gradient(4, 4)); png[29] ^= 0xFF; return png; }, ImgCorrupt},
     {"png_zero_width", [] { return PngFile(PngIhdr(0, 4, 8, 0), {}, {}); }, ImgCorrupt},
-    {"jpeg_truncated", [] { Bytes jpeg = Jpeg(Gradient(64, 64), 90, false); return Truncated(jpeg, jpeg.size() / 2); },
+    {"jpeg_truncated", [] { Bytes jpeg = Jpeg(Gradient(64, 64), 90, JpegKind::Colour); return Truncated(jpeg, jpeg.size() / 2); },
      ImgCorrupt},
     {"jpeg_header_only", [] { return Bytes{0xFF, 0xD8, 0xFF, 0xE0}; }, ImgCorrupt},
     {"bmp_truncated", [] { Bytes bmp = BmpFile(Bmp(40, 40, 24)); return Truncated(bmp, bmp.size() - 100); },
@@ -174,6 +177,11 @@ TEST(LoadFileArguments, MissingFilesAndFoldersCannotBeOpened) {
   const std::string folder = TempPath("a-folder.png");
   ::mkdir(folder.c_str(), 0700);
   EXPECT_EQ(ImgLoadFile(folder.c_str(), 0), 0u);
+  EXPECT_EQ(ImgGetStatus(), ImgCannotOpen);
+  // A FIFO with no writer must not stall the load.
+  const std::string fifo = TempPath("a-fifo.png");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ImgLoadFile(fifo.c_str(), 0), 0u);
   EXPECT_EQ(ImgGetStatus(), ImgCannotOpen);
 }
 
@@ -243,7 +251,7 @@ TEST(LoadFileContent, JpegColoursComeClose) {
   const RgbPicture halves = MakeRgbPicture(32, 16, [](int32_t x, int32_t) {
     return x < 16 ? Rgb{220, 30, 40} : Rgb{20, 40, 200};
   });
-  LoadedImage image(WriteTemp("halves.jpg", Jpeg(halves, 95, false)));
+  LoadedImage image(WriteTemp("halves.jpg", Jpeg(halves, 95, JpegKind::Colour)));
   const ImagePixels pixels = PixelsOf(image.handle);
   for (int32_t x : {4, 27}) {
     const Rgb expected = halves.At(x, 8), got = ColourAt(pixels, x, 8);
@@ -254,7 +262,7 @@ TEST(LoadFileContent, JpegColoursComeClose) {
 }
 
 TEST(LoadFileContent, FormatComesFromTheBytesNotTheName) {
-  LoadedImage image(WriteTemp("really-a-jpeg.png", Jpeg(Gradient(8, 8), 90, false)));
+  LoadedImage image(WriteTemp("really-a-jpeg.png", Jpeg(Gradient(8, 8), 90, JpegKind::Colour)));
   int32_t format = -1;
   gdi::BITMAPINFOHEADER info;
   ASSERT_EQ(ImgGetInfo(image.handle, &info, &format), ImgOk);

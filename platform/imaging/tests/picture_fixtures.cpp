@@ -117,7 +117,7 @@ Bytes BilevelPng(int32_t width, int32_t height, const std::function<bool(int32_t
   return PngFile(PngIhdr(width, height, 1, 0), {}, rows);
 }
 
-Bytes Jpeg(const RgbPicture& picture, int quality, bool grey) {
+Bytes Jpeg(const RgbPicture& picture, int quality, JpegKind kind) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors{};
   cinfo.err = jpeg_std_error(&errors);
@@ -127,10 +127,12 @@ Bytes Jpeg(const RgbPicture& picture, int quality, bool grey) {
   jpeg_mem_dest(&cinfo, &buffer, &size);
   cinfo.image_width = JDIMENSION(picture.width);
   cinfo.image_height = JDIMENSION(picture.height);
-  cinfo.input_components = grey ? 1 : 3;
-  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  const bool grey = kind == JpegKind::Grey, cmyk = kind == JpegKind::Cmyk;
+  cinfo.input_components = grey ? 1 : (cmyk ? 4 : 3);
+  cinfo.in_color_space = grey ? JCS_GRAYSCALE : (cmyk ? JCS_CMYK : JCS_RGB);
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  if (kind == JpegKind::Progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   Bytes row;
   for (int32_t y = 0; y < picture.height; ++y) {
@@ -139,6 +141,8 @@ Bytes Jpeg(const RgbPicture& picture, int quality, bool grey) {
       const Rgb c = picture.At(x, y);
       if (grey)
         row.push_back(c.green);
+      else if (cmyk)
+        row.insert(row.end(), {uint8_t(255 - c.red), uint8_t(255 - c.green), uint8_t(255 - c.blue), 0});
       else
         row.insert(row.end(), {c.red, c.green, c.blue});
     }

@@ -39,7 +39,8 @@ Bytes RgbaPng(const RgbPicture& picture, uint8_t alpha);
 // A one-bit grey PNG; white(x, y) gives each pixel.
 Bytes BilevelPng(int32_t width, int32_t height, const std::function<bool(int32_t, int32_t)>& white);
 
-Bytes Jpeg(const RgbPicture& picture, int quality, bool grey);
+enum class JpegKind { Colour, Grey, Progressive, Cmyk };
+Bytes Jpeg(const RgbPicture& picture, int quality, JpegKind kind);
 
 struct BmpSpec {
   int32_t width = 0;
