@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/text/precompose.h"
 
@@ -23,7 +24,9 @@ uint32_t ResolveCodePage(uint32_t codePage) { return codePage == CP_ACP ? g_ansi
 
 std::string IconvName(uint32_t codePage) {
   if (codePage == CP_UTF8) return "UTF-8";
-  return "CP" + std::to_string(codePage);
+  std::string number = std::to_string(codePage);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');  // 37 is "CP037"
+  return "CP" + number;
 }
 
 // An open iconv descriptor, closed on scope exit. Opened per conversion: glibc caches
@@ -69,9 +72,26 @@ bool IsShiftJisLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Code pages whose bytes 0x00-0x7F are ASCII, so plain ASCII text needs no iconv.
+bool IsAsciiCompatible(uint32_t codePage) {
+  return (codePage >= 1250 && codePage <= 1258) || codePage == CP_SHIFT_JIS || codePage == CP_UTF8;
+}
+
+template <class Unit>
+bool IsAllAscii(const Unit* units, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (static_cast<uint32_t>(static_cast<std::make_unsigned_t<Unit>>(units[i])) >= 0x80) return false;
+  }
+  return true;
+}
+
 // 8-bit text in codePage (resolved) to UTF-16; 0 or errno.
 int ToUtf16(uint32_t codePage, uint32_t flags, const char* src, size_t length, std::u16string* out) {
   out->clear();
+  if (IsAsciiCompatible(codePage) && IsAllAscii(src, length)) {
+    out->assign(src, src + length);
+    return 0;
+  }
   const std::string name = IconvName(codePage);
   Converter converter(kUtf16Name, name.c_str());
   if (!converter.valid()) return EINVAL;
@@ -112,6 +132,10 @@ int FromUtf16(uint32_t codePage, uint32_t flags, std::u16string_view text, const
               bool* usedDefault) {
   out->clear();
   *usedDefault = false;
+  if (IsAsciiCompatible(codePage) && IsAllAscii(text.data(), text.size())) {
+    out->assign(text.begin(), text.end());
+    return 0;
+  }
   std::u16string composed;
   if (flags & WC_COMPOSITECHECK) {
     composed = PrecomposeLatin(text);

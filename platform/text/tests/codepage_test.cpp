@@ -176,6 +176,10 @@ TEST(AnsiCodePage, IsASettingThatRejectsUnknownCodePages) {
   EXPECT_EQ(GetAnsiCodePage(), CP_WINDOWS_1252);
   ASSERT_TRUE(SetAnsiCodePage(1250));
   EXPECT_EQ(AnsiToUtf16("\x9C"), u"\u015B");  // 1250: s acute (1252 would give oe)
+  // A code page that is not ASCII below 0x80 (EBCDIC) converts plain letters too.
+  ASSERT_TRUE(SetAnsiCodePage(37));
+  EXPECT_EQ(AnsiToUtf16("\xC1"), u"A");
+  EXPECT_EQ(Utf16ToAnsi(u"A"), "\xC1");
   ASSERT_TRUE(SetAnsiCodePage(CP_WINDOWS_1252));
   EXPECT_EQ(AnsiToUtf16("\x9C"), u"\u0153");
 }
