@@ -14,7 +14,9 @@ int32_t MillimetresToDots(uint16_t millimetres, int32_t dotsPerInch) {
 
 }  // namespace
 
-CNoxLabel::~CNoxLabel() { ReleaseCanvas(); }
+// The label lives as long as the library's state, longer than the graphics layer's
+// handle table: that table frees the canvas itself, so nothing is handed back here.
+CNoxLabel::~CNoxLabel() = default;
 
 void CNoxLabel::ReleaseCanvas() {
   if (m_canvasDC != 0 && m_previousBitmap != 0) nox::CheckedSelectBitmap(kModule, __LINE__, m_canvasDC, m_previousBitmap);

@@ -14,7 +14,7 @@ class CNoxLabel {
   static constexpr int32_t kOrientationLandscape = 2;
 
   CNoxLabel() = default;
-  ~CNoxLabel();
+  ~CNoxLabel();  // leaves the canvas to the graphics layer (see noxlabel.cpp)
   CNoxLabel(const CNoxLabel&) = delete;
   CNoxLabel& operator=(const CNoxLabel&) = delete;
 

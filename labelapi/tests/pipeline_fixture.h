@@ -1,0 +1,98 @@
+// Shared set-up of the printer and printing tests: file printers configured by the
+// test, the library's printer closed, and the printed pages read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "NoxApi62.h"
+#include "labelapi/tests/log_fixture.h"
+#include "platform/imaging/imaging.h"
+#include "platform/spool/file_printer.h"
+#include "platform/spool/spool_paths.h"
+
+// The printers most tests use: the default one and a 203-dpi model.
+constexpr char kStandardPrinters[] =
+    "[NOX Label Preview]\n"
+    "[NOX Desk 203]\n"
+    "driver = Tessaly Hazel\n"
+    "dpi = 203\n";
+
+// A picture read back through the imaging layer: one byte a pixel, 0 black.
+struct Picture {
+  bool ok = false;
+  int32_t width = 0, height = 0;
+  int32_t dotsPerInch = 0;
+  std::vector<uint8_t> grey;
+  bool Black(int32_t x, int32_t y) const { return grey[size_t(y) * size_t(width) + size_t(x)] == 0; }
+  // Black pixels inside [left, right) x [top, bottom).
+  int32_t BlackIn(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+    int32_t count = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+      for (int32_t x = left; x < right; ++x) count += Black(x, y) ? 1 : 0;
+    }
+    return count;
+  }
+};
+
+inline Picture LoadPicture(const std::string& path) {
+  Picture picture;
+  imaging::HIMAGE image = imaging::ImgLoadFile(path.c_str(), 0);
+  if (image == 0) return picture;
+  imaging::ImagePixels pixels;
+  const gdi::BITMAPINFOHEADER* info = imaging::ImgGetDIBInfo(image, &pixels);
+  if (info != nullptr && pixels.bitCount == 1) {
+    picture.ok = true;
+    picture.width = pixels.width;
+    picture.height = pixels.height;
+    picture.dotsPerInch = int32_t(double(info->biXPelsPerMeter) * 0.0254 + 0.5);
+    picture.grey.resize(size_t(pixels.width) * size_t(pixels.height));
+    for (int32_t y = 0; y < pixels.height; ++y) {
+      const uint8_t* row = pixels.rows + size_t(y) * size_t(pixels.stride);
+      for (int32_t x = 0; x < pixels.width; ++x) {
+        bool white = (row[x / 8] >> (7 - x % 8)) & 1;
+        picture.grey[size_t(y) * size_t(pixels.width) + size_t(x)] = white ? 255 : 0;
+      }
+    }
+  }
+  imaging::ImgClose(image);
+  return picture;
+}
+
+class PipelineFixture : public LogFixture {
+ protected:
+  void SetUp() override {
+    LogFixture::SetUp();
+    NoxClosePrinter();
+    WritePrinters(kStandardPrinters);
+    nox::SetError(0, "test", 0);
+  }
+  void TearDown() override {
+    NoxClosePrinter();
+    LogFixture::TearDown();
+  }
+
+  static void WritePrinters(const std::string& text) {
+    std::string path = spool::FilePrintersConfigPath();
+    spool::MakeDirectories(path.substr(0, path.rfind('/')));
+    std::ofstream(path, std::ios::trunc) << text;
+  }
+
+  static std::string PrinterFolder(const std::string& printer) { return spool::SpoolRoot() + "/" + printer; }
+
+  // The page files the printer's job log names, oldest first.
+  static std::vector<std::string> Pages(const std::string& printer) {
+    std::vector<std::string> pages;
+    std::ifstream log(PrinterFolder(printer) + "/" + spool::kJobLogName);
+    std::string line;
+    while (std::getline(log, line)) {
+      size_t tab = line.rfind('\t');
+      if (line.find("\tpage ") != std::string::npos && tab != std::string::npos) pages.push_back(line.substr(tab + 1));
+    }
+    return pages;
+  }
+};
