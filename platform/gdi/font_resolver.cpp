@@ -38,9 +38,18 @@ std::string Utf8FromUtf16(const char16_t* text, size_t maxLength) {
 
 namespace {
 
+// fontconfig's configuration for the life of the process, released at exit so that it
+// leaves nothing behind.
+struct FontconfigSession {
+  bool ready = FcInit() == FcTrue;
+  ~FontconfigSession() {
+    if (ready) FcFini();
+  }
+};
+
 bool Match(const std::string& family, bool bold, bool italic, ResolvedFace* out) {
-  static bool initialised = FcInit() == FcTrue;
-  if (!initialised) return false;
+  static FontconfigSession session;
+  if (!session.ready) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif" : family.c_str()));
