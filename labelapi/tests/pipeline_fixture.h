@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,25 @@ struct Picture {
   }
 };
 
+// The horizontal resolution a PNG's pHYs chunk gives, 0 without one.
+inline int32_t PngDotsPerInch(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto be32 = [&](size_t at) {
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+  };
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    uint32_t length = be32(at);
+    if (at + 12 + length > bytes.size()) break;
+    if (length == 9 && std::equal(bytes.begin() + long(at + 4), bytes.begin() + long(at + 8), "pHYs") &&
+        bytes[at + 16] == 1) {
+      return int32_t(double(be32(at + 8)) * 0.0254 + 0.5);
+    }
+    at += 12 + length;
+  }
+  return 0;
+}
+
 inline Picture LoadPicture(const std::string& path) {
   Picture picture;
   imaging::HIMAGE image = imaging::ImgLoadFile(path.c_str(), 0);
@@ -49,7 +70,7 @@ inline Picture LoadPicture(const std::string& path) {
     picture.ok = true;
     picture.width = pixels.width;
     picture.height = pixels.height;
-    picture.dotsPerInch = int32_t(double(info->biXPelsPerMeter) * 0.0254 + 0.5);
+    picture.dotsPerInch = PngDotsPerInch(path);
     picture.grey.resize(size_t(pixels.width) * size_t(pixels.height));
     for (int32_t y = 0; y < pixels.height; ++y) {
       const uint8_t* row = pixels.rows + size_t(y) * size_t(pixels.stride);
