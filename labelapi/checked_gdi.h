@@ -3,6 +3,9 @@
 // platform failure (with errno's text). The result is returned unchanged and the error
 // code is never touched.
 //
+// errno is cleared before each call, so a report shows the layer's own reason, or
+// "Error 0" when it gave none.
+//
 // Header-only on purpose: a module pays the link dependency on platform/gdi only
 // when it uses one of these.
 #pragma once
@@ -18,6 +21,7 @@ namespace nox {
 inline gdi::BOOL CheckedBitBlt(const char* module, int32_t line, gdi::HDC dest, int32_t x, int32_t y, int32_t width,
                                int32_t height, gdi::HDC src, int32_t xSrc, int32_t ySrc, gdi::DWORD rop) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::BOOL result = gdi::BitBlt(dest, x, y, width, height, src, xSrc, ySrc, rop);
   if (result == 0) ReportPlatformFailure(u"BitBlt() failed");
   return result;
@@ -26,6 +30,7 @@ inline gdi::BOOL CheckedBitBlt(const char* module, int32_t line, gdi::HDC dest, 
 inline gdi::HBITMAP CheckedCreateBitmap(const char* module, int32_t line, int32_t width, int32_t height,
                                         gdi::UINT planes, gdi::UINT bitsPerPixel, const void* bits) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::HBITMAP result = gdi::CreateBitmap(width, height, planes, bitsPerPixel, bits);
   if (result == 0) ReportPlatformFailure(u"CreateBitmap() failed");
   return result;
@@ -33,6 +38,7 @@ inline gdi::HBITMAP CheckedCreateBitmap(const char* module, int32_t line, int32_
 
 inline gdi::HDC CheckedCreateCompatibleDC(const char* module, int32_t line, gdi::HDC hdc) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::HDC result = gdi::CreateCompatibleDC(hdc);
   if (result == 0) ReportPlatformFailure(u"CreateCompatibleDC() failed");
   return result;
@@ -40,6 +46,7 @@ inline gdi::HDC CheckedCreateCompatibleDC(const char* module, int32_t line, gdi:
 
 inline gdi::BOOL CheckedDeleteBitmap(const char* module, int32_t line, gdi::HBITMAP bitmap) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::BOOL result = gdi::DeleteObject(bitmap);
   if (result == 0) ReportPlatformFailure(u"DeleteBitmap() failed");
   return result;
@@ -47,6 +54,7 @@ inline gdi::BOOL CheckedDeleteBitmap(const char* module, int32_t line, gdi::HBIT
 
 inline gdi::BOOL CheckedDeleteDC(const char* module, int32_t line, gdi::HDC hdc) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::BOOL result = gdi::DeleteDC(hdc);
   if (result == 0) ReportPlatformFailure(u"DeleteDC() failed");
   return result;
@@ -55,6 +63,7 @@ inline gdi::BOOL CheckedDeleteDC(const char* module, int32_t line, gdi::HDC hdc)
 inline int32_t CheckedDrawText(const char* module, int32_t line, gdi::HDC hdc, const char16_t* text, int32_t length,
                                gdi::RECT* rect, gdi::UINT format) {
   SetSourceLocation(module, line);
+  errno = 0;
   const int32_t result = gdi::DrawTextW(hdc, text, length, rect, format);
   if (result == 0) ReportPlatformFailure(u"DrawText() failed");
   return result;
@@ -62,6 +71,7 @@ inline int32_t CheckedDrawText(const char* module, int32_t line, gdi::HDC hdc, c
 
 inline int32_t CheckedGetObject(const char* module, int32_t line, gdi::HGDIOBJ object, int32_t size, void* out) {
   SetSourceLocation(module, line);
+  errno = 0;
   const int32_t result = gdi::GetObjectW(object, size, out);
   if (result == 0) ReportPlatformFailure(u"GetObject() failed");
   return result;
@@ -70,6 +80,7 @@ inline int32_t CheckedGetObject(const char* module, int32_t line, gdi::HGDIOBJ o
 inline gdi::BOOL CheckedGetTextExtentPoint32(const char* module, int32_t line, gdi::HDC hdc, const char16_t* text,
                                              int32_t length, gdi::SIZE* size) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::BOOL result = gdi::GetTextExtentPoint32W(hdc, text, length, size);
   if (result == 0) ReportPlatformFailure(u"GetTextExtentPoint32() failed");
   return result;
@@ -78,6 +89,7 @@ inline gdi::BOOL CheckedGetTextExtentPoint32(const char* module, int32_t line, g
 inline gdi::BOOL CheckedPatBlt(const char* module, int32_t line, gdi::HDC hdc, int32_t x, int32_t y, int32_t width,
                                int32_t height, gdi::DWORD rop) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::BOOL result = gdi::PatBlt(hdc, x, y, width, height, rop);
   if (result == 0) ReportPlatformFailure(u"PatBlt() failed");
   return result;
@@ -86,6 +98,7 @@ inline gdi::BOOL CheckedPatBlt(const char* module, int32_t line, gdi::HDC hdc, i
 // Returns the previously selected bitmap, 0 on failure.
 inline gdi::HGDIOBJ CheckedSelectBitmap(const char* module, int32_t line, gdi::HDC hdc, gdi::HBITMAP bitmap) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::HGDIOBJ result = gdi::SelectObject(hdc, bitmap);
   if (result == 0) ReportPlatformFailure(u"SelectBitmap() failed");
   return result;
@@ -94,6 +107,7 @@ inline gdi::HGDIOBJ CheckedSelectBitmap(const char* module, int32_t line, gdi::H
 // Returns the previously selected font, 0 on failure.
 inline gdi::HGDIOBJ CheckedSelectFont(const char* module, int32_t line, gdi::HDC hdc, gdi::HFONT font) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::HGDIOBJ result = gdi::SelectObject(hdc, font);
   if (result == 0) ReportPlatformFailure(u"SelectFont() failed");
   return result;
@@ -102,6 +116,7 @@ inline gdi::HGDIOBJ CheckedSelectFont(const char* module, int32_t line, gdi::HDC
 inline gdi::BOOL CheckedSetRect(const char* module, int32_t line, gdi::RECT* rect, int32_t left, int32_t top,
                                 int32_t right, int32_t bottom) {
   SetSourceLocation(module, line);
+  errno = 0;
   const gdi::BOOL result = gdi::SetRect(rect, left, top, right, bottom);
   if (result == 0) ReportPlatformFailure(u"SetRect() failed");
   return result;

@@ -1,5 +1,7 @@
 #include "labelapi/checked_text.h"
 
+#include <cerrno>
+
 #include "labelapi/diagnostics.h"
 #include "platform/text/codepage.h"
 
@@ -8,6 +10,7 @@ namespace nox {
 int32_t CheckedMultiByteToWideChar(const char* module, int32_t line, uint32_t codePage, uint32_t flags,
                                    const char* src, int32_t srcLength, char16_t* dst, int32_t dstLength) {
   SetSourceLocation(module, line);
+  errno = 0;
   const int32_t result = text::MultiByteToWideChar(codePage, flags, src, srcLength, dst, dstLength);
   if (result == 0) ReportPlatformFailure(u"MultiByteToWideChar() failed");
   return result;
@@ -17,6 +20,7 @@ int32_t CheckedWideCharToMultiByte(const char* module, int32_t line, uint32_t co
                                    const char16_t* src, int32_t srcLength, char* dst, int32_t dstLength,
                                    const char* defaultChar, int32_t* usedDefault) {
   SetSourceLocation(module, line);
+  errno = 0;
   const int32_t result =
       text::WideCharToMultiByte(codePage, flags, src, srcLength, dst, dstLength, defaultChar, usedDefault);
   if (result == 0) ReportPlatformFailure(u"WideCharToMultiByte() failed");

@@ -186,7 +186,8 @@ void ReportPlatformFailureV(int errorNumber, const char16_t* format, std::span<c
   if (!g_state.platformReports) return;
   std::u16string message = Compose(u"WinAPI error: ", format, args, kReportRoom);
   message += u" - ";
-  std::u16string platformText = PlatformErrorText(errorNumber);
+  // errno 0 names no failure: the platform has no text for it.
+  std::u16string platformText = errorNumber != 0 ? PlatformErrorText(errorNumber) : std::u16string();
   CutToRoom(&platformText, kPlatformMessageRoom);
   if (platformText.empty() && message.size() + 19 <= kReportRoom) platformText = FormatText(u"Error %d", errorNumber);
   message += platformText;
