@@ -166,7 +166,8 @@ HBITMAP PackedDibToBitmap(const uint8_t* dib, size_t size) {
 
 int32_t GetDIBits(HDC hdc, HBITMAP handle, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info, UINT usage) {
   BitmapObject* b = Find<BitmapObject>(handle);
-  if (!FindDc(hdc) || !b || !info || usage != DIB_RGB_COLORS || info->bmiHeader.biSize < 40) return 0;
+  // The DC only names the palette, which we do not have: 0 (the screen) is fine too.
+  if ((hdc != 0 && !FindDc(hdc)) || !b || !info || usage != DIB_RGB_COLORS || info->bmiHeader.biSize < 40) return 0;
   BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biBitCount == 0) {  // asks for the bitmap's own format
     h = HeaderFor(*b, b->bitsPerPixel, false);
@@ -195,7 +196,7 @@ int32_t GetDIBits(HDC hdc, HBITMAP handle, UINT startScan, UINT scanLines, void*
 int32_t SetDIBits(HDC hdc, HBITMAP handle, UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info,
                   UINT usage) {
   BitmapObject* b = Find<BitmapObject>(handle);
-  if (!FindDc(hdc) || !b || !bits || !info || usage != DIB_RGB_COLORS) return 0;
+  if ((hdc != 0 && !FindDc(hdc)) || !b || !bits || !info || usage != DIB_RGB_COLORS) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (!ValidHeader(h) || h.biWidth != b->width) return 0;
   const int32_t height = h.biHeight < 0 ? -h.biHeight : h.biHeight;

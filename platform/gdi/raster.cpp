@@ -195,6 +195,22 @@ void FillDeviceRect(BitmapObject& bitmap, RECT r, COLORREF pattern, uint8_t rop3
   });
 }
 
+void FillRectPixel(BitmapObject& bitmap, RECT r, uint32_t pixel) {
+  if (!ClipToBitmap(bitmap, &r)) return;
+  const int32_t width = r.right - r.left;
+  if (bitmap.bitsPerPixel == 1) {
+    const uint64_t p = pixel ? ~uint64_t(0) : 0;
+    auto copy = [](uint64_t pat, uint64_t, uint64_t) { return pat; };
+    for (int32_t y = r.top; y < r.bottom; ++y) MonoRow(bitmap.Row(y), bitmap.stride, r.left, nullptr, 0, 0, width, p, copy);
+    return;
+  }
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    uint8_t* row = bitmap.Row(y);
+    const int32_t step = bitmap.bitsPerPixel / 8;
+    for (int32_t x = r.left; x < r.right; ++x) StoreColor(row + size_t(x) * size_t(step), pixel);
+  }
+}
+
 void FillSpan(BitmapObject& bitmap, int32_t y, int32_t x0, int32_t x1, uint32_t pixel, const RECT& clip) {
   if (y < 0 || y >= bitmap.height || y < clip.top || y >= clip.bottom) return;
   x0 = std::max({x0, 0, clip.left});

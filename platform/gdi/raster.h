@@ -24,6 +24,8 @@ bool IntersectRects(RECT* r, const RECT& with);
 
 // Pattern operations (the pattern is a solid colour) over a device rectangle, clipped.
 void FillDeviceRect(BitmapObject& bitmap, RECT r, COLORREF pattern, uint8_t rop3);
+// A device rectangle in a pixel value (see PixelFromColor), clipped to the bitmap.
+void FillRectPixel(BitmapObject& bitmap, RECT r, uint32_t pixel);
 // One row of pixels [x0, x1) in a colour, clipped to the bitmap and to clip.
 void FillSpan(BitmapObject& bitmap, int32_t y, int32_t x0, int32_t x1, uint32_t pixel, const RECT& clip);
 

@@ -47,9 +47,7 @@ Tools ToolsOf(const DcObject& dc, const BitmapObject& surface) {
 }
 
 void FillBox(BitmapObject& b, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t pixel) {
-  top = std::max(top, 0);
-  bottom = std::min(bottom, b.height);
-  for (int32_t y = top; y < bottom; ++y) FillSpan(b, y, left, right, pixel, kNoClip);
+  FillRectPixel(b, RECT{left, top, right, bottom}, pixel);
 }
 
 RECT Inflate(RECT r, int32_t by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
@@ -224,6 +222,10 @@ BOOL Rectangle(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom
   if (!t.insideFrame && w > 1) {
     // A wide pen is centred on the outline through the first and last pixel rows and columns.
     frame = RECT{r.left - w / 2, r.top - w / 2, r.right - 1 - w / 2 + w, r.bottom - 1 - w / 2 + w};
+  }
+  if (t.brush && t.brushPixel == t.penPixel) {  // a solid bar: one pass
+    FillBox(*b, frame.left, frame.top, frame.right, frame.bottom, t.penPixel);
+    return 1;
   }
   if (t.brush) FillBox(*b, frame.left + w, frame.top + w, frame.right - w, frame.bottom - w, t.brushPixel);
   const int32_t innerTop = std::min(frame.top + w, frame.bottom), innerBottom = std::max(frame.bottom - w, innerTop);

@@ -17,6 +17,7 @@ namespace detail {
 namespace {
 
 constexpr int32_t kMaxTextLength = 1 << 20;
+constexpr int64_t kMaxMaskPixels = int64_t(1) << 31;  // 256 MiB of one-bit line image
 const RECT kNoClip{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
 
 // UTF-16 to code points; unpaired surrogates become U+FFFD.
@@ -74,7 +75,8 @@ struct LineMask {
   int32_t inkLeft = 0;  // u coordinate of the mask's first column
 };
 
-void RenderLine(RealizedFont& font, const LOGFONTW& logical, const uint32_t* text, size_t count,
+// False when the line's image would be unreasonably large.
+bool RenderLine(RealizedFont& font, const LOGFONTW& logical, const uint32_t* text, size_t count,
                 const std::vector<int64_t>& pen, int32_t extent, LineMask* out) {
   const FontMetrics& m = font.Metrics();
   int32_t left = 0, right = std::max(extent, 1);
@@ -85,6 +87,7 @@ void RenderLine(RealizedFont& font, const LOGFONTW& logical, const uint32_t* tex
     left = std::min(left, x);
     right = std::max(right, x + g.width);
   }
+  if ((int64_t(right) - left) * std::max(m.height, 1) > kMaxMaskPixels) return false;
   out->inkLeft = left;
   BitmapObject& mask = out->mask;
   InitBitmapObject(&mask, right - left, std::max(m.height, 1), 1);
@@ -119,6 +122,7 @@ void RenderLine(RealizedFont& font, const LOGFONTW& logical, const uint32_t* tex
   };
   if (logical.lfUnderline) stroke(m.ascent + m.underlinePosition, m.underlineThickness);
   if (logical.lfStrikeOut) stroke(m.ascent - m.strikeoutPosition, m.strikeoutThickness);
+  return true;
 }
 
 // Device rectangle of the box [u, u + w) x [v, v + h) of the text's own frame (u along
@@ -160,7 +164,7 @@ int32_t DrawLine(DcObject& dc, BitmapObject& surface, RealizedFont& font, const 
     RECT box = TurnedBox(q, line.ref, u0, v0, extent, m.height);
     if (IntersectRects(&box, line.clip)) FillDeviceRect(surface, box, dc.state.bkColor, 0xF0);
   }
-  RenderLine(font, logical, line.text, line.count, pen, extent, &lineMask);
+  if (!RenderLine(font, logical, line.text, line.count, pen, extent, &lineMask)) return extent;
   const BitmapObject* mask = &lineMask.mask;
   if (q != 0) {
     const bool swap = q != 2;
