@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,8 +31,7 @@ bool ReplaceFile(const std::string& path, const uint8_t* data, size_t size) {
   std::string temporary = path + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
-  // mkstemp makes the file private; a picture on the clipboard is not.
-  ::fchmod(fd, 0644);
+  // The file stays private (mkstemp's 0600), as a desktop clipboard is the user's own.
   const bool written = WriteAll(fd, data, size);
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -99,8 +99,8 @@ HIMAGE ImgRotate(HIMAGE image, int32_t angle, int32_t flags);
 
 // A new image scaled to exactly width x height (each 1 to 32768). Along each axis the
 // picture is area-averaged where it shrinks and interpolated bilinearly where it grows
-// (pixel centres aligned). A 1-bit image stays 1-bit: each new pixel is white when at least
-// half of what it covers is white. The last two arguments are reserved and must be 0.
+// (pixel centres aligned). A 1-bit image stays 1-bit: each new pixel is white when more
+// than half of what it covers is white, so thin black lines are kept. The last two arguments are reserved and must be 0.
 HIMAGE ImgResize(HIMAGE image, int32_t width, int32_t height, int32_t reserved1, int32_t reserved2);
 
 // Adjusts a 24-bit image in place by a picture tone from 10 to 50 (1-bit images are left

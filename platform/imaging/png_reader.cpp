@@ -2,7 +2,6 @@
 // transparency and interlacing and reports errors without a long jump into our code.
 #include <png.h>
 
-#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -58,8 +57,8 @@ int32_t DecodePng(const uint8_t* data, size_t size, Picture& out) {
   if (!png_image_begin_read_from_memory(&image, data, size)) return ImgCorrupt;
 
   const bool bilevel = IsBilevel(data, size, image);
-  int32_t status = AllocatePicture(out, int32_t(std::min<png_uint_32>(image.width, kMaxSide + 1)),
-                                   int32_t(std::min<png_uint_32>(image.height, kMaxSide + 1)), bilevel ? 1 : 24);
+  int32_t status = CheckDimensions(image.width, image.height);
+  if (status == ImgOk) status = AllocatePicture(out, int32_t(image.width), int32_t(image.height), bilevel ? 1 : 24);
   if (status == ImgOk) status = bilevel ? FinishBilevel(image, out) : FinishColour(image, out);
   png_image_free(&image);
   out.format = ImgFormatPng;

@@ -77,9 +77,9 @@ void AccumulateRow(const Picture& src, int32_t y, float weight, std::vector<floa
   }
 }
 
-// Whether a resampled one-bit value (the share of white) counts as white; the margin
-// absorbs float rounding of an exact half.
-bool MostlyWhite(float share) { return share >= 0.5f - 1e-4f; }
+// Whether a resampled one-bit value (the share of white) counts as white. An even share
+// stays black, so that one-dot lines survive halving; the margin absorbs float rounding.
+bool MostlyWhite(float share) { return share > 0.5f + 1e-4f; }
 
 void ResampleAcross(const std::vector<float>& sum, const AxisFilter& across, int32_t bitCount, uint8_t* out,
                     int32_t width) {

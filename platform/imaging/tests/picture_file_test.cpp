@@ -122,11 +122,26 @@ const FileCase kFileCases[] = {
     {"bmp_8", [] { return BmpFile(Bmp(6, 2, 8)); }, ImgOk, 6, 2, 24, ImgFormatBmp},
     {"bmp_24", [] { return BmpFile(Bmp(3, 3, 24)); }, ImgOk, 3, 3, 24, ImgFormatBmp},
     {"bmp_32_top_down", [] { return BmpFile(Bmp(4, -2, 32)); }, ImgOk, 4, 2, 24, ImgFormatBmp},
+    {"bmp_32_bit_fields",
+     [] {
+       BmpSpec spec = Bmp(3, 2, 32);
+       spec.compression = 3;
+       return BmpFile(spec);
+     },
+     ImgOk, 3, 2, 24, ImgFormatBmp},
 
     {"empty", [] { return Bytes{}; }, ImgNotAPicture},
     {"text", [] { return Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; }, ImgNotAPicture},
     {"jpeg_cmyk", [] { return Jpeg(Gradient(8, 8), 90, JpegKind::Cmyk); }, ImgNotAPicture},
     {"bmp_16_bit", [] { return BmpFile(Bmp(4, 4, 16)); }, ImgNotAPicture},
+    {"bmp_other_bit_fields",
+     [] {
+       BmpSpec spec = Bmp(3, 2, 32);
+       spec.compression = 3;
+       spec.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
+       return BmpFile(spec);
+     },
+     ImgNotAPicture},
     {"bmp_run_length",
      [] {
        BmpSpec spec = Bmp(4, 4, 8);

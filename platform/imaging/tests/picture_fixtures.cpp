@@ -171,6 +171,8 @@ Bytes PackedDib(const BmpSpec& spec) {
   PutU32(dib, uint32_t(spec.pelsPerMeter));
   PutU32(dib, uint32_t(spec.palette.size()));
   PutU32(dib, 0);
+  if (spec.compression == 3)
+    for (uint32_t mask : spec.masks) PutU32(dib, mask);
   for (const Rgb& c : spec.palette) dib.insert(dib.end(), {c.blue, c.green, c.red, 0});
   if (!spec.value) return dib;  // header only: for dimensions no file could hold
   for (int32_t r = 0; r < int32_t(rows); ++r) {
@@ -202,7 +204,7 @@ Bytes BmpFile(const BmpSpec& spec) {
   Bytes file = {'B', 'M'};
   PutU32(file, uint32_t(14 + dib.size()));
   PutU32(file, 0);
-  PutU32(file, uint32_t(14 + 40 + 4 * spec.palette.size()));
+  PutU32(file, uint32_t(14 + 40 + (spec.compression == 3 ? 12 : 0) + 4 * spec.palette.size()));
   file.insert(file.end(), dib.begin(), dib.end());
   return file;
 }

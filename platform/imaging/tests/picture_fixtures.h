@@ -47,6 +47,8 @@ struct BmpSpec {
   int32_t height = 0;  // negative: top-down rows
   uint16_t bitCount = 24;
   uint32_t compression = 0;
+  // With compression 3 (bit fields): the red, green and blue masks after the header.
+  std::array<uint32_t, 3> masks{0x00FF0000, 0x0000FF00, 0x000000FF};
   std::vector<Rgb> palette;
   // Palette index for 1 to 8 bits, 0xRRGGBB otherwise.
   std::function<uint32_t(int32_t, int32_t)> value;

@@ -85,6 +85,15 @@ TEST(Resize, BilevelImagesStayBilevel) {
   ImgClose(image);
 }
 
+TEST(Resize, HalvingKeepsOneDotBlackLines) {
+  // A one-dot black column and row halve to half-covered pixels, which stay black.
+  const HIMAGE image = BilevelImage(8, 8, [](int32_t x, int32_t y) { return x != 3 && y != 6; });
+  Scaled half(ImgResize(image, 4, 4, 0, 0));
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(WhiteAt(half.pixels, x, y), x != 1 && y != 3) << x << "," << y;
+  ImgClose(image);
+}
+
 TEST(Resize, RefusesBadSizes) {
   const HIMAGE image = ColourImage(Gradient(4, 4));
   const std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> cases[] = {
