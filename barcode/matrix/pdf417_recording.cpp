@@ -29,30 +29,73 @@ int32_t BarTrim(const BarGeometry& g, int32_t w) {
   return 0;
 }
 
+// One bar across: [left, right) in 0.01 mm, and the first row it has reached down from.
+struct OpenBar {
+  int32_t left = 0;
+  int32_t right = 0;
+  int32_t firstRow = 0;
+};
+
 // Rows across the recording, row r from the top; bars run from the row's top to 2 units
-// past its bottom.
-void RecordUprightRows(gdi::HDC recording, const Pdf417Symbol& symbol, const BarGeometry& g, gdi::HBRUSH brush) {
-  std::vector<uint8_t> widths;
-  for (int r = 0; r < symbol.rows; ++r) {
-    Pdf417RowWidths(symbol, r, widths);
-    const int32_t top = g.quietZone + r * g.rowHeight;
-    int32_t x = g.quietZone;
-    for (size_t e = 0; e < widths.size(); ++e) {
-      const int32_t length = widths[e] * g.moduleWidth;
+// past its bottom. A bar that the next row repeats at the same place (the start and stop
+// patterns always) is carried down and filled once: the rows overlap, so the union of
+// the per-row rectangles is that one rectangle, dot for dot.
+class UprightRecorder {
+ public:
+  UprightRecorder(gdi::HDC recording, const BarGeometry& g) : recording_(recording), g_(g) {}
+
+  void Record(const Pdf417Symbol& symbol) {
+    for (int r = 0; r < symbol.rows; ++r) {
+      Pdf417RowWidths(symbol, r, widths_);
+      RowBars();
+      CarryDown(r);
+    }
+    for (const OpenBar& bar : open_) Fill(bar, symbol.rows - 1);
+  }
+
+ private:
+  void RowBars() {
+    row_.clear();
+    int32_t x = g_.quietZone;
+    for (size_t e = 0; e < widths_.size(); ++e) {
+      const int32_t length = widths_[e] * g_.moduleWidth;
       if (e % 2 == 0) {
-        const int32_t trim = BarTrim(g, widths[e]);
-        const gdi::RECT bar{x + trim, top, x + length - trim, top + g.rowHeight + kRowOverlap};
-        if (bar.left < bar.right) gdi::FillRect(recording, &bar, brush);
+        const int32_t trim = BarTrim(g_, widths_[e]);
+        if (2 * trim < length) row_.push_back(OpenBar{x + trim, x + length - trim, 0});
       }
       x += length;
     }
   }
-}
+
+  // Both lists run left to right: bars of the row above that this row repeats stay open,
+  // the others end with the row above.
+  void CarryDown(int r) {
+    size_t k = 0;
+    for (OpenBar& bar : row_) {
+      bar.firstRow = r;
+      while (k < open_.size() && open_[k].left < bar.left) Fill(open_[k++], r - 1);
+      if (k < open_.size() && open_[k].left == bar.left && open_[k].right == bar.right) bar.firstRow = open_[k++].firstRow;
+    }
+    while (k < open_.size()) Fill(open_[k++], r - 1);
+    open_.swap(row_);
+  }
+
+  void Fill(const OpenBar& bar, int lastRow) {
+    const int32_t top = g_.quietZone + bar.firstRow * g_.rowHeight;
+    const int32_t bottom = g_.quietZone + lastRow * g_.rowHeight + g_.rowHeight + kRowOverlap;
+    gdi::PatBlt(recording_, bar.left, top, bar.right - bar.left, bottom - top, gdi::PATCOPY);
+  }
+
+  gdi::HDC recording_;
+  BarGeometry g_;
+  std::vector<uint8_t> widths_;
+  std::vector<OpenBar> row_;
+  std::vector<OpenBar> open_;
+};
 
 // Transposed: row r is a vertical stripe laid from the right edge leftwards, its bars
 // running down from the quiet zone.
-void RecordTransposedRows(gdi::HDC recording, const Pdf417Symbol& symbol, const BarGeometry& g, int32_t width,
-                          gdi::HBRUSH brush) {
+void RecordTransposedRows(gdi::HDC recording, const Pdf417Symbol& symbol, const BarGeometry& g, int32_t width) {
   std::vector<uint8_t> widths;
   for (int r = 0; r < symbol.rows; ++r) {
     Pdf417RowWidths(symbol, r, widths);
@@ -62,8 +105,7 @@ void RecordTransposedRows(gdi::HDC recording, const Pdf417Symbol& symbol, const 
       const int32_t length = widths[e] * g.moduleWidth;
       if (e % 2 == 0) {
         const int32_t trim = BarTrim(g, widths[e]);
-        const gdi::RECT bar{right - g.rowHeight, y + trim, right, y + length - trim};
-        if (bar.top < bar.bottom) gdi::FillRect(recording, &bar, brush);
+        if (2 * trim < length) gdi::PatBlt(recording, right - g.rowHeight, y + trim, g.rowHeight, length - 2 * trim, gdi::PATCOPY);
       }
       y += length;
     }
@@ -112,13 +154,16 @@ int32_t RecordPdf417Symbol(gdi::HDC recording, const SymbolRequest& request, Sym
   outcome->moduleWidthDerived = !request.sizeGiven;
 
   SetUpSymbolRecording(recording, params.orientation, outcome);
+  // Bars are pattern fills with the brush selected once.
   const gdi::HBRUSH brush = gdi::CreateSolidBrush(params.foreColor);
   if (brush == 0) return kMatrixCreateFailed;
+  const gdi::HGDIOBJ previousBrush = gdi::SelectObject(recording, brush);
   if (params.orientation == 1 || params.orientation == 2) {
-    RecordTransposedRows(recording, symbol, g, outcome->width, brush);
+    RecordTransposedRows(recording, symbol, g, outcome->width);
   } else {
-    RecordUprightRows(recording, symbol, g, brush);
+    UprightRecorder(recording, g).Record(symbol);
   }
+  if (previousBrush != 0) gdi::SelectObject(recording, previousBrush);
   gdi::DeleteObject(brush);
   return kMatrixOk;
 }

@@ -1,0 +1,115 @@
+// PDF417 (200 characters) and MaxiCode (mode 4, 50 characters): our encoding with drawing
+// at 300 dpi into a one-bit bitmap, beside libzint's encoding with its raster.
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "barcode/matrix/matrix_barcode.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+constexpr int32_t kDpi = 300;
+
+const std::string& Pdf417Text() {
+  static const std::string text = [] {
+    const std::string sentence = "Tessaly label 0042, lot 7781-B: ship to Harbour Road 12, 4711 Kessin; qty 36. ";
+    std::string t;
+    while (t.size() < 200) t += sentence;
+    return t.substr(0, 200);
+  }();
+  return text;
+}
+
+const std::string kMaxiCodeText = "NOX MAXICODE 1Z999AA10123456784 PARCEL 3 OF 12 OK.";  // 50 characters
+constexpr int kPdf417Level = 2;
+constexpr int kPdf417Columns = 2;  // what our default layout gives this text (90 rows)
+
+class Target {
+ public:
+  Target(int32_t width, int32_t height) {
+    dc_ = gdi::CreateCompatibleDC(0);
+    bitmap_ = gdi::CreateBitmap(width, height, 1, 1, nullptr);
+    previous_ = gdi::SelectObject(dc_, bitmap_);
+  }
+  ~Target() {
+    gdi::SelectObject(dc_, previous_);
+    gdi::DeleteObject(bitmap_);
+    gdi::DeleteDC(dc_);
+  }
+  gdi::HDC Dc() const { return dc_; }
+
+ private:
+  gdi::HDC dc_ = 0;
+  gdi::HBITMAP bitmap_ = 0;
+  gdi::HGDIOBJ previous_ = 0;
+};
+
+std::unique_ptr<matrix::MatrixParams> Params(int32_t type, int32_t option1, int32_t option2, const std::string& text) {
+  auto params = std::make_unique<matrix::MatrixParams>();
+  matrix::InitMatrixParams(params.get());
+  params->type = type;
+  params->option1 = option1;
+  params->option2 = option2;
+  std::memset(params->data, 0, sizeof(params->data));
+  for (size_t i = 0; i < text.size(); ++i) params->data[i] = char16_t(uint8_t(text[i]));
+  return params;
+}
+
+void Ours(benchmark::State& state, int32_t type, int32_t option1, int32_t option2, const std::string& text) {
+  auto params = Params(type, option1, option2, text);
+  const gdi::RECT area{0, 0, 0, 0};
+  matrix::DrawMatrixBarcode(0, &area, params.get(), 1, kDpi, kDpi);
+  if (params->result != 0) {
+    state.SkipWithError("encoding failed");
+    return;
+  }
+  Target target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
+  for (auto _ : state) {
+    matrix::DrawMatrixBarcode(target.Dc(), &area, params.get(), 1, kDpi, kDpi);
+    benchmark::DoNotOptimize(params->result);
+  }
+  state.counters["width_dots"] = double(params->outWidth) * kDpi / 2540;
+  state.counters["height_dots"] = double(params->outHeight) * kDpi / 2540;
+}
+
+void Zint(benchmark::State& state, int symbology, int option1, int option2, float scale, const std::string& text) {
+  int width = 0;
+  int height = 0;
+  for (auto _ : state) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = symbology;
+    symbol->option_1 = option1;
+    symbol->option_2 = option2;
+    symbol->scale = scale;
+    const int error = ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(text.data()),
+                                                 int(text.size()), 0);
+    if (error >= ZINT_ERROR) state.SkipWithError("zint failed");
+    width = symbol->bitmap_width;
+    height = symbol->bitmap_height;
+    benchmark::DoNotOptimize(symbol->bitmap);
+    ZBarcode_Delete(symbol);
+  }
+  state.counters["width_dots"] = width;
+  state.counters["height_dots"] = height;
+}
+
+void BM_Pdf417_200_Ours(benchmark::State& state) { Ours(state, matrix::kPdf417, 0, kPdf417Level, Pdf417Text()); }
+void BM_Pdf417_200_Zint(benchmark::State& state) {
+  // Scale 2: 4 dots a module, as ours at 300 dpi.
+  Zint(state, BARCODE_PDF417, kPdf417Level, kPdf417Columns, 2.0f, Pdf417Text());
+}
+void BM_MaxiCode_50_Ours(benchmark::State& state) { Ours(state, matrix::kMaxiCode, 4, 0, kMaxiCodeText); }
+void BM_MaxiCode_50_Zint(benchmark::State& state) { Zint(state, BARCODE_MAXICODE, 4, 0, 1.0f, kMaxiCodeText); }
+
+BENCHMARK(BM_Pdf417_200_Ours);
+BENCHMARK(BM_Pdf417_200_Zint);
+BENCHMARK(BM_MaxiCode_50_Ours);
+BENCHMARK(BM_MaxiCode_50_Zint);
+
+}  // namespace
+
+BENCHMARK_MAIN();
