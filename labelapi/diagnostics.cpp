@@ -93,15 +93,19 @@ void WriteToFile(std::u16string_view message, const char* indent) {
     g_state.logPathSet = true;
     RotateLog(path);
   }
-  const std::string path = g_state.logPath;
+  // A file that cannot be opened loses the line silently; the banner stays pending.
+  const int fd = OpenLogForAppend(g_state.logPath);
+  if (fd < 0) return;
   const std::string timestamp = Timestamp();
   std::string bytes;
   if (g_state.bannerPending) bytes = Banner(timestamp);
   bytes += timestamp + " " + indent + text::Utf16ToUtf8(message) + " - " +
            text::Utf16ToUtf8(std::u16string_view(g_state.module, g_state.moduleLength)) + "(" +
            std::to_string(g_state.line) + ")\n";
-  // A file that cannot be opened loses the line silently; the banner stays pending.
-  if (AppendToLog(path, bytes)) g_state.bannerPending = false;
+  // One write per line, so lines of processes sharing the file do not interleave.
+  WriteToLog(fd, bytes);
+  close(fd);
+  g_state.bannerPending = false;
 }
 
 void WriteToDebugger(std::u16string_view message) {

@@ -32,29 +32,30 @@ void RotateLog(const std::string& path) {
   rename(path.c_str(), backup.c_str());
 }
 
-bool AppendToLog(const std::string& path, std::string_view bytes) {
+int OpenLogForAppend(const std::string& path) {
   // O_NONBLOCK keeps a FIFO planted in the log's place from stalling the caller.
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
                       0600);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !IsOurRegularFile(st)) {
     close(fd);
-    return false;
+    return -1;
   }
-  bool ok = true;
+  return fd;
+}
+
+bool WriteToLog(int fd, std::string_view bytes) {
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      return false;
     }
     written += size_t(n);
   }
-  close(fd);
-  return ok;
+  return true;
 }
 
 }  // namespace nox

@@ -18,7 +18,10 @@ std::string BuildLogPath();
 // Moves a log larger than kLogRotationSize to path + ".bak" (replacing it). Failures
 // are ignored.
 void RotateLog(const std::string& path);
-// Appends bytes in one open-write-close; false when the file was refused or failed.
-bool AppendToLog(const std::string& path, std::string_view bytes);
+// Opens the log for appending (created 0600); -1 when it cannot be opened or is
+// refused. The caller writes with WriteToLog and closes the descriptor.
+int OpenLogForAppend(const std::string& path);
+// Writes all bytes; false on a write error.
+bool WriteToLog(int fd, std::string_view bytes);
 
 }  // namespace nox

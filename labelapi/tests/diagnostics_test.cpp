@@ -211,6 +211,16 @@ TEST_F(Diagnostics, OldLogRotatesAboveTheLimitOnly) {
   }
 }
 
+TEST_F(Diagnostics, LogPathIsFixedByTheFirstLine) {
+  ReportError(u"first");
+  const fs::path elsewhere = folder_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  setenv("TMPDIR", elsewhere.c_str(), 1);
+  ReportError(u"second");
+  EXPECT_FALSE(fs::exists(elsewhere / "NoxSdk.log"));
+  EXPECT_EQ(MessageLines().size(), 2u);
+}
+
 TEST_F(Diagnostics, NewLogIsPrivateToTheUser) {
   ReportError(u"x");
   struct stat st;
