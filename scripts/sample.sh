@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds the label library and the sample program into
-# build/, and runs the sample.
+# build/, and runs the sample: it prints a blank label on the default printer
+# "NOX Label Preview" and says where the page is.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
