@@ -144,6 +144,13 @@ TEST_F(PrinterOpen, CanvasSizesFollowTypeOrientationAndResolution) {
   EXPECT_EQ(NoxGetLabelHeight(), 0);
 }
 
+bool HasLineStartingWith(const std::vector<std::string>& lines, const std::string& start) {
+  for (const std::string& line : lines) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
 TEST_F(PrinterOpen, AnEmptyCatalogueSlotLeavesThePrinterOpen) {
   for (int32_t type : {6, 0, 34}) {
     EXPECT_EQ(NoxOpenPrinterW(u"NOX Label Preview", type, 0), 0);
@@ -151,6 +158,23 @@ TEST_F(PrinterOpen, AnEmptyCatalogueSlotLeavesThePrinterOpen) {
     EXPECT_EQ(NoxGetPrinterDPI(), 300);  // still open
     NoxClosePrinter();
   }
+  // Error reports reach the log with all modes off.
+  std::vector<std::string> lines = MessageLines();
+  for (const char* number : {"0006", "0000", "0034"}) {
+    EXPECT_TRUE(HasLineStartingWith(lines, std::string("Error: GetLabelType() failed: szIdent = ") + number +
+                                               " - NoxRollmark("))
+        << number;
+  }
+}
+
+TEST_F(PrinterOpen, PlatformFailuresAreReportedButExpectedSizeQueriesAreNot) {
+  ASSERT_EQ(NoxOpenPrinterW(u"NOX Label Preview", 1, 0), 1);
+  NoxClosePrinter();
+  for (const std::string& line : MessageLines()) EXPECT_EQ(line.find("WinAPI error"), std::string::npos) << line;
+
+  EXPECT_EQ(NoxOpenPrinterW(u"No Such Printer", 1, 0), 0);
+  EXPECT_TRUE(HasLineStartingWith(MessageLines(),
+                                  "WinAPI error: OpenPrinter() failed - No such file or directory - NoxPrinter("));
 }
 
 TEST_F(PrinterOpen, WithoutAPrinterTheCallsAnswerNoDeviceContext) {
