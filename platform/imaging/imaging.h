@@ -53,8 +53,9 @@ int32_t ImgClose(HIMAGE image);
 
 // Loads a picture file: PNG, JPEG (baseline and progressive; grey, YCbCr and RGB), or BMP
 // (uncompressed, 1, 4, 8, 24 and 32 bits; bottom-up or top-down). The format is known by
-// the file's first bytes, not its name. fileName is an 8-bit path passed as is; flags
-// must be 0. Status ImgNotAPicture when the file is not a picture read here (an empty or
+// the file's first bytes, not its name. fileName is in the system ANSI code page
+// (platform/text) and is converted to the file system's UTF-8; when no file has the
+// converted name, the bytes are tried as they are. flags must be 0. Status ImgNotAPicture when the file is not a picture read here (an empty or
 // text file, a 16-bit or run-length BMP, a CMYK JPEG), ImgCorrupt when it is one but
 // damaged or cut short, ImgTooLarge, ImgCannotOpen.
 HIMAGE ImgLoadFile(const char* fileName, int32_t flags);

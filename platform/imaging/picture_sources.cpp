@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
 #include <new>
 #include <vector>
 
 #include "platform/imaging/decoders.h"
 #include "platform/imaging/image_table.h"
+#include "platform/text/codepage.h"
 
 namespace imaging {
 namespace detail {
@@ -68,6 +70,22 @@ int32_t DecodeFile(const std::vector<uint8_t>& bytes, Picture& out) {
   return ImgNotAPicture;
 }
 
+// Callers name files in the system ANSI code page; the file system names them in UTF-8.
+std::string FileSystemName(const std::string& ansiName) {
+  const bool ascii = std::all_of(ansiName.begin(), ansiName.end(), [](char c) { return (c & 0x80) == 0; });
+  return ascii ? ansiName : text::Utf16ToUtf8(text::AnsiToUtf16(ansiName));
+}
+
+// The name as ANSI first; then its bytes as they are, for callers that already hand
+// over a UTF-8 name.
+int32_t ReadNamedFile(const char* fileName, std::vector<uint8_t>& bytes) {
+  const std::string given(fileName);
+  const std::string converted = FileSystemName(given);
+  const int32_t status = ReadWholeFile(converted.c_str(), bytes);
+  if (status != ImgCannotOpen || converted == given) return status;
+  return ReadWholeFile(given.c_str(), bytes);
+}
+
 HIMAGE AddDecoded(int32_t status, std::unique_ptr<Picture> picture) {
   if (status != ImgOk) return FailImage(status);
   return AddPicture(std::move(picture));
@@ -80,7 +98,7 @@ HIMAGE ImgLoadFile(const char* fileName, int32_t flags) {
   if (fileName == nullptr || fileName[0] == '\0' || flags != 0) return detail::FailImage(ImgBadArgument);
   try {
     std::vector<uint8_t> bytes;
-    int32_t status = detail::ReadWholeFile(fileName, bytes);
+    int32_t status = detail::ReadNamedFile(fileName, bytes);
     if (status != ImgOk) return detail::FailImage(status);
     auto picture = std::make_unique<detail::Picture>();
     status = detail::DecodeFile(bytes, *picture);

@@ -186,6 +186,15 @@ TEST(LoadFileArguments, RefusesBadArguments) {
   EXPECT_EQ(ImgGetStatus(), ImgBadArgument);
 }
 
+TEST(LoadFileArguments, NamesAreReadInTheAnsiCodePage) {
+  WriteTemp("B\xC3\xBC" "cher.png", RgbPng(Gradient(3, 2)));  // "Bücher.png" on disk, in UTF-8
+  for (const char* name : {"B\xFC" "cher.png", "B\xC3\xBC" "cher.png"}) {  // Windows-1252, then UTF-8
+    LoadedImage image(TempPath(name));
+    EXPECT_EQ(ImgGetStatus(), ImgOk) << name;
+    EXPECT_NE(image.handle, 0u);
+  }
+}
+
 TEST(LoadFileArguments, MissingFilesAndFoldersCannotBeOpened) {
   EXPECT_EQ(ImgLoadFile(TempPath("no-such-file.png").c_str(), 0), 0u);
   EXPECT_EQ(ImgGetStatus(), ImgCannotOpen);
