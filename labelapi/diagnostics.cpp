@@ -127,10 +127,19 @@ void SetSourceLocation(const char* module, int32_t line) {
   for (const char* p = module; *p != '\0'; ++p) {
     if (*p == '\\' || *p == '/') name = p + 1;
   }
-  std::u16string wide = text::AnsiToUtf16(name);
-  CutToRoom(&wide, kModuleNameRoom);
-  std::memcpy(g_state.module, wide.data(), wide.size() * sizeof(char16_t));
-  g_state.moduleLength = wide.size();
+  // Module names are ASCII literals: widen them in place, without a conversion.
+  size_t length = 0;
+  while (name[length] != '\0' && static_cast<unsigned char>(name[length]) < 0x80 && length + 1 < kModuleNameRoom) {
+    g_state.module[length] = char16_t(name[length]);
+    ++length;
+  }
+  if (name[length] != '\0' && length + 1 < kModuleNameRoom) {
+    std::u16string wide = text::AnsiToUtf16(name);
+    CutToRoom(&wide, kModuleNameRoom);
+    std::memcpy(g_state.module, wide.data(), wide.size() * sizeof(char16_t));
+    length = wide.size();
+  }
+  g_state.moduleLength = length;
 }
 
 std::u16string_view SourceModule() { return std::u16string_view(g_state.module, g_state.moduleLength); }

@@ -183,6 +183,8 @@ TEST_F(Diagnostics, ModuleNamesKeepTheirLastPartWithinRoom) {
   EXPECT_EQ(SourceModule(), u"Module");
   SetSourceLocation(std::string(400, 'm').c_str(), 9);
   EXPECT_EQ(SourceModule().size(), 259u);
+  SetSourceLocation("dir\\Modul\xE9", 9);  // ANSI
+  EXPECT_EQ(SourceModule(), u"Modul\u00E9");
   SetSourceLocation(nullptr, 3);
   EXPECT_EQ(SourceModule(), u"");
   EXPECT_EQ(SourceLine(), 3);
