@@ -1,6 +1,5 @@
 // PatBlt, BitBlt and FillRect through the DCs' mappings.
 #include <algorithm>
-#include <cmath>
 
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/metafile_recorder.h"
@@ -11,29 +10,6 @@ namespace detail {
 namespace {
 
 bool RopUsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
-
-// A nearest-sample copy of a source block, for blits whose two mappings differ in size
-// or direction. Corner coordinates are unordered device coordinates.
-HBITMAP ScaledCopy(const BitmapObject& source, int32_t sx0, int32_t sx1, int32_t sy0, int32_t sy1, int32_t dx0,
-                   int32_t dx1, int32_t dy0, int32_t dy1) {
-  const int32_t w = std::abs(dx1 - dx0), h = std::abs(dy1 - dy0);
-  HBITMAP handle = NewBitmap(w, h, source.bitsPerPixel);
-  BitmapObject* out = Find<BitmapObject>(handle);
-  if (!out) return 0;
-  const int32_t left = std::min(dx0, dx1), top = std::min(dy0, dy1);
-  for (int32_t j = 0; j < h; ++j) {
-    double t = (top + j + 0.5 - dy0) / double(dy1 - dy0);
-    int32_t sy = int32_t(std::floor(sy0 + t * (sy1 - sy0)));
-    if (sy < 0 || sy >= source.height) continue;
-    for (int32_t i = 0; i < w; ++i) {
-      double u = (left + i + 0.5 - dx0) / double(dx1 - dx0);
-      int32_t sx = int32_t(std::floor(sx0 + u * (sx1 - sx0)));
-      if (sx < 0 || sx >= source.width) continue;
-      WritePixel(*out, i, j, ReadPixel(source, sx, sy));
-    }
-  }
-  return handle;
-}
 
 }  // namespace
 }  // namespace detail
@@ -99,12 +75,12 @@ BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
     return 1;
   }
   // Stretched or mirrored by the mappings: sample the source at the destination's size.
-  HBITMAP scaled = ScaledCopy(*source, sx0, sxe, sy0, sye, dx0, dx1, dy0, dy1);
-  if (BitmapObject* copy = Find<BitmapObject>(scaled)) {
-    BlitDevice(*target, std::min(dx0, dx1), std::min(dy0, dy1), copy->width, copy->height, copy, 0, 0, code,
-               brush.lbColor, colors);
+  BitmapObject scaled;
+  int32_t left = 0, top = 0;
+  if (ScaleBlock(*source, sx0, sxe, sy0, sye, dx0, dx1, dy0, dy1, RECT{0, 0, target->width, target->height},
+                 source->bitsPerPixel, &scaled, &left, &top)) {
+    BlitDevice(*target, left, top, scaled.width, scaled.height, &scaled, 0, 0, code, brush.lbColor, colors);
   }
-  HandleTable::Instance().Remove(scaled);
   return 1;
 }
 

@@ -242,40 +242,20 @@ int32_t StretchDIBits(HDC hdc, int32_t xDest, int32_t yDest, int32_t destWidth, 
   BitmapObject* source = Find<BitmapObject>(decoded);
   if (!source) return 0;
   // A bottom-up DIB counts its source rows from the bottom.
-  const int32_t srcTop = h.biHeight < 0 ? ySrc : height - ySrc - srcHeight;
+  const int32_t srcTop = int32_t(h.biHeight < 0 ? int64_t(ySrc) : int64_t(height) - ySrc - srcHeight);
   const int32_t dx0 = MapX(dc->state, xDest), dx1 = MapX(dc->state, int32_t(int64_t(xDest) + destWidth));
   const int32_t dy0 = MapY(dc->state, yDest), dy1 = MapY(dc->state, int32_t(int64_t(yDest) + destHeight));
-  const int32_t w = std::abs(dx1 - dx0), hgt = std::abs(dy1 - dy0);
-  HBITMAP scaled = NewBitmap(w, hgt, target->bitsPerPixel);
-  BitmapObject* copy = Find<BitmapObject>(scaled);
-  int32_t result = 0;
-  if (copy) {
-    // Colours of the picture go to the nearest colour of the target (black or white on one bit).
-    const int32_t left = std::min(dx0, dx1), top = std::min(dy0, dy1);
-    RECT painted{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (int32_t j = 0; j < hgt; ++j) {
-      const double t = (top + j + 0.5 - dy0) / double(dy1 - dy0);
-      const int32_t sy = srcTop + int32_t(t * srcHeight);
-      if (sy < 0 || sy >= height) continue;
-      for (int32_t i = 0; i < w; ++i) {
-        const double u = (left + i + 0.5 - dx0) / double(dx1 - dx0);
-        const int32_t sx = xSrc + int32_t(u * srcWidth);
-        if (sx < 0 || sx >= source->width) continue;
-        COLORREF c = ColorFromPixel(source->bitsPerPixel, ReadPixel(*source, sx, sy));
-        WritePixel(*copy, i, j, PixelFromColor(copy->bitsPerPixel, c));
-        painted = RECT{std::min(painted.left, i), std::min(painted.top, j), std::max(painted.right, i + 1),
-                       std::max(painted.bottom, j + 1)};
-      }
-    }
-    if (painted.left < painted.right) {
-      BlitColors colors{dc->state.textColor, dc->state.bkColor, dc->state.bkColor};
-      BlitDevice(*target, left + painted.left, top + painted.top, painted.right - painted.left,
-                 painted.bottom - painted.top, copy, painted.left, painted.top, Rop3Code(rop),
-                 EffectiveBrush(dc->state).lbColor, colors);
-    }
-    result = std::abs(srcHeight);
+  // Colours of the picture go to the nearest colour of the target (black or white on one bit).
+  BitmapObject scaled;
+  int32_t left = 0, top = 0;
+  if (ScaleBlock(*source, xSrc, int32_t(int64_t(xSrc) + srcWidth), srcTop, int32_t(int64_t(srcTop) + srcHeight), dx0,
+                 dx1, dy0, dy1, RECT{0, 0, target->width, target->height}, target->bitsPerPixel, &scaled, &left,
+                 &top)) {
+    BlitColors colors{dc->state.textColor, dc->state.bkColor, dc->state.bkColor};
+    BlitDevice(*target, left, top, scaled.width, scaled.height, &scaled, 0, 0, Rop3Code(rop),
+               EffectiveBrush(dc->state).lbColor, colors);
   }
-  HandleTable::Instance().Remove(scaled);
+  const int32_t result = int32_t(std::min<int64_t>(std::abs(int64_t(srcHeight)), INT32_MAX));
   HandleTable::Instance().Remove(decoded);
   return result;
 }

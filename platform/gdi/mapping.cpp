@@ -9,27 +9,29 @@ namespace gdi {
 namespace detail {
 namespace {
 
-// floor(numerator / denominator + 1/2) for any signs, in 64 bits.
-int64_t RoundDiv(int64_t numerator, int64_t denominator) {
+// floor(numerator / denominator + 1/2) for any signs; 128 bits so that no product of
+// 32-bit coordinates and extents overflows.
+int64_t RoundDiv(__int128 numerator, __int128 denominator) {
   if (denominator < 0) {
     numerator = -numerator;
     denominator = -denominator;
   }
-  int64_t n = 2 * numerator + denominator;
-  int64_t d = 2 * denominator;
-  int64_t q = n / d;
+  const __int128 n = 2 * numerator + denominator;
+  const __int128 d = 2 * denominator;
+  __int128 q = n / d;
   if ((n % d != 0) && (n < 0)) --q;
-  return q;
+  return int64_t(std::clamp<__int128>(q, INT64_MIN / 4, INT64_MAX / 4));
 }
 
+// Device coordinates stay within +-2^30, so sums and differences of two fit in 32 bits.
 int32_t Clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
 
 bool Scaled(const DcState& s) { return s.mapMode != MM_TEXT; }
 
 int32_t MapAxis(int64_t v, int64_t windowOrg, int64_t windowExt, int64_t viewportOrg, int64_t viewportExt,
                 bool scaled) {
-  if (!scaled) return Clamp32(v - windowOrg + viewportOrg);
-  return Clamp32(RoundDiv((v - windowOrg) * viewportExt, windowExt) + viewportOrg);
+  if (!scaled) return Clamp32(v - windowOrg + viewportOrg);  // 64-bit sum of 32-bit values
+  return Clamp32(RoundDiv(__int128(v - windowOrg) * viewportExt, windowExt) + viewportOrg);
 }
 
 }  // namespace
@@ -51,19 +53,19 @@ double ScaleY(const DcState& s) { return Scaled(s) ? std::fabs(double(s.viewport
 
 int32_t LengthToDeviceX(const DcState& s, int32_t length) {
   if (!Scaled(s)) return length;
-  return Clamp32(RoundDiv(int64_t(length) * std::abs(int64_t(s.viewportExt.cx)), std::abs(int64_t(s.windowExt.cx))));
+  return Clamp32(RoundDiv(__int128(length) * std::abs(int64_t(s.viewportExt.cx)), std::abs(int64_t(s.windowExt.cx))));
 }
 int32_t LengthToDeviceY(const DcState& s, int32_t length) {
   if (!Scaled(s)) return length;
-  return Clamp32(RoundDiv(int64_t(length) * std::abs(int64_t(s.viewportExt.cy)), std::abs(int64_t(s.windowExt.cy))));
+  return Clamp32(RoundDiv(__int128(length) * std::abs(int64_t(s.viewportExt.cy)), std::abs(int64_t(s.windowExt.cy))));
 }
 int32_t LengthToLogicalX(const DcState& s, int32_t length) {
   if (!Scaled(s)) return length;
-  return Clamp32(RoundDiv(int64_t(length) * std::abs(int64_t(s.windowExt.cx)), std::abs(int64_t(s.viewportExt.cx))));
+  return Clamp32(RoundDiv(__int128(length) * std::abs(int64_t(s.windowExt.cx)), std::abs(int64_t(s.viewportExt.cx))));
 }
 int32_t LengthToLogicalY(const DcState& s, int32_t length) {
   if (!Scaled(s)) return length;
-  return Clamp32(RoundDiv(int64_t(length) * std::abs(int64_t(s.windowExt.cy)), std::abs(int64_t(s.viewportExt.cy))));
+  return Clamp32(RoundDiv(__int128(length) * std::abs(int64_t(s.windowExt.cy)), std::abs(int64_t(s.viewportExt.cy))));
 }
 
 }  // namespace detail
@@ -139,8 +141,8 @@ BOOL DPtoLP(HDC hdc, POINT* points, int32_t count) {
     if (s.mapMode == MM_TEXT) {
       points[i] = POINT{points[i].x - s.viewportOrg.x + s.windowOrg.x, points[i].y - s.viewportOrg.y + s.windowOrg.y};
     } else {
-      points[i].x = Clamp32(RoundDiv((int64_t(points[i].x) - s.viewportOrg.x) * s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x);
-      points[i].y = Clamp32(RoundDiv((int64_t(points[i].y) - s.viewportOrg.y) * s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y);
+      points[i].x = Clamp32(RoundDiv(__int128(int64_t(points[i].x) - s.viewportOrg.x) * s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x);
+      points[i].y = Clamp32(RoundDiv(__int128(int64_t(points[i].y) - s.viewportOrg.y) * s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y);
     }
   }
   return 1;

@@ -1,6 +1,7 @@
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace gdi::detail {
@@ -282,6 +283,58 @@ void BlitDevice(BitmapObject& dest, int32_t x, int32_t y, int32_t width, int32_t
       ColorRow(dest.Row(dy + i), dest.bitsPerPixel, dx, colorRow.data(), w, p, op);
     }
   });
+}
+
+namespace {
+
+// Source index of each destination pixel in [from, to) along one axis; -1 outside.
+void SampleAxis(int32_t s0, int32_t s1, int32_t d0, int32_t d1, int32_t from, int32_t to, int32_t sourceSize,
+                std::vector<int32_t>& out) {
+  out.resize(size_t(to - from));
+  const double scale = double(int64_t(s1) - s0) / double(int64_t(d1) - d0);
+  for (int32_t i = from; i < to; ++i) {
+    const double s = s0 + (i + 0.5 - d0) * scale;
+    const int64_t k = int64_t(std::floor(s));
+    out[size_t(i - from)] = (k >= 0 && k < sourceSize) ? int32_t(k) : -1;
+  }
+}
+
+// The index range [first, last) of entries that are not -1 (they are contiguous).
+bool ValidRange(const std::vector<int32_t>& v, int32_t* first, int32_t* last) {
+  int32_t a = 0, b = int32_t(v.size());
+  while (a < b && v[size_t(a)] < 0) ++a;
+  while (b > a && v[size_t(b - 1)] < 0) --b;
+  *first = a;
+  *last = b;
+  return a < b;
+}
+
+}  // namespace
+
+bool ScaleBlock(const BitmapObject& source, int32_t sx0, int32_t sx1, int32_t sy0, int32_t sy1, int32_t dx0,
+                int32_t dx1, int32_t dy0, int32_t dy1, const RECT& clip, int32_t outBitsPerPixel, BitmapObject* out,
+                int32_t* left, int32_t* top) {
+  if (dx0 == dx1 || dy0 == dy1 || sx0 == sx1 || sy0 == sy1) return false;
+  RECT visible{std::min(dx0, dx1), std::min(dy0, dy1), std::max(dx0, dx1), std::max(dy0, dy1)};
+  if (!IntersectRects(&visible, clip)) return false;
+  std::vector<int32_t> columns, rows;
+  SampleAxis(sx0, sx1, dx0, dx1, visible.left, visible.right, source.width, columns);
+  SampleAxis(sy0, sy1, dy0, dy1, visible.top, visible.bottom, source.height, rows);
+  int32_t c0, c1, r0, r1;
+  if (!ValidRange(columns, &c0, &c1) || !ValidRange(rows, &r0, &r1)) return false;
+  if (int64_t(c1 - c0) * (r1 - r0) > (int64_t(1) << 30)) return false;
+  InitBitmapObject(out, c1 - c0, r1 - r0, outBitsPerPixel);
+  const bool convert = outBitsPerPixel != source.bitsPerPixel;
+  for (int32_t j = r0; j < r1; ++j) {
+    for (int32_t i = c0; i < c1; ++i) {
+      uint32_t p = ReadPixel(source, columns[size_t(i)], rows[size_t(j)]);
+      if (convert) p = PixelFromColor(outBitsPerPixel, ColorFromPixel(source.bitsPerPixel, p));
+      WritePixel(*out, i - c0, j - r0, p);
+    }
+  }
+  *left = visible.left + c0;
+  *top = visible.top + r0;
+  return true;
 }
 
 void PaintMask(BitmapObject& dest, int32_t x, int32_t y, const BitmapObject& mask, COLORREF color, const RECT& clip) {

@@ -43,6 +43,15 @@ struct BlitColors {
 void BlitDevice(BitmapObject& dest, int32_t x, int32_t y, int32_t width, int32_t height, const BitmapObject* source,
                 int32_t xSrc, int32_t ySrc, uint8_t rop3, COLORREF pattern, const BlitColors& colors);
 
+// Nearest-sample scaling for blits whose source and destination differ in size or
+// direction. The source block's device corners (sx0, sy0)-(sx1, sy1) map onto the
+// destination corners (dx0, dy0)-(dx1, dy1); a reversed pair mirrors. out receives the part
+// of the destination inside clip whose samples fall inside the source, in outBitsPerPixel
+// (colours converted to the nearest), placed at (*left, *top). False when nothing is left.
+bool ScaleBlock(const BitmapObject& source, int32_t sx0, int32_t sx1, int32_t sy0, int32_t sy1, int32_t dx0,
+                int32_t dx1, int32_t dy0, int32_t dy1, const RECT& clip, int32_t outBitsPerPixel, BitmapObject* out,
+                int32_t* left, int32_t* top);
+
 // Marks the set bits of a one-bit mask (1 = ink) onto the bitmap at (x, y) in a colour,
 // clipped to the bitmap and to clip.
 void PaintMask(BitmapObject& dest, int32_t x, int32_t y, const BitmapObject& mask, COLORREF color, const RECT& clip);

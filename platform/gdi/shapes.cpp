@@ -23,6 +23,18 @@ int64_t FloorDiv(int64_t n, int64_t d) {
   return (n % d != 0 && n < 0) ? q - 1 : q;
 }
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+int64_t FloorDiv128(__int128 n, __int128 d) {
+  if (d < 0) n = -n, d = -d;
+  __int128 q = n / d;
+  if (n % d != 0 && n < 0) --q;
+  return int64_t(q);
+}
+int64_t CeilDiv128(__int128 n, __int128 d) {
+  if (d < 0) n = -n, d = -d;
+  __int128 q = n / d;
+  if (n % d != 0 && n > 0) ++q;
+  return int64_t(q);
+}
 
 struct Tools {
   bool pen = false;  // a visible pen
@@ -39,7 +51,7 @@ Tools ToolsOf(const DcObject& dc, const BitmapObject& surface) {
   LOGBRUSH brush = EffectiveBrush(dc.state);
   t.pen = pen.lopnStyle != UINT(PS_NULL);
   t.penPixel = PixelFromColor(surface.bitsPerPixel, pen.lopnColor);
-  t.penWidth = std::max(1, LengthToDeviceX(dc.state, pen.lopnWidth.x));
+  t.penWidth = std::clamp(LengthToDeviceX(dc.state, pen.lopnWidth.x), 1, 1 << 20);
   t.insideFrame = pen.lopnStyle == UINT(PS_INSIDEFRAME);
   t.brush = brush.lbStyle != BS_NULL;
   t.brushPixel = PixelFromColor(surface.bitsPerPixel, brush.lbColor);
@@ -113,9 +125,9 @@ void FillPolygon(BitmapObject& b, const std::vector<POINT>& p, uint32_t pixel) {
       const POINT& c = p[(i + 1) % p.size()];
       if ((a.y <= y) == (c.y <= y)) continue;  // the row centre y + 1/2 does not cross this edge
       // First pixel whose centre is at or right of the crossing: ceil(X - 1/2).
-      const int64_t dy = int64_t(c.y) - a.y;
-      const int64_t num = (2 * int64_t(a.x) - 1) * dy + (2 * int64_t(y) + 1 - 2 * int64_t(a.y)) * (int64_t(c.x) - a.x);
-      xs.push_back(CeilDiv(num, 2 * dy));
+      const __int128 dy = int64_t(c.y) - a.y;
+      const __int128 num = (2 * __int128(a.x) - 1) * dy + (2 * __int128(y) + 1 - 2 * __int128(a.y)) * (int64_t(c.x) - a.x);
+      xs.push_back(CeilDiv128(num, 2 * dy));
     }
     std::sort(xs.begin(), xs.end());
     for (size_t i = 0; i + 1 < xs.size(); i += 2) {
@@ -128,22 +140,36 @@ void FillPolygon(BitmapObject& b, const std::vector<POINT>& p, uint32_t pixel) {
 
 // ---- Lines ------------------------------------------------------------------------------
 
-// One-dot line from a to b; b itself is left out.
+// One-dot line from a to b; b itself is left out. Steps along the major axis, the minor
+// coordinate rounded exactly, so only the steps inside the bitmap cost anything.
 void ThinLine(BitmapObject& bm, POINT a, POINT b, uint32_t pixel) {
-  int64_t dx = std::abs(int64_t(b.x) - a.x), dy = std::abs(int64_t(b.y) - a.y);
-  const int32_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   if (dy == 0) {  // horizontal runs in one span
     if (a.x < b.x) FillSpan(bm, a.y, a.x, b.x, pixel, kNoClip);
     else if (a.x > b.x) FillSpan(bm, a.y, b.x + 1, a.x + 1, pixel, kNoClip);
     return;
   }
-  int64_t err = dx - dy;
-  int64_t x = a.x, y = a.y;
-  for (int64_t steps = std::max(dx, dy); steps > 0; --steps) {
-    if (x >= 0 && x < bm.width && y >= 0 && y < bm.height) WritePixel(bm, int32_t(x), int32_t(y), pixel);
-    int64_t e2 = 2 * err;
-    if (e2 > -dy) err -= dy, x += sx;
-    if (e2 < dx) err += dx, y += sy;
+  const bool xMajor = adx >= ady;
+  const int64_t steps = xMajor ? adx : ady;
+  const int64_t major0 = xMajor ? a.x : a.y, minor0 = xMajor ? a.y : a.x;
+  const int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int64_t minorDelta = xMajor ? dy : dx;
+  const int64_t majorLimit = xMajor ? bm.width : bm.height, minorLimit = xMajor ? bm.height : bm.width;
+  // Steps k with 0 <= major0 + k * majorStep < majorLimit.
+  int64_t first = 0, last = steps;  // [first, last)
+  if (majorStep > 0) {
+    first = std::max<int64_t>(first, -major0);
+    last = std::min<int64_t>(last, majorLimit - major0);
+  } else {
+    first = std::max<int64_t>(first, major0 - majorLimit + 1);
+    last = std::min<int64_t>(last, major0 + 1);
+  }
+  for (int64_t k = first; k < last; ++k) {
+    const int64_t minor = minor0 + FloorDiv128(2 * __int128(k) * minorDelta + steps, 2 * __int128(steps));
+    if (minor < 0 || minor >= minorLimit) continue;
+    const int64_t major = major0 + k * majorStep;
+    WritePixel(bm, int32_t(xMajor ? major : minor), int32_t(xMajor ? minor : major), pixel);
   }
 }
 

@@ -45,7 +45,10 @@ int32_t EscapementQuarters(const LOGFONTW& f) {
 
 RealizedFont* FontFor(const DcObject& dc, LOGFONTW* logical) {
   LOGFONTW f = EffectiveFont(dc.state);
-  int32_t height = f.lfHeight, width = f.lfWidth < 0 ? -f.lfWidth : f.lfWidth;
+  // Clamped first so that magnitudes can be taken; far beyond any font we realise anyway.
+  int32_t height = std::clamp(f.lfHeight, -(1 << 30), 1 << 30);
+  int32_t width = std::clamp(f.lfWidth, -(1 << 30), 1 << 30);
+  width = width < 0 ? -width : width;
   if (!Identity(dc)) {
     const int32_t magnitude = LengthToDeviceY(dc.state, height < 0 ? -height : height);
     height = height < 0 ? -std::max(1, magnitude) : (height > 0 ? std::max(1, magnitude) : 0);
@@ -67,7 +70,7 @@ int32_t LayOut(RealizedFont& font, const uint32_t* text, size_t count, const int
     x += dx ? int64_t(dx[i]) * 64 : font.Glyph(text[i]).advance;
   }
   pen[count] = x;
-  return int32_t((x + 32) >> 6);
+  return int32_t(std::clamp<int64_t>((x + 32) >> 6, -(1 << 30), 1 << 30));
 }
 
 struct LineMask {
