@@ -70,6 +70,88 @@ TEST(Pdf417Drawing, EachRowHasItsBarsAndTheRowsJoin) {
   for (int y = 0; y < canvas->DarkBounds().bottom; ++y) ASSERT_TRUE(canvas->Dark(0, y)) << y;
 }
 
+// At 2540 dpi one dot is one unit (0.01 mm) across, so the bars' edges can be read exactly.
+std::vector<std::pair<int, int>> DarkRunsAcross(const Canvas& canvas, int y) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < canvas.Width(); ++x) {
+    if (!canvas.Dark(x, y)) continue;
+    const int start = x;
+    while (x < canvas.Width() && canvas.Dark(x, y)) ++x;
+    runs.emplace_back(start, x);
+  }
+  return runs;
+}
+
+TEST(Pdf417Drawing, QuietZoneAndBarReductionMoveTheBarEdges) {
+  struct Case {
+    int32_t quietZone, barReduction;
+    int startLeft, startRight;  // the start pattern's 8-module bar
+  };
+  // X = 40: a positive reduction takes trunc(b x 40 / 100) off each side, a negative one
+  // |w x b| for a bar w modules wide.
+  // Quiet zones of 43 keep the playback one unit a dot: (86 x 40 + 86) / 86 modules is whole.
+  const Case cases[] = {{0, 0, 0, 320}, {43, 0, 43, 363}, {0, 25, 10, 310}, {0, -2, 16, 304}, {43, -1, 51, 355}};
+  for (const Case& c : cases) {
+    auto params = NewParams(kPdf417, 0, 0);
+    params->quietZone = c.quietZone;
+    params->barReduction = c.barReduction;
+    test::SetAnsiText(*params, Bytes("AB"));
+    const std::unique_ptr<Canvas> canvas = Render(*params, 2540);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(params->outWidth, 86 * 40 + 2 * c.quietZone);
+    const auto runs = DarkRunsAcross(*canvas, c.quietZone + 20);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front(), std::make_pair(c.startLeft, c.startRight)) << c.quietZone << " " << c.barReduction;
+    // The stop pattern ends in a one-module bar.
+    const int stopEnd = c.quietZone + 86 * 40;
+    const int trim = c.barReduction > 0 ? c.barReduction * 40 / 100 : -c.barReduction;
+    EXPECT_EQ(runs.back(), std::make_pair(stopEnd - 40 + trim, stopEnd - trim));
+  }
+}
+
+TEST(Pdf417Drawing, ModuleWidthFromTheAreaWhenNoneIsGiven) {
+  auto params = NewParams(kPdf417, 0, 0);
+  params->xUnit = 0;
+  params->rowHeight = 3;  // rows three modules high
+  test::SetAnsiText(*params, Bytes("AB"));
+  const gdi::RECT area{0, 0, 8600, 0};  // 86 modules of 100 units
+  DrawMatrixBarcode(0, &area, params.get(), 1, 2540, 2540);
+  ASSERT_EQ(params->result, kMatrixOk);
+  EXPECT_EQ(params->outWidth, 8600);
+  EXPECT_EQ(params->outHeight, 4 * 300);
+  EXPECT_EQ(params->xUnit, 0);
+  EXPECT_EQ(params->rowHeight, 3);
+  // An area too narrow for one unit a module still gives a symbol, one unit a module.
+  const gdi::RECT tiny{0, 0, 10, 0};
+  DrawMatrixBarcode(0, &tiny, params.get(), 1, 2540, 2540);
+  ASSERT_EQ(params->result, kMatrixOk);
+  EXPECT_EQ(params->outWidth, 86);
+}
+
+TEST(Pdf417Drawing, EveryOrientationReadsBack) {
+  for (int32_t orientation : {-1, 1, 2}) {
+    auto params = NewParams(kPdf417, 0, 2);
+    params->orientation = orientation;
+    test::SetAnsiText(*params, Bytes("Turned PDF417"));
+    const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    ASSERT_NE(canvas, nullptr);
+    const gdi::RECT bounds = canvas->DarkBounds();
+    if (orientation == -1) {
+      EXPECT_GT(bounds.right - bounds.left, bounds.bottom - bounds.top) << bounds.right << " " << bounds.bottom;
+    } else {
+      EXPECT_LT(bounds.right - bounds.left, bounds.bottom - bounds.top) << bounds.right << " " << bounds.bottom;
+    }
+    // Turned back upright (a quarter turn clockwise for 1 and 2, transposed from the right
+    // edge), it reads as the text; a mirror image would not.
+    const int turnsBack = orientation == -1 ? 2 : 3;
+    const testsupport::GreyImage upright =
+        testsupport::RotateClockwise(testsupport::GreyFromBitmap(canvas->Bitmap(), 10), turnsBack);
+    const testsupport::Decoded decoded = testsupport::Decode(upright, testsupport::Symbology::Pdf417);
+    ASSERT_TRUE(decoded.ok) << orientation << ": " << decoded.error;
+    EXPECT_EQ(decoded.text, "Turned PDF417") << orientation;
+  }
+}
+
 TEST(Pdf417Drawing, FailuresDrawNothing) {
   struct Case {
     int32_t option1, option2;
