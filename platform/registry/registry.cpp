@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@ namespace registry {
 namespace {
 
 constexpr const char* kValueFileName = "values.txt";
+constexpr const char* kLockFileName = "values.lock";
 constexpr size_t kMaxKeyNameLength = 255;
 
 const char* HiveFolderName(Hive hive) {
@@ -121,7 +124,41 @@ std::vector<uint8_t> RawData(const StoredValue& value) {
   return raw;
 }
 
+// Serialises the read-modify-write of one key's values between processes, so that
+// two writers of different values never lose one of them. Readers need no lock: they
+// see either the old file or the new one.
+class KeyWriteLock {
+ public:
+  explicit KeyWriteLock(const Key& key)
+      : fd_(key.folder.empty() ? -1
+                               : open((key.folder + "/" + kLockFileName).c_str(),
+                                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+    if (fd_ < 0) {
+      error_ = key.folder.empty() ? EINVAL : errno;
+      return;
+    }
+    while (flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        error_ = errno;
+        break;
+      }
+    }
+  }
+  ~KeyWriteLock() {
+    if (fd_ >= 0) close(fd_);  // releases the lock
+  }
+  KeyWriteLock(const KeyWriteLock&) = delete;
+  KeyWriteLock& operator=(const KeyWriteLock&) = delete;
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
 int Store(const Key& key, std::u16string_view name, const StoredValue& replacement) {
+  const KeyWriteLock lock(key);
+  if (lock.error() != 0) return lock.error();
   std::vector<StoredValue> values;
   if (const int error = Load(key, &values)) return error;
   if (StoredValue* existing = Find(values, name)) {
@@ -237,6 +274,8 @@ int SetDword(const Key& key, std::u16string_view name, uint32_t value) {
 }
 
 int DeleteValue(const Key& key, std::u16string_view name) {
+  const KeyWriteLock lock(key);
+  if (lock.error() != 0) return lock.error();
   std::vector<StoredValue> values;
   if (const int error = Load(key, &values)) return error;
   for (auto it = values.begin(); it != values.end(); ++it) {

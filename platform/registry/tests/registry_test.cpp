@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -170,17 +171,43 @@ TEST_F(Registry, WritesReplaceTheFileWhole) {
   std::u16string text;
   EXPECT_EQ(GetString(key, u"second", &text), 0);
   EXPECT_EQ(text.size(), 10000u);
-  size_t entries = 0;
   for (const auto& entry : fs::directory_iterator(key.folder)) {
-    ++entries;
-    EXPECT_EQ(entry.path().filename(), "values.txt");  // no temporary left over
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "values.txt" || name == "values.lock") << name;  // no temporary left over
   }
-  EXPECT_EQ(entries, 1u);
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat(key.folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(Registry, ConcurrentWritersLoseNoValue) {
+  Key key;
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, u"Shared", &key), 0);
+  constexpr int kWriters = 3;
+  constexpr int kValuesEach = 60;
+  pid_t children[kWriters];
+  for (int w = 0; w < kWriters; ++w) {
+    children[w] = fork();
+    ASSERT_GE(children[w], 0);
+    if (children[w] == 0) {
+      int failures = 0;
+      for (int i = 0; i < kValuesEach; ++i) {
+        const std::string name = "w" + std::to_string(w) + "v" + std::to_string(i);
+        failures += SetDword(key, std::u16string(name.begin(), name.end()), uint32_t(i)) != 0;
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::vector<StoredValue> values;
+  ASSERT_EQ(ReadValueFile(key.folder + "/values.txt", &values), 0);
+  EXPECT_EQ(values.size(), size_t(kWriters * kValuesEach));
 }
 
 TEST_F(Registry, UnreadableLinesAreSkippedAndValuesCanBeDeleted) {
