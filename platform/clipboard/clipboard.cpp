@@ -29,8 +29,7 @@ std::string ClipboardFilePath() {
 Destination CopyPngToClipboard(const uint8_t* png, size_t size) {
   if (png == nullptr || size == 0) return Destination::None;
   if (Environment("NOX_CLIPBOARD_FILE").empty()) {
-    if (!Environment("WAYLAND_DISPLAY").empty() &&
-        detail::RunWithInput({"wl-copy", "--type", "image/png"}, png, size))
+    if (!Environment("WAYLAND_DISPLAY").empty() && detail::RunWithInput({"wl-copy", "--type", "image/png"}, png, size))
       return Destination::WaylandTool;
     if (!Environment("DISPLAY").empty() &&
         detail::RunWithInput({"xclip", "-selection", "clipboard", "-target", "image/png", "-in"}, png, size))

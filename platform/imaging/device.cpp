@@ -69,8 +69,8 @@ gdi::HBITMAP ImgGetDDB(HIMAGE image, gdi::HDC hdc) {
   const gdi::HBITMAP bitmap =
       gdi::CreateBitmap(picture->width, picture->height, 1, gdi::UINT(picture->bitCount), nullptr);
   if (bitmap == 0) return detail::FailImage(ImgDeviceFailure);
-  const bool filled = picture->bitCount == 1 ? detail::CopyBilevelRows(*picture, bitmap)
-                                             : detail::SetColourRows(*picture, bitmap, hdc);
+  const bool filled =
+      picture->bitCount == 1 ? detail::CopyBilevelRows(*picture, bitmap) : detail::SetColourRows(*picture, bitmap, hdc);
   if (!filled) {
     gdi::DeleteObject(bitmap);
     return detail::FailImage(ImgDeviceFailure);
@@ -88,9 +88,9 @@ int32_t ImgPaint(HIMAGE image, gdi::HDC hdc, const gdi::RECT* rect, int32_t flag
   const auto info = detail::DescribeRows(*picture);
   const int64_t width = int64_t(rect->right) - rect->left, height = int64_t(rect->bottom) - rect->top;
   if (width > INT32_MAX || height > INT32_MAX) return detail::Report(ImgBadArgument);
-  const int32_t lines = gdi::StretchDIBits(hdc, rect->left, rect->top, int32_t(width), int32_t(height), 0, 0,
-                                           picture->width, picture->height, picture->rows.data(), info.get(),
-                                           gdi::DIB_RGB_COLORS, gdi::SRCCOPY);
+  const int32_t lines =
+      gdi::StretchDIBits(hdc, rect->left, rect->top, int32_t(width), int32_t(height), 0, 0, picture->width,
+                         picture->height, picture->rows.data(), info.get(), gdi::DIB_RGB_COLORS, gdi::SRCCOPY);
   return detail::Report(lines > 0 ? ImgOk : ImgDeviceFailure);
 }
 

@@ -16,7 +16,9 @@ constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kLargestHeaderSize = 124;
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
 
 struct Rgb {
@@ -69,7 +71,8 @@ int32_t ReadHeader(const uint8_t* dib, size_t size, DibLayout& layout) {
     const size_t masksAt = kInfoHeaderSize;
     if (headerSize == kInfoHeaderSize) layout.paletteOffset += 12;
     if (layout.paletteOffset > size) return ImgCorrupt;
-    if (U32(dib + masksAt) != 0x00FF0000 || U32(dib + masksAt + 4) != 0x0000FF00 || U32(dib + masksAt + 8) != 0x000000FF)
+    if (U32(dib + masksAt) != 0x00FF0000 || U32(dib + masksAt + 4) != 0x0000FF00 ||
+        U32(dib + masksAt + 8) != 0x000000FF)
       return ImgNotAPicture;
   } else if (layout.compression != kRgb) {
     return ImgNotAPicture;  // run-length, embedded JPEG or PNG

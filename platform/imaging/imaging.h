@@ -34,12 +34,12 @@ using HIMAGE = uint32_t;  // 0 is "no image"; handles of released images are nev
 // ---- Status ------------------------------------------------------------------------------
 
 constexpr int32_t ImgOk = 1;
-constexpr int32_t ImgNotAPicture = 2;   // not a format read here (or a variant of one it cannot read)
-constexpr int32_t ImgCorrupt = 3;       // a picture file or packed bitmap that is malformed or truncated
-constexpr int32_t ImgTooLarge = 4;      // beyond the limits above
-constexpr int32_t ImgCannotOpen = 5;    // the file is missing or cannot be read
-constexpr int32_t ImgBadHandle = 6;     // 0, released or never issued
-constexpr int32_t ImgBadArgument = 7;   // null pointer, size or value out of range
+constexpr int32_t ImgNotAPicture = 2;  // not a format read here (or a variant of one it cannot read)
+constexpr int32_t ImgCorrupt = 3;      // a picture file or packed bitmap that is malformed or truncated
+constexpr int32_t ImgTooLarge = 4;     // beyond the limits above
+constexpr int32_t ImgCannotOpen = 5;   // the file is missing or cannot be read
+constexpr int32_t ImgBadHandle = 6;    // 0, released or never issued
+constexpr int32_t ImgBadArgument = 7;  // null pointer, size or value out of range
 constexpr int32_t ImgNoMemory = 8;
 constexpr int32_t ImgDeviceFailure = 9;  // the graphics layer or the clipboard refused
 
@@ -55,9 +55,10 @@ int32_t ImgClose(HIMAGE image);
 // (uncompressed, 1, 4, 8, 24 and 32 bits; bottom-up or top-down). The format is known by
 // the file's first bytes, not its name. fileName is in the system ANSI code page
 // (platform/text) and is converted to the file system's UTF-8; when no file has the
-// converted name, the bytes are tried as they are. flags must be 0. Status ImgNotAPicture when the file is not a picture read here (an empty or
-// text file, a 16-bit or run-length BMP, a CMYK JPEG), ImgCorrupt when it is one but
-// damaged or cut short, ImgTooLarge, ImgCannotOpen.
+// converted name, the bytes are tried as they are. flags must be 0.
+// Status ImgNotAPicture when the file is not a picture read here (an empty or text file,
+// a 16-bit or run-length BMP, a CMYK JPEG), ImgCorrupt when it is one but damaged or cut
+// short, ImgTooLarge, ImgCannotOpen (missing, a folder, not a regular file).
 HIMAGE ImgLoadFile(const char* fileName, int32_t flags);
 
 // An image holding a copy of a packed device-independent bitmap: a 40-byte (or larger)
@@ -85,8 +86,8 @@ int32_t ImgGetInfo(HIMAGE image, gdi::BITMAPINFOHEADER* info, int32_t* format);
 struct ImagePixels {
   int32_t width = 0;
   int32_t height = 0;
-  int32_t bitCount = 0;  // 1 or 24
-  int32_t stride = 0;    // bytes per row, a multiple of 4
+  int32_t bitCount = 0;           // 1 or 24
+  int32_t stride = 0;             // bytes per row, a multiple of 4
   const uint8_t* rows = nullptr;  // top row first
 };
 const gdi::BITMAPINFOHEADER* ImgGetDIBInfo(HIMAGE image, ImagePixels* pixels);
@@ -101,7 +102,8 @@ HIMAGE ImgRotate(HIMAGE image, int32_t angle, int32_t flags);
 // A new image scaled to exactly width x height (each 1 to 32768). Along each axis the
 // picture is area-averaged where it shrinks and interpolated bilinearly where it grows
 // (pixel centres aligned). A 1-bit image stays 1-bit: each new pixel is white when more
-// than half of what it covers is white, so thin black lines are kept. The last two arguments are reserved and must be 0.
+// than half of what it covers is white, so thin black lines are kept. The last two
+// arguments are reserved and must be 0.
 HIMAGE ImgResize(HIMAGE image, int32_t width, int32_t height, int32_t reserved1, int32_t reserved2);
 
 // Adjusts a 24-bit image in place by a picture tone from 10 to 50 (1-bit images are left

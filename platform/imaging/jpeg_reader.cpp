@@ -1,11 +1,11 @@
 // JPEG through libjpeg-turbo. The library reports fatal errors by a long jump; the
 // functions that set the jump point hold only plain C data, so nothing with a destructor
 // is ever jumped over. The pixel buffer is allocated between those steps.
-#include <cstdio>  // jpeglib.h needs FILE
-#include <csetjmp>
-
 #include <jerror.h>
 #include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE
 
 #include "platform/imaging/decoders.h"
 
@@ -24,9 +24,7 @@ struct JpegErrors {
   bool tooManyScans;
 };
 
-[[noreturn]] void OnFatalError(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void OnFatalError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1); }
 
 // Warnings are not printed; a file cut short counts as damaged.
 void OnMessage(j_common_ptr cinfo, int level) {
@@ -73,7 +71,7 @@ int32_t ReadRows(jpeg_decompress_struct* cinfo, JpegErrors* errors, uint8_t* row
 
 int32_t PelsPerMeter(const jpeg_decompress_struct& cinfo, unsigned density) {
   if (cinfo.density_unit == 1) return int32_t(density * 10000 / 254);  // dots per inch
-  if (cinfo.density_unit == 2) return int32_t(density * 100);         // dots per centimetre
+  if (cinfo.density_unit == 2) return int32_t(density * 100);          // dots per centimetre
   return 0;
 }
 

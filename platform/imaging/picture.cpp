@@ -10,9 +10,7 @@ int32_t CheckDimensions(int64_t width, int64_t height) {
   return ImgOk;
 }
 
-int32_t StrideFor(int32_t width, int32_t bitCount) {
-  return int32_t(((int64_t(width) * bitCount + 31) / 32) * 4);
-}
+int32_t StrideFor(int32_t width, int32_t bitCount) { return int32_t(((int64_t(width) * bitCount + 31) / 32) * 4); }
 
 int32_t AllocatePicture(Picture& picture, int32_t width, int32_t height, int32_t bitCount, uint8_t fill) {
   if (CheckDimensions(width, height) != ImgOk) return ImgTooLarge;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <string>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/imaging/decoders.h"

@@ -74,9 +74,12 @@ void TurnColour(const Picture& src, Picture& dst, int32_t quarterTurns) {
     uint8_t* out = dst.Row(y);
     for (int32_t x = 0; x < dst.width; ++x) {
       int32_t sx = 0, sy = 0;
-      if (quarterTurns == 1) sx = w - 1 - y, sy = x;
-      else if (quarterTurns == 2) sx = w - 1 - x, sy = h - 1 - y;
-      else sx = y, sy = h - 1 - x;
+      if (quarterTurns == 1)
+        sx = w - 1 - y, sy = x;
+      else if (quarterTurns == 2)
+        sx = w - 1 - x, sy = h - 1 - y;
+      else
+        sx = y, sy = h - 1 - x;
       const uint8_t* in = src.Row(sy) + 3 * sx;
       std::copy(in, in + 3, out + 3 * x);
     }
@@ -85,8 +88,8 @@ void TurnColour(const Picture& src, Picture& dst, int32_t quarterTurns) {
 
 int32_t TurnPicture(const Picture& src, int32_t quarterTurns, Picture& dst) {
   const bool sideways = quarterTurns % 2 == 1;
-  const int32_t status = AllocatePicture(dst, sideways ? src.height : src.width, sideways ? src.width : src.height,
-                                         src.bitCount);
+  const int32_t status =
+      AllocatePicture(dst, sideways ? src.height : src.width, sideways ? src.width : src.height, src.bitCount);
   if (status != ImgOk) return status;
   dst.xPelsPerMeter = sideways ? src.yPelsPerMeter : src.xPelsPerMeter;
   dst.yPelsPerMeter = sideways ? src.xPelsPerMeter : src.yPelsPerMeter;

@@ -23,7 +23,8 @@ class ClipboardDestination : public ::testing::Test {
     env_.Set("WAYLAND_DISPLAY", std::nullopt);
     env_.Set("DISPLAY", std::nullopt);
     env_.Set("PATH", tools_ + ":/usr/bin:/bin");
-    env_.Set("NOX_SPOOL_DIR", WorkFolder() + "/spool-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    env_.Set("NOX_SPOOL_DIR",
+             WorkFolder() + "/spool-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   // A fake tool that records its arguments, one a line, and its input.
   void RecordingTool(const std::string& name, int exitStatus = 0) {

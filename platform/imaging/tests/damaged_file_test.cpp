@@ -67,7 +67,8 @@ TEST(DamagedFiles, EveryCutIsAnsweredSafely) {
 TEST(DamagedFiles, EveryChangedByteIsAnsweredSafely) {
   for (const Seed& seed : Seeds()) {
     for (size_t at = 0; at < seed.bytes.size(); ++at) {
-      for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(seed.bytes[at] ^ 0x80), uint8_t(seed.bytes[at] + 1)}) {
+      for (uint8_t value :
+           {uint8_t(0x00), uint8_t(0xFF), uint8_t(seed.bytes[at] ^ 0x80), uint8_t(seed.bytes[at] + 1)}) {
         Bytes changed = seed.bytes;
         changed[at] = value;
         LoadAndCheck("changed.pic", changed,

@@ -170,8 +170,8 @@ DecodedPng DecodePngFile(const std::string& path) {
   DecodedPng out;
   for (size_t i = 8; i + 16 < bytes.size(); ++i) {
     if (std::memcmp(bytes.data() + i, "pHYs", 4) == 0) {
-      out.pelsPerMeter = uint32_t(bytes[i + 4]) << 24 | uint32_t(bytes[i + 5]) << 16 | uint32_t(bytes[i + 6]) << 8 |
-                         bytes[i + 7];
+      out.pelsPerMeter =
+          uint32_t(bytes[i + 4]) << 24 | uint32_t(bytes[i + 5]) << 16 | uint32_t(bytes[i + 6]) << 8 | bytes[i + 7];
       break;
     }
   }

@@ -150,14 +150,37 @@ const FileCase kFileCases[] = {
      },
      ImgNotAPicture},
 
-    {"png_truncated", [] { Bytes png = RgbPng(Gradient(40, 40)); return Truncated(png, png.size() / 2); }, ImgCorrupt},
-    {"png_signature_only", [] { return Truncated(RgbPng(Gradient(4, 4)), 8); }, ImgCorrupt},
-    {"png_bad_crc", [] { Bytes png = RgbPng(Gradient(4, 4)); png[29] ^= 0xFF; return png; }, ImgCorrupt},
-    {"png_zero_width", [] { return PngFile(PngIhdr(0, 4, 8, 0), {}, {}); }, ImgCorrupt},
-    {"jpeg_truncated", [] { Bytes jpeg = Jpeg(Gradient(64, 64), 90, JpegKind::Colour); return Truncated(jpeg, jpeg.size() / 2); },
+    {"png_truncated",
+     [] {
+       Bytes png = RgbPng(Gradient(40, 40));
+       return Truncated(png, png.size() / 2);
+     },
      ImgCorrupt},
-    {"jpeg_header_only", [] { return Bytes{0xFF, 0xD8, 0xFF, 0xE0}; }, ImgCorrupt},
-    {"bmp_truncated", [] { Bytes bmp = BmpFile(Bmp(40, 40, 24)); return Truncated(bmp, bmp.size() - 100); },
+    {"png_signature_only", [] { return Truncated(RgbPng(Gradient(4, 4)), 8); }, ImgCorrupt},
+    {"png_bad_crc",
+     [] {
+       Bytes png = RgbPng(Gradient(4, 4));
+       png[29] ^= 0xFF;
+       return png;
+     },
+     ImgCorrupt},
+    {"png_zero_width", [] { return PngFile(PngIhdr(0, 4, 8, 0), {}, {}); }, ImgCorrupt},
+    {"jpeg_truncated",
+     [] {
+       Bytes jpeg = Jpeg(Gradient(64, 64), 90, JpegKind::Colour);
+       return Truncated(jpeg, jpeg.size() / 2);
+     },
+     ImgCorrupt},
+    {"jpeg_header_only",
+     [] {
+       return Bytes{0xFF, 0xD8, 0xFF, 0xE0};
+     },
+     ImgCorrupt},
+    {"bmp_truncated",
+     [] {
+       Bytes bmp = BmpFile(Bmp(40, 40, 24));
+       return Truncated(bmp, bmp.size() - 100);
+     },
      ImgCorrupt},
     {"bmp_zero_width", [] { return BmpFile(HeaderOnly(0, 5, 24)); }, ImgCorrupt},
     {"bmp_negative_width", [] { return BmpFile(HeaderOnly(-5, 5, 24)); }, ImgCorrupt},
@@ -187,8 +210,14 @@ TEST(LoadFileArguments, RefusesBadArguments) {
 }
 
 TEST(LoadFileArguments, NamesAreReadInTheAnsiCodePage) {
-  WriteTemp("B\xC3\xBC" "cher.png", RgbPng(Gradient(3, 2)));  // "Bücher.png" on disk, in UTF-8
-  for (const char* name : {"B\xFC" "cher.png", "B\xC3\xBC" "cher.png"}) {  // Windows-1252, then UTF-8
+  WriteTemp(
+      "B\xC3\xBC"
+      "cher.png",
+      RgbPng(Gradient(3, 2)));  // "Bücher.png" on disk, in UTF-8
+  for (const char* name : {"B\xFC"
+                           "cher.png",
+                           "B\xC3\xBC"
+                           "cher.png"}) {  // Windows-1252, then UTF-8
     LoadedImage image(TempPath(name));
     EXPECT_EQ(ImgGetStatus(), ImgOk) << name;
     EXPECT_NE(image.handle, 0u);

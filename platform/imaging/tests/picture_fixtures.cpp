@@ -1,13 +1,13 @@
 #include "platform/imaging/tests/picture_fixtures.h"
 
+#include <jpeglib.h>
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
-
-#include <jpeglib.h>
-#include <zlib.h>
 
 namespace imaging::testing {
 
@@ -181,9 +181,15 @@ Bytes PackedDib(const BmpSpec& spec) {
     for (int32_t x = 0; x < spec.width; ++x) {
       const uint32_t v = spec.value(x, y);
       switch (spec.bitCount) {
-        case 1: row[size_t(x / 8)] |= uint8_t((v & 1) << (7 - x % 8)); break;
-        case 4: row[size_t(x / 2)] |= uint8_t((v & 0xF) << (x % 2 ? 0 : 4)); break;
-        case 8: row[size_t(x)] = uint8_t(v); break;
+        case 1:
+          row[size_t(x / 8)] |= uint8_t((v & 1) << (7 - x % 8));
+          break;
+        case 4:
+          row[size_t(x / 2)] |= uint8_t((v & 0xF) << (x % 2 ? 0 : 4));
+          break;
+        case 8:
+          row[size_t(x)] = uint8_t(v);
+          break;
         case 24:
         case 32: {
           const size_t at = size_t(x) * (spec.bitCount / 8);
@@ -191,7 +197,8 @@ Bytes PackedDib(const BmpSpec& spec) {
           if (spec.bitCount == 32) row[at + 3] = 0xFF;
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     dib.insert(dib.end(), row.begin(), row.end());

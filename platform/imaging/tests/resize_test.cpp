@@ -28,9 +28,7 @@ TEST(Resize, ShrinkingAveragesTheCoveredArea) {
   EXPECT_EQ(ColourAt(half.pixels, 1, 0), (Rgb{200, 55, 10}));
 
   // A third of a pixel: 3 pixels into 2, the middle one shared.
-  const HIMAGE three = ColourImage(MakeRgbPicture(3, 1, [](int32_t x, int32_t) {
-    return Rgb{uint8_t(x * 90), 0, 0};
-  }));
+  const HIMAGE three = ColourImage(MakeRgbPicture(3, 1, [](int32_t x, int32_t) { return Rgb{uint8_t(x * 90), 0, 0}; }));
   Scaled two(ImgResize(three, 2, 1, 0, 0));
   EXPECT_EQ(ColourAt(two.pixels, 0, 0).red, 30);   // (0 * 1 + 90 * 0.5) / 1.5
   EXPECT_EQ(ColourAt(two.pixels, 1, 0).red, 150);  // (90 * 0.5 + 180 * 1) / 1.5
@@ -97,8 +95,8 @@ TEST(Resize, HalvingKeepsOneDotBlackLines) {
 TEST(Resize, RefusesBadSizes) {
   const HIMAGE image = ColourImage(Gradient(4, 4));
   const std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t> cases[] = {
-      {0, 4, 0, 0, ImgBadArgument},     {4, -1, 0, 0, ImgBadArgument},     {4, 4, 1, 0, ImgBadArgument},
-      {4, 4, 0, 1, ImgBadArgument},     {32769, 1, 0, 0, ImgTooLarge},      {20000, 20000, 0, 0, ImgTooLarge},
+      {0, 4, 0, 0, ImgBadArgument}, {4, -1, 0, 0, ImgBadArgument}, {4, 4, 1, 0, ImgBadArgument},
+      {4, 4, 0, 1, ImgBadArgument}, {32769, 1, 0, 0, ImgTooLarge}, {20000, 20000, 0, 0, ImgTooLarge},
   };
   for (auto [w, h, r1, r2, status] : cases) {
     EXPECT_EQ(ImgResize(image, w, h, r1, r2), 0u) << w << "x" << h;

@@ -10,10 +10,18 @@ namespace {
 // Where output pixel (x, y) of a turned w x h picture comes from.
 void SourceOf(int32_t quarterTurns, int32_t w, int32_t h, int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
   switch (quarterTurns) {
-    case 1: sx = w - 1 - y, sy = x; break;
-    case 2: sx = w - 1 - x, sy = h - 1 - y; break;
-    case 3: sx = y, sy = h - 1 - x; break;
-    default: sx = x, sy = y; break;
+    case 1:
+      sx = w - 1 - y, sy = x;
+      break;
+    case 2:
+      sx = w - 1 - x, sy = h - 1 - y;
+      break;
+    case 3:
+      sx = y, sy = h - 1 - x;
+      break;
+    default:
+      sx = x, sy = y;
+      break;
   }
 }
 

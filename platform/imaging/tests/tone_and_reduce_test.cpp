@@ -19,10 +19,10 @@ TEST(Tone, FollowsTheDocumentedCurve) {
     uint8_t in, out;
   };
   const Case cases[] = {
-      {30, 0, 0},    {30, 77, 77},   {30, 255, 255},                  // neutral
-      {22, 0, 0},    {22, 100, 112}, {22, 128, 144}, {22, 255, 255},  // lighter, steeper
-      {10, 60, 73},  {10, 128, 168},                                  // the lightest
-      {50, 0, 11},   {50, 128, 88},  {50, 255, 164},                  // darker, flatter
+      {30, 0, 0},   {30, 77, 77},   {30, 255, 255},                  // neutral
+      {22, 0, 0},   {22, 100, 112}, {22, 128, 144}, {22, 255, 255},  // lighter, steeper
+      {10, 60, 73}, {10, 128, 168},                                  // the lightest
+      {50, 0, 11},  {50, 128, 88},  {50, 255, 164},                  // darker, flatter
   };
   for (const Case& c : cases) {
     const HIMAGE image = Flat(3, 2, Rgb{c.in, c.in, uint8_t(255 - c.in)});
