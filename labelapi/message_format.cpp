@@ -109,8 +109,8 @@ bool IsInteger(const FormatArg& arg) {
 
 std::u16string TextOf(const FormatArg& arg) {
   if (arg.kind == FormatArg::Kind::WideText) {
+    if (arg.length != std::u16string_view::npos) return std::u16string(std::u16string_view(arg.wide, arg.length));
     if (arg.wide == nullptr) return u"(null)";
-    if (arg.length != std::u16string_view::npos) return std::u16string(arg.wide, arg.length);
     return std::u16string(arg.wide);
   }
   if (arg.narrow == nullptr) return u"(null)";

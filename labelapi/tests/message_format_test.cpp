@@ -45,6 +45,7 @@ TEST(MessageFormat, FormatsLikeTheWindowTextFormatter) {
       {FormatText(u"%q %ld %I64d", 9, 10), "q 9 10"},  // unknown conversion copied, prefixes taken
       {FormatText(u"trailing %"), "trailing "},
       {FormatText(u"%s", std::u16string_view(u"abcdef").substr(1, 3)), "bcd"},
+      {FormatText(u"[%s]", std::u16string_view()), "[]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Narrow(c.result), c.expected);
 }
