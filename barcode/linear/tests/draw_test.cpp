@@ -1,0 +1,245 @@
+// DrawLinearBarcode: the record, the frame on the target, result codes and the text line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "barcode/linear/linear_barcode.h"
+#include "barcode/linear/tests/drawing_fixture.h"
+#include "barcode/linear/tests/test_text.h"
+#include "testsupport/barcode_decode.h"
+
+namespace linear {
+namespace {
+
+using linear_test::AreaForDots;
+using linear_test::Ascii;
+using linear_test::FrontEndParams;
+using linear_test::MonoCanvas;
+using linear_test::TextFont;
+
+TEST(InitLinearParams, DefaultsAndUntouchedOutputs) {
+  LinearParams p{};
+  p.moduleCount = 7;
+  p.outWidth = 8;
+  p.name[0] = u'x';
+  EXPECT_EQ(InitLinearParams(&p), 0);
+  EXPECT_EQ(p.type, kCode39);
+  EXPECT_EQ(p.showText, 1);
+  EXPECT_EQ(p.checkInText, 1);
+  EXPECT_EQ(p.checkDigit, 0);
+  EXPECT_EQ(p.foreColor, 0u);
+  EXPECT_EQ(p.backColor, 0xFFFFFFu);
+  EXPECT_EQ(Ascii(p.text), "12345");
+  EXPECT_EQ(Ascii(p.printedText), "12345");
+  EXPECT_EQ(p.moduleCount, 7);
+  EXPECT_EQ(p.outWidth, 8);
+  EXPECT_EQ(p.name[0], u'x');
+  EXPECT_EQ(InitLinearParams(nullptr), 0);
+}
+
+TEST(LinearErrorText, EveryCodeAndTruncation) {
+  const char* texts[] = {"OK", "Invalid data length", "Invalid code type", "Invalid parameters",
+                         "Illegal Character in data", "Invalid embedded code", "Line width too small",
+                         "Font error", "Error creating image", "Invalid barcode data", "Error writing file"};
+  char16_t buffer[80];
+  for (int code = 0; code <= 10; ++code) {
+    EXPECT_EQ(LinearErrorText(code, buffer, 80), 0);
+    EXPECT_EQ(Ascii(buffer), texts[code]);
+  }
+  LinearErrorText(11, buffer, 80);
+  EXPECT_EQ(Ascii(buffer), "Error creating barcode");
+  LinearErrorText(-1, buffer, 80);
+  EXPECT_EQ(Ascii(buffer), "Error creating barcode");
+  LinearErrorText(4, buffer, 8);
+  EXPECT_EQ(Ascii(buffer), "Illegal");
+  EXPECT_EQ(LinearErrorText(4, nullptr, 8), 0);
+}
+
+TEST(DrawLinearBarcode, DefaultRecordDrawsCode39Of12345WithText) {
+  MonoCanvas canvas(600, 240);
+  LinearParams p{};
+  InitLinearParams(&p);
+  const gdi::RECT area = AreaForDots(600, 240, 300);
+  const gdi::LOGFONTW font = TextFont(8);
+  EXPECT_EQ(DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, 300, 300), 0);
+  ASSERT_EQ(p.result, kResultOk);
+  EXPECT_EQ(p.outWidth, area.right);
+  EXPECT_EQ(p.outHeight, area.bottom);
+  EXPECT_EQ(Ascii(p.printedText), "12345");
+  EXPECT_EQ(p.moduleCount, 1 + 7 * 13);
+  const testsupport::Decoded d =
+      testsupport::Decode(testsupport::GreyFromBitmap(canvas.bitmap(), 10), testsupport::Symbology::Code39);
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.text, "12345");
+}
+
+TEST(DrawLinearBarcode, ViewportOf599By117For5096By1000At299Dpi) {
+  MonoCanvas canvas(700, 200);
+  LinearParams p = FrontEndParams(kCode128, u"ABC", false);
+  p.foreColor = 0xFFFFFF;  // white bars on a black frame show the frame's extent
+  p.backColor = 0;
+  const gdi::RECT area{0, 0, 5096, 1000};
+  DrawLinearBarcode(canvas.dc(), &area, nullptr, &p, 1, 299, 299);
+  ASSERT_EQ(p.result, kResultOk);
+  EXPECT_TRUE(canvas.Black(0, 0));
+  EXPECT_TRUE(canvas.Black(598, 116));
+  EXPECT_FALSE(canvas.Black(599, 116));
+  EXPECT_FALSE(canvas.Black(598, 117));
+}
+
+TEST(DrawLinearBarcode, AreaWithoutWidthIsTenMillimetresWide) {
+  MonoCanvas canvas(200, 100);
+  LinearParams p = FrontEndParams(kCode128, u"A", false);
+  const gdi::RECT area{0, 0, 0, 500};
+  const gdi::LOGFONTW font = TextFont(5);
+  DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, 300, 300);
+  EXPECT_EQ(p.result, kResultOk);
+  EXPECT_EQ(p.outWidth, 1000);
+  EXPECT_EQ(p.outHeight, 500);
+}
+
+TEST(DrawLinearBarcode, ResultCodesAndWhatTheyLeaveAlone) {
+  struct Case {
+    const char* what;
+    void (*set)(LinearParams&, gdi::RECT&);
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"81 characters", [](LinearParams& p, gdi::RECT&) { for (int k = 0; k < 81; ++k) p.text[k] = u'A'; p.text[81] = 0; }, kResultInvalidLength},
+      {"unterminated text", [](LinearParams& p, gdi::RECT&) { for (auto& c : p.text) c = u'A'; }, kResultInvalidLength},
+      {"empty Code 128", [](LinearParams& p, gdi::RECT&) { p.type = kCode128; p.text[0] = 0; }, kResultInvalidData},
+      {"unknown number", [](LinearParams& p, gdi::RECT&) { p.type = 100; }, kResultInvalidType},
+      {"negative number", [](LinearParams& p, gdi::RECT&) { p.type = -1; }, kResultInvalidType},
+      {"engine number not built", [](LinearParams& p, gdi::RECT&) { p.type = 1; }, kResultInvalidParameters},
+      {"area one unit high", [](LinearParams&, gdi::RECT& a) { a.bottom = a.top + 1; }, kResultLineWidthTooSmall},
+      {"orientation 1", [](LinearParams& p, gdi::RECT&) { p.orientation = 1; }, kResultInvalidParameters},
+      {"orientation -1", [](LinearParams& p, gdi::RECT&) { p.orientation = -1; }, kResultInvalidParameters},
+      {"sizePercent 100", [](LinearParams& p, gdi::RECT&) { p.sizePercent = 100; }, kResultInvalidParameters},
+      {"xUnit", [](LinearParams& p, gdi::RECT&) { p.xUnit = 10; }, kResultInvalidParameters},
+      {"quietZone", [](LinearParams& p, gdi::RECT&) { p.quietZone = -10; }, kResultInvalidParameters},
+      {"bearerBar", [](LinearParams& p, gdi::RECT&) { p.bearerBar = 50; }, kResultInvalidParameters},
+      {"charSpacing", [](LinearParams& p, gdi::RECT&) { p.charSpacing = 10; }, kResultInvalidParameters},
+      {"textAlign 3", [](LinearParams& p, gdi::RECT&) { p.textAlign = 3; }, kResultInvalidParameters},
+      {"unknown flag", [](LinearParams& p, gdi::RECT&) { p.flags = 0x40; }, kResultInvalidParameters},
+      {"illegal character", [](LinearParams& p, gdi::RECT&) { p.text[0] = u'a'; }, kResultIllegalCharacter},
+  };
+  for (const Case& c : cases) {
+    MonoCanvas canvas(300, 100);
+    LinearParams p{};
+    InitLinearParams(&p);
+    p.outWidth = p.outHeight = -5;
+    gdi::RECT area = AreaForDots(300, 100, 300);
+    c.set(p, area);
+    const gdi::LOGFONTW font = TextFont(5);
+    EXPECT_EQ(DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, 300, 300), 0);
+    EXPECT_EQ(p.result, c.result) << c.what;
+    if (c.result != kResultIllegalCharacter) {
+      // These return before drawing: nothing drawn, no size reported.
+      EXPECT_EQ(canvas.BlackCount(), 0) << c.what;
+      EXPECT_EQ(p.outWidth, -5) << c.what;
+    } else {
+      EXPECT_EQ(p.outWidth, area.right) << c.what;
+    }
+  }
+}
+
+TEST(DrawLinearBarcode, BadArgumentsAreAnsweredNotCrashedOn) {
+  MonoCanvas canvas(300, 100);
+  const gdi::RECT area = AreaForDots(300, 100, 300);
+  const gdi::LOGFONTW font = TextFont(5);
+  LinearParams p{};
+  InitLinearParams(&p);
+  EXPECT_EQ(DrawLinearBarcode(canvas.dc(), &area, &font, nullptr, 1, 300, 300), 0);
+  DrawLinearBarcode(canvas.dc(), nullptr, &font, &p, 1, 300, 300);
+  EXPECT_EQ(p.result, kResultInvalidParameters);
+  DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, 0, 300);
+  EXPECT_EQ(p.result, kResultInvalidParameters);
+  DrawLinearBarcode(0, &area, &font, &p, 1, 300, 300);
+  EXPECT_EQ(p.result, kResultImageError);
+  DrawLinearBarcode(canvas.bitmap(), &area, &font, &p, 1, 300, 300);  // a bitmap is no DC
+  EXPECT_EQ(p.result, kResultImageError);
+  DrawLinearBarcode(canvas.dc(), &area, nullptr, &p, 1, 300, 300);  // text wanted, no font
+  EXPECT_EQ(p.result, kResultFontError);
+  p.showText = 0;
+  DrawLinearBarcode(canvas.dc(), &area, nullptr, &p, 1, 300, 300);  // no text, no font needed
+  EXPECT_EQ(p.result, kResultOk);
+  // An area far too flat for its width leaves no frame height.
+  const gdi::RECT flat{0, 0, 2000000, 3};
+  DrawLinearBarcode(canvas.dc(), &flat, nullptr, &p, 1, 300, 300);
+  EXPECT_EQ(p.result, kResultLineWidthTooSmall);
+  const gdi::RECT huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  DrawLinearBarcode(canvas.dc(), &huge, nullptr, &p, 1, 300, 300);  // no overflow, no crash
+  EXPECT_EQ(p.outWidth, INT32_MAX);
+}
+
+// The lowest black row in column x, -1 when the column is white.
+int LowestBlack(const MonoCanvas& canvas, int x) {
+  for (int y = canvas.height() - 1; y >= 0; --y)
+    if (canvas.Black(x, y)) return y;
+  return -1;
+}
+
+TEST(DrawLinearBarcode, TextLineShortensTheBarsOnlyWhenShown) {
+  const gdi::RECT area = AreaForDots(800, 300, 300);
+  const gdi::LOGFONTW font = TextFont(10);  // 4 mm line: 47 dots at 300 dpi
+  for (bool showText : {false, true}) {
+    MonoCanvas canvas(800, 300);
+    LinearParams p = FrontEndParams(kCode128, u"HELLO", showText);
+    p.flags = 0;  // no "<" under the first bar
+    DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, 300, 300);
+    ASSERT_EQ(p.result, kResultOk);
+    // The middle of the start character's first bar (modules 1 and 2 of 92).
+    const int x = 800 * 2 / 92;
+    const int foot = LowestBlack(canvas, x);
+    SCOPED_TRACE(testing::Message() << "column " << x << " foot " << foot);
+    if (!showText) {
+      EXPECT_EQ(foot, 299);
+    } else {
+      EXPECT_NEAR(foot, 299 - 47, 2);
+    }
+  }
+}
+
+TEST(DrawLinearBarcode, Ean13GuardBarsReachHalfwayIntoTheText) {
+  const gdi::RECT area = AreaForDots(575, 300, 300);  // 5 dots per module
+  const gdi::LOGFONTW font = TextFont(10);
+  MonoCanvas canvas(575, 300);
+  LinearParams p = FrontEndParams(kEan13, u"400638133393", true);
+  DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, 300, 300);
+  ASSERT_EQ(p.result, kResultOk);
+  EXPECT_EQ(Ascii(p.printedText), "4006381333931");
+  EXPECT_EQ(p.requiredLength, 12);
+  EXPECT_EQ(p.moduleCount, 115);
+  const int t = 47;
+  EXPECT_NEAR(LowestBlack(canvas, 10 * 5 + 2), 299 - t / 2, 2);        // left guard
+  EXPECT_NEAR(LowestBlack(canvas, 56 * 5 + 2), 299 - t / 2, 2);        // centre guard
+  // The leading digit is printed left of the guard, ">" right of the end guard.
+  bool leadingDigit = false, mark = false;
+  for (int y = 300 - t; y < 300; ++y) {
+    for (int x = 0; x < 42; ++x) leadingDigit |= canvas.Black(x, y);
+    for (int x = 530; x < 575; ++x) mark |= canvas.Black(x, y);
+  }
+  EXPECT_TRUE(leadingDigit);
+  EXPECT_TRUE(mark);
+}
+
+TEST(DrawLinearBarcode, TransparentLeavesTheBackgroundAndMarginInsets) {
+  const gdi::RECT area = AreaForDots(400, 100, 300);
+  MonoCanvas canvas(400, 100);
+  LinearParams p = FrontEndParams(kCode128, u"AB", false);
+  p.backColor = 0;  // a black background would fill the frame
+  p.foreColor = 0;
+  p.flags = kFlagTransparent;
+  p.margin = 5;  // 1 mm: 11 dots at 300 dpi
+  DrawLinearBarcode(canvas.dc(), &area, nullptr, &p, 1, 300, 300);
+  ASSERT_EQ(p.result, kResultOk);
+  EXPECT_FALSE(canvas.Black(0, 50));
+  for (int x = 0; x < 400; ++x) {
+    EXPECT_FALSE(canvas.Black(x, 5)) << x;
+    EXPECT_FALSE(canvas.Black(x, 94)) << x;
+  }
+  EXPECT_GT(canvas.BlackCount(), 0);
+}
+
+}  // namespace
+}  // namespace linear
