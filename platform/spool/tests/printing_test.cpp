@@ -1,6 +1,10 @@
 // Printer device contexts on the file printer: pages as one-bit PNGs with their
 // resolution, the job log, and page set-up changes between pages.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
 
 #include "platform/gdi/gdi.h"
 #include "platform/spool/device_mode.h"
@@ -104,6 +108,35 @@ TEST_F(Printing, JobsAreNumberedAndPrintersKeepTheirResolution) {
   ASSERT_EQ(log.size(), 2u);  // a line break in the document name stays inside its line
   EXPECT_NE(log[1].find("two lines"), std::string::npos);
   gdi::DeleteDC(hdc);
+}
+
+TEST_F(Printing, ProcessesPrintingAtOnceGetTheirOwnJobs) {
+  spooltest::WritePrinterConfig("[NOX Busy]\n");
+  constexpr int kChildren = 6;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kChildren; ++i) {
+    pid_t child = fork();
+    if (child == 0) {
+      gdi::HDC hdc = CreateDCW(nullptr, u"NOX Busy", nullptr, nullptr);
+      gdi::DOCINFOW doc;
+      doc.lpszDocName = u"busy";
+      bool ok = hdc != 0 && gdi::StartDocW(hdc, &doc) > 0 && gdi::StartPage(hdc) > 0 && gdi::EndPage(hdc) > 0 &&
+                gdi::EndDoc(hdc) > 0;
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::vector<std::string> log = spooltest::ReadLines(Folder("NOX Busy") + "/jobs.log");
+  ASSERT_EQ(log.size(), size_t(kChildren));
+  std::set<std::string> files;
+  for (const std::string& line : log) files.insert(line.substr(line.rfind('\t') + 1));
+  EXPECT_EQ(files.size(), size_t(kChildren));
+  for (int job = 1; job <= kChildren; ++job) EXPECT_TRUE(files.count(PagePath(Folder("NOX Busy"), job, 1))) << job;
 }
 
 TEST_F(Printing, ResetChangesThePageOfLaterPages) {
