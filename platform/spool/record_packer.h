@@ -45,7 +45,7 @@ BOOL PackRecords(uint8_t* buffer, DWORD bufferSize, DWORD* needed, size_t record
     errno = ERROR_INVALID_PARAMETER;
     return 0;
   }
-  if (buffer == nullptr || bufferSize < measure.used()) {
+  if (bufferSize < measure.used() || (buffer == nullptr && measure.used() > 0)) {
     errno = ERROR_INSUFFICIENT_BUFFER;
     return 0;
   }

@@ -146,7 +146,10 @@ TEST_F(Printers, InformationBuffersAreChecked) {
   }
   ClosePrinter(printer);
 
-  DWORD returned = 0;
+  DWORD returned = 7;
+  EXPECT_TRUE(EnumPrintersW(0, nullptr, 4, nullptr, 0, &needed, &returned));  // nothing asked, nothing needed
+  EXPECT_EQ(needed, 0u);
+  EXPECT_EQ(returned, 0u);
   EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 1, nullptr, 0, &needed, &returned));
   EXPECT_EQ(errno, ERROR_INVALID_LEVEL);
   EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, nullptr, &returned));
