@@ -1,7 +1,5 @@
 #include "barcode/matrix/matrix_dispatcher.h"
 
-#include <vector>
-
 #include "barcode/matrix/text_conversion.h"
 
 namespace matrix {
@@ -93,13 +91,13 @@ void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, S
   }
   const int32_t rememberedRight = area->right;
 
-  std::vector<uint8_t> bytes(kEncoderInputCapacity, 0);
-  const size_t count = EncoderBytesFromParams(*params, bytes.data(), bytes.size());
+  uint8_t bytes[kEncoderInputCapacity];  // only the first `count` bytes are read
+  const size_t count = EncoderBytesFromParams(*params, bytes, sizeof(bytes));
   if (count < 1) {
     params->result = kMatrixInvalidType;
     return;
   }
-  request.bytes = std::span<const uint8_t>(bytes.data(), count);
+  request.bytes = std::span<const uint8_t>(bytes, count);
 
   const SymbolRecorderFunction record = SymbolRecorderFor(params->type);
   if (record == nullptr) {

@@ -70,16 +70,28 @@ bool ReedSolomonEncoder::EncodeAny(std::span<const T> data, std::span<T> ec) con
   // Polynomial division by shifting: ec holds the running remainder, highest power first.
   for (size_t j = 0; j < n; ++j) ec[j] = 0;
   if (n == 0) return true;
+  const uint16_t* exp = f.ExpTable();
+  const int* glog = generatorLog_.data();
+  if (f.IsBinary()) {
+    for (T d : data) {
+      const int feedback = int(d) ^ int(ec[0]);
+      for (size_t j = 0; j + 1 < n; ++j) ec[j] = ec[j + 1];
+      ec[n - 1] = 0;
+      if (feedback == 0) continue;
+      const int logFeedback = f.Log(feedback);
+      for (size_t j = 0; j < n; ++j)
+        if (glog[j] >= 0) ec[j] = T(int(ec[j]) ^ exp[logFeedback + glog[j]]);
+    }
+    return true;  // in characteristic 2 the negated remainder is the remainder
+  }
   for (T d : data) {
     const int feedback = f.Add(int(d), int(ec[0]));
     for (size_t j = 0; j + 1 < n; ++j) ec[j] = ec[j + 1];
     ec[n - 1] = 0;
     if (feedback == 0) continue;
     const int logFeedback = f.Log(feedback);
-    for (size_t j = 0; j < n; ++j) {
-      if (generatorLog_[j] < 0) continue;
-      ec[j] = T(f.Subtract(int(ec[j]), f.Exp(logFeedback + generatorLog_[j])));
-    }
+    for (size_t j = 0; j < n; ++j)
+      if (glog[j] >= 0) ec[j] = T(f.Subtract(int(ec[j]), exp[logFeedback + glog[j]]));
   }
   for (size_t j = 0; j < n; ++j) ec[j] = T(f.Negate(int(ec[j])));
   return true;

@@ -34,6 +34,9 @@ class GaloisField {
   int Log(int a) const { return log_[size_t(a)]; }
   // Multiplicative inverse of a nonzero element; 0 for the element 0.
   int Inverse(int a) const { return a == 0 ? 0 : exp_[size_t(size_ - 1 - log_[size_t(a)])]; }
+  bool IsBinary() const { return binary_; }
+  // The antilog table, two periods long: ExpTable()[Log(a) + Log(b)] is a * b.
+  const uint16_t* ExpTable() const { return exp_.data(); }
 
  private:
   GaloisField(int size, int polynomial, int primitiveElement, bool binary);

@@ -1,7 +1,9 @@
 #include "barcode/matrix/symbol_recording.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace matrix {
 
@@ -48,41 +50,74 @@ ModuleMatrix TurnedQuarter(const ModuleMatrix& m) {
   return turned;
 }
 
-void RecordRows(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawing& d, gdi::HBRUSH brush) {
+void FillModules(gdi::HDC recording, const ModuleDrawing& d, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const int32_t r = d.reduction;
+  const int32_t left = d.quietZone + x0 * d.moduleWidth + r;
+  const int32_t right = d.quietZone + x1 * d.moduleWidth - r;
+  const int32_t top = d.quietZone + y0 * d.moduleHeight + r;
+  const int32_t bottom = d.quietZone + y1 * d.moduleHeight - r;
+  if (left < right && top < bottom) gdi::PatBlt(recording, left, top, right - left, bottom - top, gdi::PATCOPY);
+}
+
+// With a reduction every dark module is its own rectangle.
+void RecordEachModule(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawing& d) {
   for (int32_t y = 0; y < m.height; ++y) {
     const uint8_t* row = m.Row(y);
-    const int32_t top = d.quietZone + y * d.moduleHeight;
-    const int32_t bottom = top + d.moduleHeight;
-    int32_t x = 0;
-    while (x < m.width) {
-      if (!row[x]) {
-        ++x;
-        continue;
+    for (int32_t x = 0; x < m.width; ++x)
+      if (row[x]) FillModules(recording, d, x, y, x + 1, y + 1);
+  }
+}
+
+// Without one, rectangles may cover several modules and overlap: each dark module not
+// yet covered starts a rectangle as wide as its run in the row, carried down as far as
+// the rows below are dark across all of it.
+void RecordMergedModules(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawing& d) {
+  std::vector<uint8_t> covered(m.modules.size(), 0);
+  const size_t w = size_t(m.width);
+  for (int32_t y = 0; y < m.height; ++y) {
+    const uint8_t* row = m.Row(y);
+    for (int32_t x = 0; x < m.width; ++x) {
+      if (!row[x] || covered[size_t(y) * w + size_t(x)]) continue;
+      int32_t x0 = x, x1 = x + 1;
+      while (x0 > 0 && row[x0 - 1]) --x0;
+      while (x1 < m.width && row[x1]) ++x1;
+      int32_t y1 = y + 1;
+      for (; y1 < m.height; ++y1) {
+        const uint8_t* below = m.Row(y1);
+        int32_t k = x0;
+        while (k < x1 && below[k]) ++k;
+        if (k < x1) break;
       }
-      int32_t end = x + 1;
-      if (r == 0)
-        while (end < m.width && row[end]) ++end;
-      const gdi::RECT rect{d.quietZone + x * d.moduleWidth + r, top + r, d.quietZone + end * d.moduleWidth - r,
-                           bottom - r};
-      if (rect.left < rect.right && rect.top < rect.bottom) gdi::FillRect(recording, &rect, brush);
-      x = end;
+      for (int32_t yy = y; yy < y1; ++yy) std::fill_n(covered.begin() + ptrdiff_t(size_t(yy) * w + size_t(x0)), x1 - x0, 1);
+      FillModules(recording, d, x0, y, x1, y1);
+      x = x1 - 1;
     }
+  }
+}
+
+void RecordModules(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawing& d) {
+  if (d.reduction == 0) {
+    RecordMergedModules(recording, m, d);
+  } else {
+    RecordEachModule(recording, m, d);
   }
 }
 
 }  // namespace
 
 bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const ModuleDrawing& drawing) {
+  // One brush selected for all the fills, so the recording carries it once.
   const gdi::HBRUSH brush = gdi::CreateSolidBrush(drawing.color);
   if (brush == 0) return false;
+  const gdi::HGDIOBJ previous = gdi::SelectObject(recording, brush);
   if (drawing.quarterTurn) {
     ModuleDrawing turned = drawing;
     std::swap(turned.moduleWidth, turned.moduleHeight);
-    RecordRows(recording, TurnedQuarter(modules), turned, brush);
+    RecordModules(recording, TurnedQuarter(modules), turned);
   } else {
-    RecordRows(recording, modules, drawing, brush);
+    RecordModules(recording, modules, drawing);
   }
+  if (previous != 0) gdi::SelectObject(recording, previous);
   gdi::DeleteObject(brush);
   return true;
 }

@@ -31,9 +31,9 @@ struct ModuleDrawing {
 // The reduction barReduction percent of a module width gives (trunc(percent x X / 100)).
 int32_t ModuleReduction(int32_t barReduction, int32_t moduleWidth);
 
-// Records every dark module as one filled rectangle; without a reduction the dark
-// modules that touch along a row are merged into one rectangle (same pixels, fewer
-// records). Returns false when the brush cannot be made.
+// Records the dark modules as filled rectangles: each one alone when they are reduced,
+// otherwise merged into fewer rectangles that cover the same modules (and so the same
+// dots). Returns false when the brush cannot be made.
 bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const ModuleDrawing& drawing);
 
 }  // namespace matrix

@@ -1,0 +1,147 @@
+// QR Code and Data Matrix on the same texts: our pure encoders, our encoding with drawing
+// at 300 dpi into a one-bit bitmap (4 dots a module), and libzint's encoding alone and
+// with its raster at the same 4 pixels a module.
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "barcode/matrix/data_matrix_encoder.h"
+#include "barcode/matrix/matrix_barcode.h"
+#include "barcode/matrix/qr_code_encoder.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+constexpr int32_t kDpi = 300;
+
+std::string TextOf(size_t length) {
+  const std::string sentence = "Tessaly label 0042, lot 7781-B: ship to Harbour Road 12, 4711 Kessin; qty 36. ";
+  std::string t;
+  while (t.size() < length) t += sentence;
+  return t.substr(0, length);
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+class Target {
+ public:
+  Target(int32_t width, int32_t height) {
+    dc_ = gdi::CreateCompatibleDC(0);
+    bitmap_ = gdi::CreateBitmap(width, height, 1, 1, nullptr);
+    previous_ = gdi::SelectObject(dc_, bitmap_);
+  }
+  ~Target() {
+    gdi::SelectObject(dc_, previous_);
+    gdi::DeleteObject(bitmap_);
+    gdi::DeleteDC(dc_);
+  }
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  gdi::HDC Dc() const { return dc_; }
+
+ private:
+  gdi::HDC dc_ = 0;
+  gdi::HBITMAP bitmap_ = 0;
+  gdi::HGDIOBJ previous_ = 0;
+};
+
+// What the library's front end passes: QR Code in byte mode at level L, Data Matrix square
+// with automatic encodation, 16 mils a module.
+std::unique_ptr<matrix::MatrixParams> Params(int32_t type, const std::string& text) {
+  auto params = std::make_unique<matrix::MatrixParams>();
+  matrix::InitMatrixParams(params.get());
+  params->type = type;
+  params->option1 = type == matrix::kQrCode ? matrix::qr::kModeByte : 0;
+  std::memset(params->data, 0, sizeof(params->data));
+  for (size_t i = 0; i < text.size(); ++i) params->data[i] = char16_t(uint8_t(text[i]));
+  return params;
+}
+
+void EncodeQr(benchmark::State& state, size_t length) {
+  const std::string text = TextOf(length);
+  for (auto _ : state) {
+    matrix::qr::QrSymbol symbol;
+    benchmark::DoNotOptimize(matrix::qr::EncodeQrCode(Bytes(text), {}, &symbol));
+    benchmark::DoNotOptimize(symbol.modules.modules.data());
+  }
+}
+
+void EncodeDataMatrix(benchmark::State& state, size_t length) {
+  const std::string text = TextOf(length);
+  for (auto _ : state) {
+    matrix::datamatrix::DataMatrixSymbol symbol;
+    benchmark::DoNotOptimize(matrix::datamatrix::EncodeDataMatrix(Bytes(text), {}, &symbol));
+    benchmark::DoNotOptimize(symbol.modules.modules.data());
+  }
+}
+
+void EncodeAndDraw(benchmark::State& state, int32_t type, size_t length) {
+  auto params = Params(type, TextOf(length));
+  const gdi::RECT area{0, 0, 0, 0};
+  matrix::DrawMatrixBarcode(0, &area, params.get(), 1, kDpi, kDpi);
+  if (params->result != 0) {
+    state.SkipWithError("encoding failed");
+    return;
+  }
+  Target target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
+  for (auto _ : state) {
+    matrix::DrawMatrixBarcode(target.Dc(), &area, params.get(), 1, kDpi, kDpi);
+    benchmark::DoNotOptimize(params->result);
+  }
+  state.counters["width_dots"] = double(params->outWidth) * kDpi / 2540;
+}
+
+void Zint(benchmark::State& state, int symbology, size_t length, bool raster) {
+  const std::string text = TextOf(length);
+  int width = 0;
+  for (auto _ : state) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = symbology;
+    if (symbology == BARCODE_QRCODE) symbol->option_1 = 1;  // level L
+    symbol->scale = 2.0f;                                    // 4 pixels a module
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const int error = raster ? ZBarcode_Encode_and_Buffer(symbol, data, int(text.size()), 0)
+                             : ZBarcode_Encode(symbol, data, int(text.size()));
+    if (error >= ZINT_ERROR) state.SkipWithError("zint failed");
+    width = raster ? symbol->bitmap_width : symbol->width * 4;
+    benchmark::DoNotOptimize(symbol->bitmap);
+    ZBarcode_Delete(symbol);
+  }
+  state.counters["width_dots"] = width;
+}
+
+void BM_QrCode_100_Encode_Ours(benchmark::State& s) { EncodeQr(s, 100); }
+void BM_QrCode_100_Encode_Zint(benchmark::State& s) { Zint(s, BARCODE_QRCODE, 100, false); }
+void BM_QrCode_100_Draw_Ours(benchmark::State& s) { EncodeAndDraw(s, matrix::kQrCode, 100); }
+void BM_QrCode_100_Raster_Zint(benchmark::State& s) { Zint(s, BARCODE_QRCODE, 100, true); }
+void BM_QrCode_50_Draw_Ours(benchmark::State& s) { EncodeAndDraw(s, matrix::kQrCode, 50); }
+void BM_QrCode_50_Raster_Zint(benchmark::State& s) { Zint(s, BARCODE_QRCODE, 50, true); }
+void BM_DataMatrix_100_Encode_Ours(benchmark::State& s) { EncodeDataMatrix(s, 100); }
+void BM_DataMatrix_100_Encode_Zint(benchmark::State& s) { Zint(s, BARCODE_DATAMATRIX, 100, false); }
+void BM_DataMatrix_100_Draw_Ours(benchmark::State& s) { EncodeAndDraw(s, matrix::kDataMatrix, 100); }
+void BM_DataMatrix_100_Raster_Zint(benchmark::State& s) { Zint(s, BARCODE_DATAMATRIX, 100, true); }
+void BM_DataMatrix_200_Draw_Ours(benchmark::State& s) { EncodeAndDraw(s, matrix::kDataMatrix, 200); }
+void BM_DataMatrix_200_Raster_Zint(benchmark::State& s) { Zint(s, BARCODE_DATAMATRIX, 200, true); }
+
+BENCHMARK(BM_QrCode_100_Encode_Ours);
+BENCHMARK(BM_QrCode_100_Encode_Zint);
+BENCHMARK(BM_QrCode_100_Draw_Ours);
+BENCHMARK(BM_QrCode_100_Raster_Zint);
+BENCHMARK(BM_QrCode_50_Draw_Ours);
+BENCHMARK(BM_QrCode_50_Raster_Zint);
+BENCHMARK(BM_DataMatrix_100_Encode_Ours);
+BENCHMARK(BM_DataMatrix_100_Encode_Zint);
+BENCHMARK(BM_DataMatrix_100_Draw_Ours);
+BENCHMARK(BM_DataMatrix_100_Raster_Zint);
+BENCHMARK(BM_DataMatrix_200_Draw_Ours);
+BENCHMARK(BM_DataMatrix_200_Raster_Zint);
+
+}  // namespace
+
+BENCHMARK_MAIN();
