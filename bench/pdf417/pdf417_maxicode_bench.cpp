@@ -5,9 +5,15 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "barcode/matrix/matrix_barcode.h"
+#include "barcode/matrix/maxicode_message.h"
+#include "barcode/matrix/maxicode_module_map.h"
+#include "barcode/matrix/pdf417_compaction.h"
+#include "barcode/matrix/pdf417_symbol.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -97,6 +103,45 @@ void Zint(benchmark::State& state, int symbology, int option1, int option2, floa
   state.counters["height_dots"] = height;
 }
 
+// The encoders alone (module patterns, no drawing), beside libzint's encoding alone.
+void BM_Pdf417_200_EncodeOnly_Ours(benchmark::State& state) {
+  const std::string& text = Pdf417Text();
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  std::vector<uint16_t> data;
+  matrix::Pdf417Symbol symbol;
+  for (auto _ : state) {
+    data.clear();
+    matrix::Pdf417Compact(0, bytes, data);
+    matrix::BuildPdf417Symbol(data, kPdf417Level, {}, &symbol);
+    benchmark::DoNotOptimize(symbol.codewords.data());
+  }
+}
+void BM_MaxiCode_50_EncodeOnly_Ours(benchmark::State& state) {
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(kMaxiCodeText.data()), kMaxiCodeText.size());
+  matrix::MaxiCodeCodewords codewords{};
+  matrix::ModuleMatrix modules;
+  for (auto _ : state) {
+    matrix::EncodeMaxiCode(bytes, 4, &codewords);
+    matrix::MaxiCodeModules(codewords, &modules);
+    benchmark::DoNotOptimize(modules.modules.data());
+  }
+}
+void ZintEncodeOnly(benchmark::State& state, int symbology, int option1, int option2, const std::string& text) {
+  for (auto _ : state) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = symbology;
+    symbol->option_1 = option1;
+    symbol->option_2 = option2;
+    ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    benchmark::DoNotOptimize(symbol->encoded_data);
+    ZBarcode_Delete(symbol);
+  }
+}
+void BM_Pdf417_200_EncodeOnly_Zint(benchmark::State& state) {
+  ZintEncodeOnly(state, BARCODE_PDF417, kPdf417Level, kPdf417Columns, Pdf417Text());
+}
+void BM_MaxiCode_50_EncodeOnly_Zint(benchmark::State& state) { ZintEncodeOnly(state, BARCODE_MAXICODE, 4, 0, kMaxiCodeText); }
+
 void BM_Pdf417_200_Ours(benchmark::State& state) { Ours(state, matrix::kPdf417, 0, kPdf417Level, Pdf417Text()); }
 void BM_Pdf417_200_Zint(benchmark::State& state) {
   // Scale 2: 4 dots a module, as ours at 300 dpi.
@@ -109,6 +154,10 @@ BENCHMARK(BM_Pdf417_200_Ours);
 BENCHMARK(BM_Pdf417_200_Zint);
 BENCHMARK(BM_MaxiCode_50_Ours);
 BENCHMARK(BM_MaxiCode_50_Zint);
+BENCHMARK(BM_Pdf417_200_EncodeOnly_Ours);
+BENCHMARK(BM_Pdf417_200_EncodeOnly_Zint);
+BENCHMARK(BM_MaxiCode_50_EncodeOnly_Ours);
+BENCHMARK(BM_MaxiCode_50_EncodeOnly_Zint);
 
 }  // namespace
 
