@@ -18,8 +18,6 @@ namespace {
 
 constexpr int32_t kNarrowArgumentRoom = 256;
 
-const void* Address(const void* buffer) { return buffer; }
-
 }  // namespace
 
 extern "C" {
@@ -32,7 +30,7 @@ int32_t NoxFindPrinters(int32_t all) {
 }
 
 int32_t NoxGetPrinterNameW(int32_t index, char16_t* buffer, int32_t size) {
-  ExportFrame frame(__LINE__, Reset::No, u"NoxGetPrinterNameW(%d, 0x%p, %d)", index, Address(buffer), size);
+  ExportFrame frame(__LINE__, Reset::No, u"NoxGetPrinterNameW(%d, 0x%p, %d)", index, buffer, size);
   const int32_t length = nox::GetPrinterName(index, buffer, size);
   frame.Exit(__LINE__, u"NoxGetPrinterNameW() returned %d (PrinterName = '%s'", length,
              length > 0 ? std::u16string_view(buffer, size_t(length)) : std::u16string_view());
@@ -40,7 +38,7 @@ int32_t NoxGetPrinterNameW(int32_t index, char16_t* buffer, int32_t size) {
 }
 
 int32_t NoxGetPrinterName(int32_t index, char* buffer, int32_t size) {
-  ExportFrame frame(__LINE__, Reset::No, u"NoxGetPrinterName(%d, 0x%p, %d)", index, Address(buffer), size);
+  ExportFrame frame(__LINE__, Reset::No, u"NoxGetPrinterName(%d, 0x%p, %d)", index, buffer, size);
   if (size > nox::kPrinterNameSlot) size = nox::kPrinterNameSlot;
   char16_t wide[nox::kPrinterNameSlot] = {};
   int32_t length = NoxGetPrinterNameW(index, wide, nox::kPrinterNameSlot);
