@@ -132,8 +132,21 @@ TEST(Fonts, MetafileHeightBecomesDevicePixelsThroughTheMapping) {
 }
 
 TEST(Text, A41DotArialStringLiesInsideItsCalculatedRectangle) {
+  // 10 points at 300 dpi, in a memory DC of a 300-dpi printer as the label canvas has.
+  struct NoSink : PrinterPageSink {
+    int32_t StartDoc(const std::u16string&) override { return 1; }
+    int32_t StartPage() override { return 1; }
+    int32_t EndPage(HBITMAP, int32_t, int32_t) override { return 1; }
+    int32_t EndDoc() override { return 1; }
+    int32_t AbortDoc() override { return 1; }
+  };
   PrinterDeviceDesc desc;
-  Canvas c(900, 200);
+  desc.pageWidth = 900;
+  desc.pageHeight = 200;
+  HDC printer = CreatePrinterDC(desc, std::make_shared<NoSink>());
+  ASSERT_EQ(GetDeviceCaps(printer, LOGPIXELSY), 300);
+  Canvas c(900, 200, 1, printer);
+  EXPECT_EQ(GetDeviceCaps(c.dc(), LOGPIXELSY), 300);
   Selected s(c.dc(), Font(u"Arial", 41));
   const char16_t* text = u"Tessaly Spruce 300 dpi & gjpqy";
   RECT r{0, 0, 0, 0};
@@ -153,6 +166,7 @@ TEST(Text, A41DotArialStringLiesInsideItsCalculatedRectangle) {
   EXPECT_LE(ink.bottom, at.bottom);
   EXPECT_GT(ink.bottom - ink.top, 30) << "descenders and capitals span most of the cell";
   EXPECT_GT(c.BlackCount(), 2000);
+  DeleteDC(printer);
 }
 
 TEST(Text, PrefixesAreRemovedUnlessAsked) {
