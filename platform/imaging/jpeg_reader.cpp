@@ -1,11 +1,13 @@
 // JPEG through libjpeg-turbo. The library reports fatal errors by a long jump; the
 // functions that set the jump point hold only plain C data, so nothing with a destructor
 // is ever jumped over. The pixel buffer is allocated between those steps.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+
+// jpeglib.h uses size_t and FILE without including their headers.
 #include <jerror.h>
 #include <jpeglib.h>
-
-#include <csetjmp>
-#include <cstdio>  // jpeglib.h needs FILE
 
 #include "platform/imaging/decoders.h"
 

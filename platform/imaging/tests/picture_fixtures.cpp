@@ -1,13 +1,15 @@
 #include "platform/imaging/tests/picture_fixtures.h"
 
-#include <jpeglib.h>
-#include <zlib.h>
-
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+
+// jpeglib.h uses size_t and FILE without including their headers.
+#include <jpeglib.h>
+#include <zlib.h>
 
 namespace imaging::testing {
 
