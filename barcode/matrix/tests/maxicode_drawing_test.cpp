@@ -62,10 +62,12 @@ TEST(MaxiCodeDrawing, QuietZoneOfAtLeast50KeepsTheReportedSize) {
 
 // Along a line from the bullseye's centre outwards: light, dark, light, dark, light, dark,
 // each boundary where the radii put it (385, 322, 251, 188, 116, 53 units for d = 8).
-TEST(MaxiCodeDrawing, BullseyeHasThreeDarkRings) {
+class MaxiCodeBullseye : public testing::TestWithParam<int32_t> {};
+
+TEST_P(MaxiCodeBullseye, HasThreeDarkRings) {
   auto params = NewParams(kMaxiCode, 4);
   test::SetAnsiText(*params, Bytes("BULLSEYE"));
-  const int32_t dpi = 600;
+  const int32_t dpi = GetParam();
   const std::unique_ptr<Canvas> canvas = Render(*params, dpi);
   ASSERT_NE(canvas, nullptr);
   const double unitsX = 2650.0 / dpi;  // window units per dot
@@ -96,6 +98,8 @@ TEST(MaxiCodeDrawing, BullseyeHasThreeDarkRings) {
     EXPECT_EQ(darkRuns, 3) << direction;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, MaxiCodeBullseye, testing::Values(203, 300, 600));
 
 TEST(MaxiCodeDrawing, RefusesModesTwoAndThreeAndOverlongTexts) {
   struct Case {

@@ -152,6 +152,26 @@ TEST(Pdf417Drawing, EveryOrientationReadsBack) {
   }
 }
 
+TEST(Pdf417Decoding, EveryLayoutRuleReadsBack) {
+  struct Layout {
+    int32_t columns;
+    float aspectRatio;
+  };
+  const std::string text = "Columns, rows and the ratio of height to width: PDF417 layout 0123456789";
+  for (const Layout& layout : {Layout{5, 0}, Layout{12, 0}, Layout{-4, 0}, Layout{-30, 0}, Layout{0, 0.3f},
+                               Layout{0, 1.5f}}) {
+    auto params = NewParams(kPdf417, 0, 3);
+    params->columns = layout.columns;
+    params->aspectRatio = layout.aspectRatio;
+    test::SetAnsiText(*params, Bytes(text));
+    const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    ASSERT_NE(canvas, nullptr);
+    const testsupport::Decoded decoded = test::DecodeCanvas(*canvas, testsupport::Symbology::Pdf417);
+    ASSERT_TRUE(decoded.ok) << layout.columns << " " << layout.aspectRatio << ": " << decoded.error;
+    EXPECT_EQ(decoded.text, text);
+  }
+}
+
 TEST(Pdf417Drawing, FailuresDrawNothing) {
   struct Case {
     int32_t option1, option2;
