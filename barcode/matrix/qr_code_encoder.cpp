@@ -197,9 +197,13 @@ class SymbolBuilder {
   }
 
   void ApplyMask(int32_t mask, QrLevel level) {
-    for (int32_t y = 0; y < size_; ++y)
-      for (int32_t x = 0; x < size_; ++x)
-        if (!IsFunction(x, y) && MaskInverts(mask, y, x)) modules_.Set(x, y, !modules_.Dark(x, y));
+    switch (mask) {
+      case 0: InvertWhere([](int32_t i, int32_t j) { return (i + j) % 2 == 0; }); break;
+      case 1: InvertWhere([](int32_t i, int32_t) { return i % 2 == 0; }); break;
+      case 2: InvertWhere([](int32_t, int32_t j) { return j % 3 == 0; }); break;
+      case 3: InvertWhere([](int32_t i, int32_t j) { return (i + j) % 3 == 0; }); break;
+      default: InvertWhere([mask](int32_t i, int32_t j) { return MaskInverts(mask, i, j); }); break;
+    }
     const int32_t word = FormatInformation(level, mask);
     FormatModule format[kFormatModuleCount];
     FormatModules(size_, format);
@@ -207,6 +211,17 @@ class SymbolBuilder {
   }
 
   ModuleMatrix& Modules() { return modules_; }
+
+  // Inverts the data modules at row i, column j where inverts(i, j) holds.
+  template <typename Condition>
+  void InvertWhere(Condition inverts) {
+    for (int32_t y = 0; y < size_; ++y) {
+      uint8_t* row = modules_.modules.data() + size_t(y) * size_t(size_);
+      const uint8_t* function = isFunction_.data() + size_t(y) * size_t(size_);
+      for (int32_t x = 0; x < size_; ++x)
+        if (!function[x] && inverts(y, x)) row[x] ^= 1;
+    }
+  }
   const std::vector<uint8_t>& FunctionMap() const { return isFunction_; }
 
  private:

@@ -4,7 +4,6 @@
 #include "barcode/matrix/qr_code_mask.h"
 
 #include <array>
-#include <bit>
 
 namespace matrix::qr {
 
@@ -15,6 +14,15 @@ constexpr int32_t kLineWords = 3;  // 177 + 2 * kPad bits
 constexpr int32_t kPatternPeriod = 12;
 
 using LineWords = std::array<uint64_t, kLineWords>;
+
+// Bits set in a word, inline (without a population count instruction in the target,
+// std::popcount becomes a library call).
+inline int32_t PopCount(uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555ULL);
+  v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return int32_t((v * 0x0101010101010101ULL) >> 56);
+}
 
 template <int W>
 struct Line {
@@ -71,7 +79,7 @@ struct Line {
   }
   int32_t Count() const {
     int32_t n = 0;
-    for (int i = 0; i < W; ++i) n += std::popcount(w[i]);
+    for (int i = 0; i < W; ++i) n += PopCount(w[i]);
     return n;
   }
 };
@@ -158,18 +166,33 @@ struct SymbolLines {
 };
 
 template <int W>
-void LoadLines(const ModuleMatrix& m, const uint8_t* select, SymbolLines<W>* out) {
-  const int32_t size = m.width;
+void ClearLines(int32_t size, SymbolLines<W>* lines) {
   for (int32_t i = 0; i < size; ++i) {
-    out->rows[i] = Line<W>::Zero();
-    out->columns[i] = Line<W>::Zero();
+    lines->rows[i] = Line<W>::Zero();
+    lines->columns[i] = Line<W>::Zero();
   }
+}
+
+// The dark modules of m into *dark and, when open is given, the modules no mask
+// touches left out of *open.
+template <int W>
+void LoadLines(const ModuleMatrix& m, const std::vector<uint8_t>* isFunction, SymbolLines<W>* dark,
+               SymbolLines<W>* open) {
+  const int32_t size = m.width;
+  ClearLines(size, dark);
+  if (open) ClearLines(size, open);
   for (int32_t y = 0; y < size; ++y) {
-    const uint8_t* row = select ? select + size_t(y) * size_t(size) : m.Row(y);
+    const uint8_t* row = m.Row(y);
+    const uint8_t* function = isFunction ? isFunction->data() + size_t(y) * size_t(size) : nullptr;
     for (int32_t x = 0; x < size; ++x) {
-      if (!row[x]) continue;
-      out->rows[y].Set(x + kPad);
-      out->columns[x].Set(y + kPad);
+      if (row[x]) {
+        dark->rows[y].Set(x + kPad);
+        dark->columns[x].Set(y + kPad);
+      }
+      if (open && !function[x]) {
+        open->rows[y].Set(x + kPad);
+        open->columns[x].Set(y + kPad);
+      }
     }
   }
 }
@@ -177,7 +200,7 @@ void LoadLines(const ModuleMatrix& m, const uint8_t* select, SymbolLines<W>* out
 template <int W>
 int32_t PenaltyScoreOf(const ModuleMatrix& m) {
   SymbolLines<W> lines;
-  LoadLines<W>(m, nullptr, &lines);
+  LoadLines<W>(m, nullptr, &lines, nullptr);
   return SymbolScore<W>(lines.rows, lines.columns, m.width);
 }
 
@@ -185,11 +208,8 @@ template <int W>
 int32_t ChooseMaskOf(const ModuleMatrix& m, const std::vector<uint8_t>& isFunction, QrLevel level,
                      int32_t scores[8]) {
   const int32_t size = m.width;
-  std::vector<uint8_t> maskable(isFunction.size());
-  for (size_t i = 0; i < maskable.size(); ++i) maskable[i] = isFunction[i] ? 0 : 1;
   SymbolLines<W> data, open, masked;
-  LoadLines<W>(m, nullptr, &data);
-  LoadLines<W>(m, maskable.data(), &open);
+  LoadLines<W>(m, &isFunction, &data, &open);
   FormatModule format[kFormatModuleCount];
   FormatModules(size, format);
   const PatternLines& patterns = MaskPatternLines();
