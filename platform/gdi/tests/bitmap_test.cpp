@@ -239,3 +239,43 @@ TEST(Png, OneBitWithResolution) {
   EXPECT_FALSE(WriteBitmapPng(0, path, 300, 300));
   EXPECT_FALSE(WriteBitmapPng(c.bitmap(), path, 0, 300));
 }
+
+TEST(Dib, ColourAndPaletteRowsIntoColourBitmaps) {
+  HDC dc = CreateCompatibleDC(0);
+  HBITMAP target = CreateBitmap(3, 2, 1, 24, nullptr);
+  // 24-bit, bottom-up: the first row in memory is the bottom row.
+  struct {
+    BITMAPINFO info;
+    uint8_t bits[24];
+  } rgb{};
+  rgb.info.bmiHeader.biWidth = 3;
+  rgb.info.bmiHeader.biHeight = 2;
+  rgb.info.bmiHeader.biBitCount = 24;
+  const uint8_t rows[24] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0,  // bottom: blue, green, red
+                            1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};         // top
+  std::memcpy(rgb.bits, rows, sizeof(rows));
+  EXPECT_EQ(SetDIBits(dc, target, 0, 2, rgb.bits, &rgb.info, DIB_RGB_COLORS), 2);
+  HGDIOBJ old = SelectObject(dc, target);
+  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 2, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(6, 5, 4));
+  // 8-bit with a colour table, top-down.
+  struct {
+    BITMAPINFO info;
+    uint8_t bits[8];
+  } pal{};
+  pal.info.bmiHeader.biWidth = 3;
+  pal.info.bmiHeader.biHeight = -2;
+  pal.info.bmiHeader.biBitCount = 8;
+  pal.info.bmiHeader.biClrUsed = 2;
+  pal.info.bmiColors[1] = RGBQUAD{10, 20, 30, 0};
+  pal.bits[0] = 1;
+  EXPECT_EQ(SetDIBits(dc, target, 0, 2, pal.bits, &pal.info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(30, 20, 10));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
+  pal.info.bmiHeader.biWidth = 4;
+  EXPECT_EQ(SetDIBits(dc, target, 0, 2, pal.bits, &pal.info, DIB_RGB_COLORS), 0) << "width must match";
+  SelectObject(dc, old);
+  DeleteObject(target);
+  DeleteDC(dc);
+}

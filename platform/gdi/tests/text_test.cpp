@@ -378,3 +378,87 @@ TEST(Text, TextBitmapAtPrinterResolutionCombinedWithSrcAnd) {
   EXPECT_GT(ink.bottom, 50 + 41) << "two lines";
   SavePng(canvas, "label_text.png");
 }
+
+TEST(Text, DrawTextAlignsEachLineInItsRectangle) {
+  struct Case {
+    UINT format;
+    int32_t expectedLeft;  // of the widest line's cell, for a 41-dot font
+  };
+  Canvas probe(10, 10);
+  int32_t width;
+  {
+    Selected s(probe.dc(), Font(u"Arial", 41));
+    width = Extent(probe.dc(), u"Wide line").cx;
+  }
+  for (Case k : {Case{DT_LEFT, 100}, Case{DT_CENTER, 100 + (300 - width) / 2}, Case{DT_RIGHT, 400 - width}}) {
+    Canvas c(500, 200);
+    Selected s(c.dc(), Font(u"Arial", 41));
+    SetBkColor(c.dc(), RGB(0, 0, 0));  // the opaque cells show where each line went
+    RECT r{100, 20, 400, 180};
+    EXPECT_EQ(DrawTextW(c.dc(), u"Wide line\nx", -1, &r, k.format | DT_NOPREFIX), 82);
+    int32_t first = -1, last = -1;
+    for (int x = 0; x < 500; ++x) {
+      if (c.Black(x, 30)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    EXPECT_EQ(first, k.expectedLeft) << k.format;
+    EXPECT_EQ(last + 1, k.expectedLeft + width) << k.format;
+    EXPECT_FALSE(c.Black(250, 20 + 82)) << "two lines only";
+  }
+}
+
+TEST(Text, ColourTargetsTakeTheTextAndBackgroundColours) {
+  Canvas c(200, 60, 24);
+  Selected s(c.dc(), Font(u"Arial", 41));
+  SetTextColor(c.dc(), RGB(200, 0, 0));
+  SetBkColor(c.dc(), RGB(0, 0, 220));
+  TextOutW(c.dc(), 5, 5, u"H", 1);
+  const SIZE size = Extent(c.dc(), u"H");
+  int red = 0, blue = 0, other = 0;
+  for (int y = 5; y < 5 + size.cy; ++y) {
+    for (int x = 5; x < 5 + size.cx; ++x) {
+      const COLORREF p = GetPixel(c.dc(), x, y);
+      red += p == RGB(200, 0, 0);
+      blue += p == RGB(0, 0, 220);
+      other += p != RGB(200, 0, 0) && p != RGB(0, 0, 220);
+    }
+  }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(blue, red);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(GetPixel(c.dc(), 5 + size.cx, 5), RGB(255, 255, 255)) << "nothing beyond the cell";
+}
+
+TEST(Text, CallerAdvancesPlaceEachCharacter) {
+  Canvas spaced(400, 60), natural(400, 60);
+  const int32_t dx[] = {100, 100, 100};
+  SIZE size;
+  for (Canvas* c : {&spaced, &natural}) {
+    Selected s(c->dc(), Font(u"Arial", 41));
+    size = Extent(c->dc(), u"III");
+    SetBkMode(c->dc(), TRANSPARENT);
+    ExtTextOutW(c->dc(), 10, 5, 0, nullptr, u"III", 3, c == &spaced ? dx : nullptr);
+  }
+  EXPECT_EQ(spaced.BlackCount(), natural.BlackCount());
+  EXPECT_GE(spaced.BlackBounds().right, 210) << "the third I starts 200 dots in";
+  EXPECT_LT(natural.BlackBounds().right, 10 + size.cx + 2);
+}
+
+TEST(Text, MetricsAndExtentsComeBackInLogicalUnits) {
+  Canvas c(10, 10);
+  SetMapMode(c.dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(c.dc(), 100, 100, nullptr);
+  SetViewportExtEx(c.dc(), 300, 300, nullptr);  // three device pixels per logical unit
+  Selected s(c.dc(), Font(u"Arial", 20));      // 60 pixels on the device
+  TEXTMETRICW m;
+  GetTextMetricsW(c.dc(), &m);
+  EXPECT_EQ(m.tmHeight, 20);
+  const SIZE logical = Extent(c.dc(), u"Measure");
+  Canvas device(10, 10);
+  Selected d(device.dc(), Font(u"Arial", 60));
+  const SIZE pixels = Extent(device.dc(), u"Measure");
+  EXPECT_EQ(logical.cy, 20);
+  EXPECT_NEAR(logical.cx * 3, pixels.cx, 2);
+}
