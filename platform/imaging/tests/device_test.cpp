@@ -116,6 +116,16 @@ TEST(Paint, BilevelImageFillsItsRectangleOnly) {
   ImgClose(image);
 }
 
+TEST(Paint, RectangleOverTheEdgeIsClipped) {
+  Canvas canvas(10, 10);
+  const HIMAGE image = BilevelImage(20, 10, [](int32_t, int32_t) { return false; });
+  const gdi::RECT box{-5, -5, 15, 5};
+  EXPECT_EQ(ImgPaint(image, canvas.dc, &box, 0), ImgOk);
+  for (int32_t y = 0; y < 10; ++y)
+    for (int32_t x = 0; x < 10; ++x) ASSERT_EQ(canvas.White(x, y), y >= 5) << x << "," << y;
+  ImgClose(image);
+}
+
 TEST(Paint, RefusesBadArguments) {
   Canvas canvas(10, 10);
   const HIMAGE image = BilevelImage(4, 4, Pattern);
