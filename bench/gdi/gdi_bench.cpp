@@ -104,4 +104,28 @@ void BM_MetafilePlayBars(benchmark::State& state) {
 }
 BENCHMARK(BM_MetafilePlayBars);
 
+// One line of label text at 300 dpi (a 10-point Arial, 41 dots), measured and drawn as the
+// label library does: calculate the rectangle, draw into it.
+void BM_LabelTextLine(benchmark::State& state) {
+  Label label;
+  LOGFONTW f;
+  f.lfHeight = 41;
+  f.lfWeight = FW_NORMAL;
+  const char16_t face[] = u"Arial";
+  for (size_t i = 0; i < sizeof(face) / sizeof(face[0]); ++i) f.lfFaceName[i] = face[i];
+  HFONT font = CreateFontIndirectW(&f);
+  HGDIOBJ old = SelectObject(label.dc, font);
+  const char16_t* text = u"Tessaly Spruce 300 dpi, lot 4711-0815";
+  for (auto _ : state) {
+    RECT r{0, 0, 0, 0};
+    DrawTextW(label.dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    DrawTextW(label.dc, text, -1, &r, DT_NOPREFIX | DT_LEFT | DT_TOP);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(label.dc, old);
+  DeleteObject(font);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LabelTextLine);
+
 }  // namespace
