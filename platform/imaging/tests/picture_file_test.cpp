@@ -112,6 +112,17 @@ const FileCase kFileCases[] = {
        return PngFile(PngIhdr(3, 2, 16, 0), {}, {Bytes(6, 0x80), Bytes(6, 0xFF)});
      },
      ImgOk, 3, 2, 24, ImgFormatPng},
+    {"png_palette_8_bit",
+     [] {
+       return PngFile(PngIhdr(2, 1, 8, 3), {PngChunk("PLTE", {255, 0, 0, 0, 0, 255})}, {Bytes{0, 1}});
+     },
+     ImgOk, 2, 1, 24, ImgFormatPng},
+    {"png_one_bit_with_transparency",  // transparency makes it a colour picture on white
+     [] {
+       return PngFile(PngIhdr(8, 1, 1, 3), {PngChunk("PLTE", {0, 0, 0, 255, 255, 255}), PngChunk("tRNS", {0})},
+                      {Bytes{0x0F}});
+     },
+     ImgOk, 8, 1, 24, ImgFormatPng},
     {"png_rgba", [] { return RgbaPng(Gradient(4, 4), 128); }, ImgOk, 4, 4, 24, ImgFormatPng},
     {"jpeg_colour", [] { return Jpeg(Gradient(16, 8), 90, JpegKind::Colour); }, ImgOk, 16, 8, 24, ImgFormatJpeg},
     {"jpeg_grey", [] { return Jpeg(Gradient(9, 9), 90, JpegKind::Grey); }, ImgOk, 9, 9, 24, ImgFormatJpeg},
