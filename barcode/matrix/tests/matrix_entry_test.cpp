@@ -83,6 +83,29 @@ TEST(MatrixEntryTest, QrCodeDrawnModuleForModule) {
   EXPECT_EQ(p->outWidth, symbol.modules.width * 8 * 2540 / 300);
 }
 
+// The merged rectangles of large symbols cover exactly the dark modules.
+TEST(MatrixEntryTest, LargestSymbolsDrawnModuleForModule) {
+  std::vector<uint8_t> bytes(1500);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * 7919 + i / 3) % 256);
+  for (int32_t type : {kDataMatrix, kQrCode}) {
+    auto p = NewParams(type, type == kQrCode ? qr::kModeByte : 0);
+    test::SetRawBytes(*p, bytes);
+    auto canvas = Render(*p, 203);
+    ASSERT_NE(canvas, nullptr) << p->result;
+    ModuleMatrix expected;
+    if (type == kQrCode) {
+      qr::QrSymbol symbol;
+      ASSERT_EQ(qr::EncodeQrCode(bytes, {}, &symbol), kMatrixOk);
+      expected = symbol.modules;
+    } else {
+      datamatrix::DataMatrixSymbol symbol;
+      ASSERT_EQ(datamatrix::EncodeDataMatrix(bytes, {}, &symbol), kMatrixOk);
+      expected = symbol.modules;
+    }
+    ExpectModulesOnWholeDots(*canvas, expected, 3);
+  }
+}
+
 TEST(MatrixEntryTest, NullDeviceContextMeasuresOnly) {
   auto p = NewParams(kDataMatrix, 0);
   SetText(*p, u"123456");
