@@ -37,7 +37,6 @@ struct FontObject : Object {
   LOGFONTW font;
 };
 
-struct MetaRecord;
 struct MetafileData;
 
 struct MetafileObject : Object {
