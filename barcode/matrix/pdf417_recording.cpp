@@ -1,5 +1,6 @@
 // PDF417 entry point of the dispatcher: encode, size, and record one filled rectangle per
 // bar, each reaching 2 units into the row below so that the rows join without gaps.
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -22,11 +23,13 @@ struct BarGeometry {
   int32_t barReduction = 0;
 };
 
-// Units taken off each side of a bar w modules wide.
-int32_t BarTrim(const BarGeometry& g, int32_t w) {
-  if (g.barReduction > 0) return ModuleReduction(g.barReduction, g.moduleWidth);
-  if (g.barReduction < 0) return int32_t(std::llabs(int64_t(w) * g.barReduction));
-  return 0;
+// Units taken off each side of a bar w modules wide (length units long), at most half
+// its length: a reduction that large leaves nothing of the bar.
+int32_t BarTrim(const BarGeometry& g, int32_t w, int32_t length) {
+  int64_t trim = 0;
+  if (g.barReduction > 0) trim = int64_t(g.barReduction) * g.moduleWidth / 100;
+  if (g.barReduction < 0) trim = std::llabs(int64_t(w) * g.barReduction);
+  return int32_t(std::min<int64_t>(trim, length / 2));
 }
 
 // One bar across: [left, right) in 0.01 mm, and the first row it has reached down from.
@@ -60,8 +63,8 @@ class UprightRecorder {
     for (size_t e = 0; e < widths_.size(); ++e) {
       const int32_t length = widths_[e] * g_.moduleWidth;
       if (e % 2 == 0) {
-        const int32_t trim = BarTrim(g_, widths_[e]);
-        if (2 * trim < length) row_.push_back(OpenBar{x + trim, x + length - trim, 0});
+        const int32_t trim = BarTrim(g_, widths_[e], length);
+        if (x + trim < x + length - trim) row_.push_back(OpenBar{x + trim, x + length - trim, 0});
       }
       x += length;
     }
@@ -104,8 +107,10 @@ void RecordTransposedRows(gdi::HDC recording, const Pdf417Symbol& symbol, const 
     for (size_t e = 0; e < widths.size(); ++e) {
       const int32_t length = widths[e] * g.moduleWidth;
       if (e % 2 == 0) {
-        const int32_t trim = BarTrim(g, widths[e]);
-        if (2 * trim < length) gdi::PatBlt(recording, right - g.rowHeight, y + trim, g.rowHeight, length - 2 * trim, gdi::PATCOPY);
+        const int32_t trim = BarTrim(g, widths[e], length);
+        if (length - 2 * trim > 0) {
+          gdi::PatBlt(recording, right - g.rowHeight, y + trim, g.rowHeight, length - 2 * trim, gdi::PATCOPY);
+        }
       }
       y += length;
     }

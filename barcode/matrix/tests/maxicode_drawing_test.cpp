@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +124,21 @@ TEST(MaxiCodeDrawing, RefusesModesTwoAndThreeAndOverlongTexts) {
     DrawMatrixBarcode(canvas.Dc(), &area, params.get(), 1, 300, 300);
     EXPECT_EQ(params->result, c.result) << c.mode << " " << c.text.size();
     EXPECT_EQ(canvas.DarkBounds().right != 0, c.result == kMatrixOk) << c.mode;
+  }
+}
+
+TEST(MaxiCodeDrawing, ExtremeShrinksKeepTheHexagonsWhole) {
+  for (int32_t reduction : {std::numeric_limits<int32_t>::min(), -5, 20, std::numeric_limits<int32_t>::max()}) {
+    auto params = NewParams(kMaxiCode, 4);
+    params->barReduction = reduction;
+    test::SetAnsiText(*params, Bytes("SHRINK"));
+    const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    ASSERT_NE(canvas, nullptr) << reduction;
+    EXPECT_NE(canvas->DarkBounds().right, 0) << reduction;
+    if (reduction <= 20) {
+      const testsupport::Decoded decoded = test::DecodeCanvas(*canvas, testsupport::Symbology::MaxiCode);
+      EXPECT_TRUE(decoded.ok) << reduction << ": " << decoded.error;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // decoding our own symbols with an independent decoder.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +107,20 @@ TEST(Pdf417Drawing, QuietZoneAndBarReductionMoveTheBarEdges) {
     const int stopEnd = c.quietZone + 86 * 40;
     const int trim = c.barReduction > 0 ? c.barReduction * 40 / 100 : -c.barReduction;
     EXPECT_EQ(runs.back(), std::make_pair(stopEnd - 40 + trim, stopEnd - trim));
+  }
+}
+
+TEST(Pdf417Drawing, AReductionWiderThanTheBarsLeavesNothing) {
+  for (int32_t reduction : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), -20}) {
+    for (int32_t orientation : {0, 1}) {
+      auto params = NewParams(kPdf417, 0, 0);
+      params->barReduction = reduction;
+      params->orientation = orientation;
+      test::SetAnsiText(*params, Bytes("AB"));
+      const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+      ASSERT_NE(canvas, nullptr);
+      EXPECT_EQ(canvas->DarkBounds().right, 0) << reduction << " " << orientation;
+    }
   }
 }
 
