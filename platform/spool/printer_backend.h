@@ -32,7 +32,8 @@ class PrinterBackend {
   virtual std::shared_ptr<gdi::PrinterPageSink> CreatePageSink(const PrinterDescription& printer) = 0;
 };
 
-// Every backend, the file printer first. Printer names are looked up in this order.
+// Every backend, the file printer first (backends.cpp lists them; a new backend is one
+// more entry there). Printer names are looked up in this order.
 const std::vector<PrinterBackend*>& Backends();
 
 }  // namespace spool
