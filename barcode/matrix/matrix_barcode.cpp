@@ -1,6 +1,8 @@
 // The entry: record, then play back with every module on whole device dots.
 #include "barcode/matrix/matrix_barcode.h"
 
+#include <cstdint>
+
 #include "barcode/matrix/matrix_dispatcher.h"
 
 namespace matrix {
@@ -11,13 +13,17 @@ struct PlaybackExtent {
   int32_t x = 0, y = 0;
 };
 
+constexpr int64_t kLargestExtent = INT32_MAX / 4;  // dots; far beyond any label
+
 // Dots per module along one axis: trunc(size / modules x dpi / 2540), at least 1. The
-// printed size follows from the whole dots.
-int32_t WholeDotsPerModule(int32_t size, int32_t modules, int32_t dpi, int32_t* printedSize) {
-  int32_t dots = int32_t(double(size) / modules * dpi / 2540.0);
-  if (dots < 1) dots = 1;
-  *printedSize = int32_t(double(modules) * dots * 2540.0 / dpi);
-  return dots;
+// printed size follows from the whole dots. False when the symbol would not fit the
+// device's coordinates.
+bool WholeDotsPerModule(int32_t size, int32_t modules, int32_t dpi, int32_t* dots, int32_t* printedSize) {
+  const double perModule = double(size) / modules * dpi / 2540.0;
+  if (perModule * modules > double(kLargestExtent)) return false;
+  *dots = perModule < 1.0 ? 1 : int32_t(perModule);
+  *printedSize = int32_t(double(modules) * *dots * 2540.0 / dpi);
+  return true;
 }
 
 // Frees the recording however the call ends.
@@ -79,8 +85,12 @@ int32_t DrawMatrixBarcode(gdi::HDC hdc, const gdi::RECT* area, MatrixParams* par
     extent = {dpiX, dpiY};  // one inch square, whatever the module width
   } else {
     if (outcome.modulesAcross < 1 || outcome.modulesDown < 1) return 0;
-    const int32_t kx = WholeDotsPerModule(params->outWidth, outcome.modulesAcross, dpiX, &params->outWidth);
-    const int32_t ky = WholeDotsPerModule(params->outHeight, outcome.modulesDown, dpiY, &params->outHeight);
+    int32_t kx = 0, ky = 0;
+    if (!WholeDotsPerModule(params->outWidth, outcome.modulesAcross, dpiX, &kx, &params->outWidth) ||
+        !WholeDotsPerModule(params->outHeight, outcome.modulesDown, dpiY, &ky, &params->outHeight)) {
+      params->result = kMatrixInvalidParameters;
+      return 0;
+    }
     extent = {outcome.modulesAcross * kx, outcome.modulesDown * ky};
   }
   if (hdc == 0) return 0;

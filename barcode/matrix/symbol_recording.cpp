@@ -1,6 +1,7 @@
 #include "barcode/matrix/symbol_recording.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -12,7 +13,9 @@ int32_t ModuleWidthFor(const SymbolRequest& request, int32_t modulesAcross) {
   if (modulesAcross < 1) return 1;
   const int64_t across = std::llabs(int64_t(request.area.right) - request.area.left) -
                          2 * int64_t(request.params->quietZone);
-  const int64_t width = across / modulesAcross;
+  // Keeps the symbol's size in 0.01 mm well inside 32 bits, whatever the area.
+  const int64_t largest = (int64_t(INT32_MAX) / 4 - 2 * int64_t(request.params->quietZone)) / modulesAcross;
+  const int64_t width = std::min(across / modulesAcross, largest);
   return width < 1 ? 1 : int32_t(width);
 }
 

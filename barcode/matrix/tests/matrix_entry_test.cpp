@@ -178,6 +178,35 @@ TEST(MatrixEntryTest, RefusalsDrawNothing) {
   EXPECT_EQ(DrawMatrixBarcode(0, &area, nullptr, 1, 300, 300), 0);
 }
 
+// Sizes at the ends of the integer range neither overflow nor draw: the symbol is
+// refused when it would not fit the device's coordinates.
+TEST(MatrixEntryTest, ExtremeSizes) {
+  struct Extreme {
+    int32_t xUnit;
+    gdi::RECT area;
+    int32_t dpi;
+    int32_t result;
+  };
+  const Extreme cases[] = {
+      {0, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 300, kMatrixOk},  // module width capped
+      {100000, {0, 0, 0, 0}, INT32_MAX, kMatrixInvalidParameters},
+      {100001, {0, 0, 0, 0}, 300, kMatrixInvalidParameters},
+      {16, {INT32_MAX, INT32_MAX, 0, 0}, 1, kMatrixOk},
+      {0, {0, 0, 1, 1}, 300, kMatrixOk},  // the module width is at least 1 unit
+  };
+  for (const Extreme& c : cases) {
+    auto p = NewParams(kDataMatrix, 0);
+    SetText(*p, u"123456");
+    p->xUnit = c.xUnit;
+    Canvas canvas(50, 50);
+    DrawMatrixBarcode(canvas.Dc(), &c.area, p.get(), 1, c.dpi, c.dpi);
+    EXPECT_EQ(p->result, c.result) << c.xUnit << " " << c.dpi;
+    if (c.result != kMatrixOk) {
+      EXPECT_TRUE(Blank(canvas));
+    }
+  }
+}
+
 TEST(MatrixEntryTest, ModuleWidthFromTheArea) {
   auto p = NewParams(kDataMatrix, 0);
   SetText(*p, u"123456");
