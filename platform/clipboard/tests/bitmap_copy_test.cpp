@@ -18,6 +18,8 @@ uint32_t PhysPelsPerMeter(const std::vector<uint8_t>& png) {
 }
 
 TEST(BitmapCopy, OneBitBitmapBecomesAPngFile) {
+  ScopedEnvironment env;  // the test runner sets it; run by hand, stay off the desktop
+  if (std::getenv("NOX_CLIPBOARD_FILE") == nullptr) env.Set("NOX_CLIPBOARD_FILE", WorkFolder() + "/clipboard.png");
   const gdi::HBITMAP bitmap = gdi::CreateBitmap(30, 7, 1, 1, nullptr);
   ASSERT_NE(bitmap, 0u);
   EXPECT_EQ(CopyBitmapToClipboard(bitmap, 203), Destination::File);

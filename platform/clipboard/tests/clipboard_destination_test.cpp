@@ -22,14 +22,15 @@ class ClipboardDestination : public ::testing::Test {
     env_.Set("NOX_CLIPBOARD_FILE", std::nullopt);
     env_.Set("WAYLAND_DISPLAY", std::nullopt);
     env_.Set("DISPLAY", std::nullopt);
-    env_.Set("PATH", tools_ + ":/usr/bin:/bin");
+    // Only the fakes: a real wl-copy or xclip on this machine must never be reached.
+    env_.Set("PATH", tools_);
     env_.Set("NOX_SPOOL_DIR",
              WorkFolder() + "/spool-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   // A fake tool that records its arguments, one a line, and its input.
   void RecordingTool(const std::string& name, int exitStatus = 0) {
     WriteTool(tools_, name,
-              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + tools_ + "/args'\ncat > '" + tools_ +
+              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + tools_ + "/args'\n/bin/cat > '" + tools_ +
                   "/input'\nexit " + std::to_string(exitStatus));
   }
   std::string Recorded(const std::string& what) const { return tools_ + "/" + what; }
@@ -90,7 +91,7 @@ TEST_F(ClipboardDestination, FailingMissingOrDeafToolsFallBackToTheSpoolFile) {
   };
   const Case cases[] = {
       {"missing", ""},
-      {"failing", "cat > /dev/null; exit 3"},
+      {"failing", "/bin/cat > /dev/null; exit 3"},
       {"deaf", "exit 0"},  // exits without reading: our writes meet a closed pipe
   };
   for (const Case& c : cases) {

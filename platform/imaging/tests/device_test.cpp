@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -197,6 +198,8 @@ DecodedPng DecodePngFile(const std::string& path) {
 }
 
 TEST(Clipboard, ImageArrivesAsAPngWithItsResolution) {
+  // The test runner redirects the clipboard; run by hand, stay off the desktop.
+  ::setenv("NOX_CLIPBOARD_FILE", TempPath("clipboard.png").c_str(), 0);
   BmpSpec spec;
   spec.width = 12;
   spec.height = 5;
