@@ -22,7 +22,7 @@ struct Element {
   bool dark;
 };
 
-Element ElementAt(std::string_view modules, size_t i, const BarOptions& options) {
+[[gnu::always_inline]] inline Element ElementAt(std::string_view modules, size_t i, const BarOptions& options) {
   const bool dark = modules[i] != '0';
   if (!options.expand) return {1, 1, dark};
   if (i + 1 < modules.size() && modules[i] == modules[i + 1] && (modules[i] == '0' || modules[i] == '1'))
@@ -36,7 +36,7 @@ bool Shortened(const GuardOffsets& guards, int32_t position) {
   return false;
 }
 
-bool Push(BarList* out, const gdi::RECT& bar) {
+bool Push(BarList* out, const Bar& bar) {
   if (out->count >= BarList::kCapacity) return false;
   out->bars[out->count++] = bar;
   return true;
@@ -106,7 +106,7 @@ int32_t LayoutBars(std::string_view modules, const gdi::RECT& rect, int32_t rese
     const float reduction = options.barReduction > 0
                                 ? float(options.barReduction) * (float(position - start) * e) / 200.0f
                                 : narrowReduction;
-    gdi::RECT bar;
+    Bar bar;
     bar.left = rect.left + int32_t(float(start) * e + reduction);
     bar.right = rect.left + int32_t(float(position) * e - reduction);
     bar.top = rect.top;
@@ -149,7 +149,7 @@ int32_t LayoutPostnet(std::string_view modules, const gdi::RECT& rect, int32_t b
   for (size_t k = 0; k < modules.size(); ++k) {
     const int32_t left = rect.left + int32_t(k) * g.pitch;
     const int32_t top = modules[k] == '1' ? rect.top : halfTop;
-    if (!Push(out, gdi::RECT{left, top, left + g.barWidth, rect.bottom})) return kResultLineWidthTooSmall;
+    if (!Push(out, Bar{left, top, left + g.barWidth, rect.bottom})) return kResultLineWidthTooSmall;
   }
   return kResultOk;
 }
@@ -168,7 +168,7 @@ int32_t LayoutRm4scc(std::string_view modules, const gdi::RECT& rect, int32_t ba
     const int32_t left = rect.left + int32_t(k) * g.pitch;
     const int32_t top = ascends ? rect.top : rect.top + inset;
     const int32_t bottom = descends ? rect.bottom : rect.bottom - inset;
-    if (!Push(out, gdi::RECT{left, top, left + g.barWidth, bottom})) return kResultLineWidthTooSmall;
+    if (!Push(out, Bar{left, top, left + g.barWidth, bottom})) return kResultLineWidthTooSmall;
   }
   return kResultOk;
 }

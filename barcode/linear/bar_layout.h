@@ -11,10 +11,16 @@
 
 namespace linear {
 
-// Rectangles of one symbol; a module string of n modules has at most n / 2 + 1 bars.
+// One bar in logical units, right and bottom excluded (plain, so that a list of them
+// costs nothing to set up).
+struct Bar {
+  int32_t left, top, right, bottom;
+};
+
+// Bars of one symbol; a module string of n modules has at most n / 2 + 1 bars.
 struct BarList {
   static constexpr int kCapacity = ModuleString::kCapacity / 2 + 1;
-  gdi::RECT bars[kCapacity];
+  Bar bars[kCapacity];
   int count = 0;
 };
 

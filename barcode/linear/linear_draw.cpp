@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "barcode/linear/bar_layout.h"
+#include "barcode/linear/bar_raster.h"
 #include "barcode/linear/frame.h"
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/linear/symbology.h"
@@ -92,10 +93,6 @@ gdi::HFONT CreateTextFont(const gdi::LOGFONTW& given, int32_t height) {
   return gdi::CreateFontIndirectW(&lf);
 }
 
-void FillBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
-  for (int k = 0; k < bars.count; ++k) gdi::FillRect(dc, &bars.bars[k], brush);
-}
-
 void DrawText(gdi::HDC dc, const TextLayout& layout) {
   for (int k = 0; k < layout.count; ++k) {
     const TextPiece& piece = layout.pieces[k];
@@ -134,7 +131,7 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
     result = LayoutBars(modules, d.rect, reserve, options, guards, &bars);
   }
   if (result != kResultOk) return result;
-  FillBars(dc, bars, foreBrush);
+  PaintBars(dc, bars, d.params.foreColor, foreBrush);
 
   if (d.textHeight < 1 || family == Family::Postnet || family == Family::Rm4scc) return kResultOk;
   const TextLine line{d.rect, d.textHeight, d.params.textRaise};
@@ -238,8 +235,10 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   const bool transparent = (p.flags & kFlagTransparent) != 0;
   gdi::SetBkMode(target, transparent ? gdi::TRANSPARENT : gdi::OPAQUE);
   if (!transparent) {
-    const gdi::RECT whole{0, 0, frame.x, frame.y};
-    gdi::FillRect(target, &whole, tools.backBrush);
+    BarList whole;
+    whole.bars[0] = Bar{0, 0, frame.x, frame.y};
+    whole.count = 1;
+    PaintBars(target, whole, p.backColor, tools.backBrush);
   }
   gdi::SetTextColor(target, p.foreColor);
   gdi::SetBkColor(target, p.backColor);

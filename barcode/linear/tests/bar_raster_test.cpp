@@ -1,0 +1,80 @@
+// The one-bit fast path paints exactly the pixels FillRect paints, under any mapping.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "barcode/linear/bar_raster.h"
+#include "barcode/linear/tests/drawing_fixture.h"
+
+namespace linear {
+namespace {
+
+using linear_test::MonoCanvas;
+
+void SetMapping(gdi::HDC dc, int windowX, int windowY, int viewportX, int viewportY, int originX) {
+  gdi::SetMapMode(dc, gdi::MM_ANISOTROPIC);
+  gdi::SetWindowOrgEx(dc, 0, 0, nullptr);
+  gdi::SetWindowExtEx(dc, windowX, windowY, nullptr);
+  gdi::SetViewportOrgEx(dc, originX, 0, nullptr);
+  gdi::SetViewportExtEx(dc, viewportX, viewportY, nullptr);
+}
+
+bool SamePixels(const MonoCanvas& a, const MonoCanvas& b) {
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.Black(x, y) != b.Black(x, y)) return false;
+  return true;
+}
+
+TEST(BarRaster, FastPathEqualsFillRect) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 60; ++round) {
+    const int width = 50 + int(rng() % 700), height = 20 + int(rng() % 200);
+    const int viewportX = width - int(rng() % 20), viewportY = height - int(rng() % 10);
+    const int originX = int(rng() % 9);
+    BarList bars;
+    bars.count = 1 + int(rng() % 200);
+    for (int k = 0; k < bars.count; ++k) {
+      // Bars of a few heights, anywhere in (and partly beyond) a 5000-unit frame.
+      const int32_t left = int32_t(rng() % 5200) - 100;
+      const int32_t top = int32_t(rng() % 3) * 100;
+      bars.bars[k] = Bar{left, top, left + 1 + int32_t(rng() % 120), 1000 - int32_t(rng() % 2) * 150};
+    }
+    for (gdi::COLORREF color : {gdi::COLORREF(0), gdi::COLORREF(0xFFFFFF)}) {
+      MonoCanvas fast(width, height), slow(width, height);
+      if (color != 0) {  // white bars show on black
+        gdi::PatBlt(fast.dc(), 0, 0, width, height, gdi::BLACKNESS);
+        gdi::PatBlt(slow.dc(), 0, 0, width, height, gdi::BLACKNESS);
+      }
+      SetMapping(fast.dc(), 5000, 1000, viewportX, viewportY, originX);
+      SetMapping(slow.dc(), 5000, 1000, viewportX, viewportY, originX);
+      ASSERT_TRUE(PaintBarsOneBit(fast.dc(), bars, color));
+      const gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
+      for (int k = 0; k < bars.count; ++k) {
+        const gdi::RECT r{bars.bars[k].left, bars.bars[k].top, bars.bars[k].right, bars.bars[k].bottom};
+        gdi::FillRect(slow.dc(), &r, brush);
+      }
+      gdi::DeleteObject(brush);
+      EXPECT_TRUE(SamePixels(fast, slow)) << "round " << round << " colour " << color;
+    }
+  }
+}
+
+TEST(BarRaster, OtherTargetsAndColoursTakeFillRect) {
+  MonoCanvas canvas(100, 50);
+  BarList bars;
+  bars.bars[0] = Bar{10, 10, 20, 40};
+  bars.count = 1;
+  EXPECT_FALSE(PaintBarsOneBit(canvas.dc(), bars, gdi::RGB(255, 0, 0)));
+  EXPECT_EQ(canvas.BlackCount(), 0);
+  EXPECT_FALSE(PaintBarsOneBit(0, bars, 0));
+  // Through PaintBars a dark grey bar still lands, by FillRect.
+  const gdi::COLORREF grey = gdi::RGB(10, 10, 10);
+  const gdi::HBRUSH brush = gdi::CreateSolidBrush(grey);
+  PaintBars(canvas.dc(), bars, grey, brush);
+  gdi::DeleteObject(brush);
+  EXPECT_EQ(canvas.BlackCount(), 10 * 30);
+}
+
+}  // namespace
+}  // namespace linear

@@ -1,0 +1,127 @@
+// Per symbol: our encoding and drawing into a one-bit bitmap at 300 dpi, and libzint's
+// encoding with its raster (3 pixels a module), on the same data.
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <cstring>
+#include <string>
+
+#include "barcode/linear/linear_barcode.h"
+#include "barcode/linear/symbology.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+constexpr int kDpi = 300;
+constexpr char kCode128Data[] = "NOX-LABEL-2026/12/22";  // 20 characters
+constexpr char kEan13Data[] = "400638133393";
+
+// A label-sized one-bit bitmap in a memory DC, kept across iterations.
+class Canvas {
+ public:
+  Canvas(int width, int height) {
+    dc_ = gdi::CreateCompatibleDC(0);
+    bitmap_ = gdi::CreateBitmap(width, height, 1, 1, nullptr);
+    previous_ = gdi::SelectObject(dc_, bitmap_);
+    area_ = gdi::RECT{0, 0, int32_t(width * 2540 / kDpi), int32_t(height * 2540 / kDpi)};
+  }
+  ~Canvas() {
+    gdi::SelectObject(dc_, previous_);
+    gdi::DeleteObject(bitmap_);
+    gdi::DeleteDC(dc_);
+  }
+  gdi::HDC dc() const { return dc_; }
+  const gdi::RECT& area() const { return area_; }
+
+ private:
+  gdi::HDC dc_ = 0;
+  gdi::HBITMAP bitmap_ = 0;
+  gdi::HGDIOBJ previous_ = 0;
+  gdi::RECT area_;
+};
+
+linear::LinearParams Params(int32_t type, const char* data, bool showText) {
+  linear::LinearParams p{};
+  linear::InitLinearParams(&p);
+  p.type = type;
+  p.checkDigit = p.checkInText = type == linear::kEan13 ? 1 : 0;
+  p.showText = showText ? 1 : 0;
+  p.flags = showText ? linear::kFlagOutsideMarks : 0;
+  for (size_t k = 0; data[k]; ++k) p.text[k] = char16_t(data[k]);
+  p.text[std::strlen(data)] = 0;
+  return p;
+}
+
+gdi::LOGFONTW Font() {
+  gdi::LOGFONTW font;
+  font.lfHeight = 8;
+  font.lfWeight = gdi::FW_NORMAL;
+  const char16_t face[] = u"Arial";
+  std::memcpy(font.lfFaceName, face, sizeof(face));
+  return font;
+}
+
+void DrawOurs(benchmark::State& state, int32_t type, const char* data, int width, int height, bool showText) {
+  Canvas canvas(width, height);
+  const gdi::LOGFONTW font = Font();
+  for (auto _ : state) {
+    linear::LinearParams p = Params(type, data, showText);
+    linear::DrawLinearBarcode(canvas.dc(), &canvas.area(), &font, &p, 1, kDpi, kDpi);
+    if (p.result != linear::kResultOk) state.SkipWithError("drawing failed");
+    benchmark::DoNotOptimize(p.moduleCount);
+  }
+}
+
+void EncodeOurs(benchmark::State& state, int32_t type, const char* data) {
+  std::u16string text;
+  for (size_t k = 0; data[k]; ++k) text.push_back(char16_t(data[k]));
+  linear::EncodeOptions options;
+  options.checkDigit = type == linear::kEan13;
+  const linear::SymbologyDescriptor& symbology = *linear::FindSymbology(type);
+  for (auto _ : state) {
+    const linear::EncodedSymbol symbol = linear::EncodeSymbol(symbology, text, options);
+    benchmark::DoNotOptimize(symbol.modules.length());
+  }
+}
+
+void Zint(benchmark::State& state, int symbology, const char* data, bool raster) {
+  for (auto _ : state) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = symbology;
+    symbol->scale = 1.5f;  // 3 pixels a module
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    const int length = int(std::strlen(data));
+    const int error = raster ? ZBarcode_Encode_and_Buffer(symbol, bytes, length, 0)
+                             : ZBarcode_Encode(symbol, bytes, length);
+    if (error >= ZINT_ERROR) state.SkipWithError(symbol->errtxt);
+    benchmark::DoNotOptimize(symbol->bitmap);
+    ZBarcode_Delete(symbol);
+  }
+}
+
+// 45 x 15 mm at 300 dpi for Code 128 (about 2.3 dots a module), 37 x 26 mm for EAN-13.
+void BM_Code128_20_Encode_Ours(benchmark::State& s) { EncodeOurs(s, linear::kCode128, kCode128Data); }
+void BM_Code128_20_Encode_Zint(benchmark::State& s) { Zint(s, BARCODE_CODE128, kCode128Data, false); }
+void BM_Code128_20_Draw_Ours(benchmark::State& s) { DrawOurs(s, linear::kCode128, kCode128Data, 531, 177, false); }
+void BM_Code128_20_DrawWithText_Ours(benchmark::State& s) { DrawOurs(s, linear::kCode128, kCode128Data, 531, 177, true); }
+void BM_Code128_20_Raster_Zint(benchmark::State& s) { Zint(s, BARCODE_CODE128, kCode128Data, true); }
+void BM_Ean13_Encode_Ours(benchmark::State& s) { EncodeOurs(s, linear::kEan13, kEan13Data); }
+void BM_Ean13_Encode_Zint(benchmark::State& s) { Zint(s, BARCODE_EANX, kEan13Data, false); }
+void BM_Ean13_Draw_Ours(benchmark::State& s) { DrawOurs(s, linear::kEan13, kEan13Data, 437, 307, false); }
+void BM_Ean13_DrawWithText_Ours(benchmark::State& s) { DrawOurs(s, linear::kEan13, kEan13Data, 437, 307, true); }
+void BM_Ean13_Raster_Zint(benchmark::State& s) { Zint(s, BARCODE_EANX, kEan13Data, true); }
+
+}  // namespace
+
+BENCHMARK(BM_Code128_20_Encode_Ours);
+BENCHMARK(BM_Code128_20_Encode_Zint);
+BENCHMARK(BM_Code128_20_Draw_Ours);
+BENCHMARK(BM_Code128_20_DrawWithText_Ours);
+BENCHMARK(BM_Code128_20_Raster_Zint);
+BENCHMARK(BM_Ean13_Encode_Ours);
+BENCHMARK(BM_Ean13_Encode_Zint);
+BENCHMARK(BM_Ean13_Draw_Ours);
+BENCHMARK(BM_Ean13_DrawWithText_Ours);
+BENCHMARK(BM_Ean13_Raster_Zint);
+
+BENCHMARK_MAIN();
