@@ -1,8 +1,12 @@
 // The label type catalogue and Rollmark decoding.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "labelapi/labeltype.h"
 #include "platform/registry/profile.h"
+#include "platform/registry/registry.h"
 
 namespace nox {
 namespace {
@@ -91,6 +95,23 @@ TEST(LabelCatalogue, ProfileMeasureOverridesAndMissingMeansInches) {
   EXPECT_EQ(GetLabelType(1)->displayName, u"Address (1.10 x 3.50 in)");
   SetMeasure(u"2");  // any non-zero value means inches
   EXPECT_EQ(GetLabelType(1)->displayName, u"Address (1.10 x 3.50 in)");
+}
+
+TEST(LabelCatalogue, WithoutProfileOrKnownLocaleTheSizesAreInInches) {
+  ASSERT_EQ(registry::WriteProfileString(u"intl", u"iMeasure", u"0"), 0);
+  const char* saved = std::getenv("LC_ALL");
+  std::string previous = saved != nullptr ? saved : "";
+  // No profile value, and a locale that is not installed here: neither says.
+  registry::Key key;
+  ASSERT_EQ(registry::OpenKey(registry::HKEY_CURRENT_USER, u"Profile\\intl", &key), 0);
+  ASSERT_EQ(registry::DeleteValue(key, u"iMeasure"), 0);
+  setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+  EXPECT_EQ(GetLabelType(1)->displayName, u"Address (1.10 x 3.50 in)");
+  if (saved != nullptr) {
+    setenv("LC_ALL", previous.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 LabelTypeRecord Parse(std::u16string_view entry, bool* ok) {

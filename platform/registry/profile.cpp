@@ -51,7 +51,7 @@ std::u16string NumberText(int32_t n) {
 
 int32_t LocaleMeasurementSystem() {
   const locale_t user = newlocale(LC_MEASUREMENT_MASK, "", static_cast<locale_t>(0));
-  if (user == static_cast<locale_t>(0)) return 0;
+  if (user == static_cast<locale_t>(0)) return 1;  // a locale that is not installed says nothing: U.S.
   const char* measurement = nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, user);
   const int32_t system = (measurement != nullptr && measurement[0] == 2) ? 1 : 0;
   freelocale(user);
