@@ -21,8 +21,9 @@ extern char** environ;
 namespace clipboard::detail {
 namespace {
 
-constexpr int kWriteTimeoutMs = 5000;
-constexpr auto kExitTimeout = std::chrono::seconds(5);
+// The tools take a picture in milliseconds; a stuck one must not hang the label library.
+constexpr int kWriteTimeoutMs = 2000;
+constexpr auto kExitTimeout = std::chrono::seconds(2);
 
 class SigpipeBlocked {
  public:

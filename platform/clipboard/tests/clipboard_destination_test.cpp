@@ -93,6 +93,7 @@ TEST_F(ClipboardDestination, FailingMissingOrDeafToolsFallBackToTheSpoolFile) {
       {"missing", ""},
       {"failing", "/bin/cat > /dev/null; exit 3"},
       {"deaf", "exit 0"},  // exits without reading: our writes meet a closed pipe
+      {"stuck", "/bin/cat > /dev/null; exec /bin/sleep 60"},  // killed after the wait
   };
   for (const Case& c : cases) {
     ::unlink((tools_ + "/wl-copy").c_str());
