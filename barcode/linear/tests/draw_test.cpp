@@ -1,7 +1,9 @@
 // DrawLinearBarcode: the record, the frame on the target, result codes and the text line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/linear/tests/drawing_fixture.h"
@@ -221,6 +223,44 @@ TEST(DrawLinearBarcode, Ean13GuardBarsReachHalfwayIntoTheText) {
   }
   EXPECT_TRUE(leadingDigit);
   EXPECT_TRUE(mark);
+}
+
+// Widths of the black runs along a row, left to right.
+std::vector<int> BlackRuns(const MonoCanvas& canvas, int y) {
+  std::vector<int> runs;
+  for (int x = 0; x < canvas.width();) {
+    if (!canvas.Black(x, y)) {
+      ++x;
+      continue;
+    }
+    const int start = x;
+    while (x < canvas.width() && canvas.Black(x, y)) ++x;
+    runs.push_back(x - start);
+  }
+  return runs;
+}
+
+TEST(DrawLinearBarcode, RatioIsClampedAndDefaultsTo25) {
+  struct Case {
+    int32_t ratio;
+    double wideToNarrow;
+  };
+  for (const Case& c : {Case{0, 2.5}, Case{19, 2.0}, Case{20, 2.0}, Case{25, 2.5}, Case{31, 3.0}}) {
+    // "*1*" of Code 39: every bar of "1" and "*" is either narrow or wide; about 10 dots a narrow module.
+    const int effective = c.ratio == 0 ? 25 : c.ratio < 20 ? 20 : c.ratio > 30 ? 30 : c.ratio;
+    const int narrowModules = 1 + 3 * (6 + 3 * effective / 10) + 3 + 1;
+    const int width = narrowModules * 10 + 5;
+    MonoCanvas canvas(width, 100);
+    LinearParams p = FrontEndParams(kCode39, u"1", false, c.ratio);
+    const gdi::RECT area = AreaForDots(width, 100, 300);
+    DrawLinearBarcode(canvas.dc(), &area, nullptr, &p, 1, 300, 300);
+    ASSERT_EQ(p.result, kResultOk);
+    const std::vector<int> runs = BlackRuns(canvas, 50);
+    ASSERT_EQ(runs.size(), 15u);  // five bars per character
+    const int narrow = *std::min_element(runs.begin(), runs.end());
+    const int wide = *std::max_element(runs.begin(), runs.end());
+    EXPECT_NEAR(double(wide) / narrow, c.wideToNarrow, 0.25) << "ratio " << c.ratio;
+  }
 }
 
 TEST(DrawLinearBarcode, TransparentLeavesTheBackgroundAndMarginInsets) {
