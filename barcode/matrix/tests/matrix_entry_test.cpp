@@ -66,6 +66,14 @@ TEST(MatrixEntryTest, ModulesBecomeWholeDots) {
     EXPECT_EQ(p->outHeight, c.outWidth) << c.dpi;
     ExpectModulesOnWholeDots(*canvas, expected, c.dotsPerModule);
   }
+  // A module narrower than a dot (1 mil = 2 units) is still drawn one dot wide.
+  auto p = NewParams(kDataMatrix, 0);
+  SetText(*p, u"123456");
+  p->xUnit = 1;
+  auto canvas = Render(*p, 300);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(p->outWidth, 10 * 2540 / 300);
+  ExpectModulesOnWholeDots(*canvas, expected, 1);
 }
 
 TEST(MatrixEntryTest, QrCodeDrawnModuleForModule) {
