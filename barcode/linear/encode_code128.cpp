@@ -234,6 +234,7 @@ Code128Values Code128SymbolValues(std::u16string_view sequence) {
         i += 2;
         continue;
       }
+      if (IsStartCharacter(x)) return fail(kResultInvalidEmbeddedCode);  // start characters belong at the front
       if (x == kCode128CodeB) set = CodeSet::B;
       else if (x == kCode128CodeA) set = CodeSet::A;
       else if (x != kCode128Fnc1) return fail(x - 32 <= 105 ? kResultInvalidEmbeddedCode : kResultIllegalCharacter);

@@ -93,6 +93,8 @@ TEST(Code128, ResultCodes) {
       {u"A\xC9\xE0", kResultIllegalCharacter},          // explicit CODE C, then beyond every value
       {u"\xCC\x01", kResultInvalidEmbeddedCode},        // control in set B (no set choice)
       {u"AB\xCD", kResultInvalidEmbeddedCode},          // start character inside the data
+      {u"1234\xCD", kResultInvalidEmbeddedCode},        // ... also in set C
+      {u"\xCF" u"12\xCC" u"34", kResultOk},              // FNC1 in set C
       {u"A\x0141", kResultIllegalCharacter},            // beyond 8 bits
   };
   for (const Case& c : cases) EXPECT_EQ(EncodeCode128(c.text, {}).result, c.result) << linear_test::Ascii(c.text);
