@@ -286,6 +286,34 @@ TEST_F(Text, TextOffTheCanvasIsClipped) {
   EXPECT_EQ(Canvas().CountIn(0, 0, kCanvasWidth - 5, kCanvasHeight), 0);
 }
 
+TEST_F(Text, NarrowCallsTraceOnceWithTheirOwnNames) {
+  StartLabel();
+  NoxDebugMode(nox::DEBUG_LOG | nox::DEBUG_ENTER_EXIT);
+  NOX_HFONT font = NoxCreateFont("Arial", 10, 5);
+  EXPECT_EQ(NoxDrawTextXY(5, 6, font, "Hi & bye"), 1);
+  EXPECT_EQ(NoxGetTextHeight(font, "Hi"), 41);
+  EXPECT_NE(NoxDeleteFont(font), 0);
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%016X", font);
+  std::vector<std::string> lines;
+  for (const std::string& line : MessageLines()) {
+    if (line.rfind("Enter: API ", 0) == 0 || line.rfind(" Exit: API ", 0) == 0) {
+      lines.push_back(line.substr(0, line.rfind(" - NoxApi7x(")));
+    }
+  }
+  const std::vector<std::string> expected = {
+      "Enter: API NoxCreateFont('Arial', 10, 5)",
+      std::string(" Exit: API NoxCreateFont() returned ") + hex,
+      std::string("Enter: API NoxDrawTextXY(5, 6, ") + hex + ", 'Hi & bye')",
+      " Exit: API NoxDrawTextXY() returned TRUE",
+      std::string("Enter: API NoxGetTextHeight(") + hex + ", 'Hi')",
+      " Exit: API NoxGetTextHeight() returned 41",
+      std::string("Enter: API NoxDeleteFont(") + hex + ")",
+      " Exit: API NoxDeleteFont() returned 1",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
 // One load of the shared library, as a host program sees it.
 class LoadedLibrary {
  public:
