@@ -182,6 +182,35 @@ TEST_F(Pictures, AGreyPhotographIsTonedAndDithered) {
   }
 }
 
+TEST_F(Pictures, AColourPhotographIsDitheredByItsBrightness) {
+  StartLabel();
+  // A colour ramp: dark blue on the left to light yellow on the right.
+  const int32_t width = 256, height = 64;
+  gdi::HBITMAP bitmap = gdi::CreateBitmap(width, height, 1, 24, nullptr);
+  gdi::HDC dc = gdi::CreateCompatibleDC(0);
+  gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) gdi::SetPixel(dc, x, y, gdi::RGB(uint8_t(x), uint8_t(x), uint8_t(128 - x / 2)));
+  }
+  gdi::SelectObject(dc, previous);
+  gdi::DeleteDC(dc);
+  const std::string file = Written("ramp.png", bitmap);
+  ASSERT_EQ(NoxDrawPicture(10, 20, 0, 0, file.c_str()), 1) << NoxGetErrorCode();
+  const Dots dots = Canvas();
+  // Each band of 32 columns is lighter than the one before, none solid but the ends'.
+  double previousShare = 1.0;
+  for (int32_t band = 0; band < 8; ++band) {
+    const double share = BlackShare(dots, 10 + 32 * band, 20, 10 + 32 * (band + 1), 20 + height);
+    SCOPED_TRACE(testing::Message() << "band " << band << ": " << share);
+    EXPECT_LT(share, previousShare);
+    if (band > 0 && band < 7) {
+      EXPECT_GT(share, 0.0);
+      EXPECT_LT(share, 1.0);
+    }
+    previousShare = share;
+  }
+}
+
 TEST_F(Pictures, AColourPictureWithoutAPrinterIsPaintedButFails) {
   StartLabel();
   const std::string grey = GreyPicture("grey.png", 40, 40, 100);
