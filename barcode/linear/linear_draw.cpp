@@ -50,10 +50,12 @@ bool IsDeviceContext(gdi::HDC hdc) {
   return type == gdi::OBJ_DC || type == gdi::OBJ_MEMDC || type == gdi::OBJ_METADC;
 }
 
+// printedText carries the printable characters (codes 32 to 126) of the text.
 void CopyPrinted(LinearParams* p, std::u16string_view printed) {
-  size_t k = 0;
-  for (; k < printed.size() && k + 1 < size_t(kTextCapacity); ++k) p->printedText[k] = printed[k];
-  p->printedText[k] = 0;
+  size_t n = 0;
+  for (char16_t c : printed)
+    if (c >= 32 && c <= 126 && n + 1 < size_t(kTextCapacity)) p->printedText[n++] = c;
+  p->printedText[n] = 0;
 }
 
 gdi::UINT AlignmentOf(TextAnchor anchor) {

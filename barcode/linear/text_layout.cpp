@@ -94,8 +94,10 @@ TextLayout LayoutGenericText(std::u16string_view text, const TextLine& line, int
   LayoutBuilder out(line);
   char16_t shown[kTextCapacity];
   size_t n = 0;
-  for (char16_t c : text)
-    if (c >= 32 && c <= 126 && n < size_t(kTextCapacity)) shown[n++] = c;
+  for (char16_t c : text) {
+    const int lowByte = c & 0xFF;
+    if (lowByte >= 32 && lowByte <= 126 && n < size_t(kTextCapacity)) shown[n++] = c;
+  }
 
   const int32_t left = line.rect.left, right = line.rect.right;
   TextAnchor anchor = TextAnchor::Centre;

@@ -42,7 +42,7 @@ struct TextLine {
 TextLayout LayoutRetailText(int symbology, std::u16string_view digits, const TextLine& line, int32_t moduleCount,
                             bool outsideMarks, bool numberSystemOne);
 
-// One line of the characters 32..126 of text, aligned 0 centre, 1 left, 2 right; with
+// One line of the characters of text whose low byte is 32..126, aligned 0 centre, 1 left, 2 right; with
 // outsideMarks "<" at the left edge (unless left-aligned) and ">" at the right (unless
 // right-aligned), each clipped to a box t wide. clipText clips the line to its strip.
 TextLayout LayoutGenericText(std::u16string_view text, const TextLine& line, int32_t alignment, bool outsideMarks,

@@ -174,6 +174,34 @@ TEST(DrawLinearBarcode, BadArgumentsAreAnsweredNotCrashedOn) {
   EXPECT_EQ(p.outWidth, INT32_MAX);
 }
 
+TEST(DrawLinearBarcode, PrintedTextPerSymbology) {
+  struct Case {
+    int32_t type;
+    std::u16string text;
+    bool checkDigit;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {kCode128, u"A\x01" u"B", false, "AB"},  // only printable characters
+      {kCode39, u"CODE39", true, "CODE39W"},
+      {kInterleaved2of5, u"123", false, "123"},
+      {kCodabar, u"1234", false, "1234"},
+      {kEan13, u"400638133393", true, "4006381333931"},
+      {kUpcE, u"654321", true, "6543217"},
+      {kPostnet, u"12345678901", true, ""},
+  };
+  for (const Case& c : cases) {
+    MonoCanvas canvas(800, 200);
+    LinearParams p = FrontEndParams(c.type, c.text, true);
+    p.checkDigit = p.checkInText = c.checkDigit;
+    const gdi::RECT area = AreaForDots(800, 200, 300);
+    const gdi::LOGFONTW font = TextFont(6);
+    DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, 300, 300);
+    ASSERT_EQ(p.result, kResultOk) << c.printed;
+    EXPECT_EQ(Ascii(p.printedText), c.printed);
+  }
+}
+
 // The lowest black row in column x, -1 when the column is white.
 int LowestBlack(const MonoCanvas& canvas, int x) {
   for (int y = canvas.height() - 1; y >= 0; --y)
