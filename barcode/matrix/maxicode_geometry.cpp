@@ -1,0 +1,46 @@
+#include "barcode/matrix/maxicode_geometry.h"
+
+#include <algorithm>
+
+namespace matrix {
+
+namespace {
+
+constexpr int32_t kMinQuietZone = 50;
+constexpr int32_t kMinShrink = 8;
+constexpr int32_t kMaxShrink = 43;
+constexpr int32_t kColumnPitch = 88;
+constexpr int32_t kRowPitch = 76;
+constexpr int32_t kBullseyeCentreX = 1231;
+constexpr int32_t kRingRadii[6] = {387, 320, 253, 186, 118, 51};
+
+}  // namespace
+
+MaxiCodeGeometry MaxiCodeGeometryFor(int32_t quietZone, int32_t barReduction) {
+  MaxiCodeGeometry g;
+  g.quietZone = std::max(quietZone, kMinQuietZone);
+  g.shrink = std::clamp(barReduction, kMinShrink, kMaxShrink);
+  return g;
+}
+
+std::array<MaxiCodeCircle, 6> MaxiCodeBullseye(const MaxiCodeGeometry& g) {
+  std::array<MaxiCodeCircle, 6> circles{};
+  for (size_t k = 0; k < circles.size(); ++k) {
+    // Dark circles shrink and light ones grow, so the dark rings lose the shrink on both edges.
+    const bool dark = k % 2 == 0;
+    circles[k] = MaxiCodeCircle{g.quietZone + kBullseyeCentreX, g.Height() / 2,
+                                kRingRadii[k] + (dark ? -g.shrink / 4 : g.shrink / 4), dark};
+  }
+  return circles;
+}
+
+std::array<gdi::POINT, 6> MaxiCodeHexagon(const MaxiCodeGeometry& g, int32_t row, int32_t column) {
+  const int32_t q = g.quietZone;
+  const int32_t d = g.shrink;
+  const int32_t x = q - 1 + kColumnPitch * column + (row % 2 == 1 ? kColumnPitch / 2 : 0);
+  const int32_t y = q + 2 + kRowPitch * row;
+  return {gdi::POINT{x, y - 51 + d},     gdi::POINT{x + 44 - d, y - 27 + d}, gdi::POINT{x + 44 - d, y + 27 - d},
+          gdi::POINT{x, y + 51 - d},     gdi::POINT{x - 44 + d, y + 27 - d}, gdi::POINT{x - 44 + d, y - 27 + d}};
+}
+
+}  // namespace matrix
