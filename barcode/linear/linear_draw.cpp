@@ -148,62 +148,61 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
   return kResultOk;
 }
 
+// The checks that answer before anything is drawn: text length, empty text, symbology
+// number, options not built. Writes the descriptor on success.
+int32_t CheckRecord(const LinearParams& p, size_t length, const SymbologyDescriptor** symbology) {
+  if (length > size_t(kMaxTextLength)) return kResultInvalidLength;
+  if (p.type < kFirstNumberWithoutEmptyCheck && length == 0) return kResultInvalidData;
+  *symbology = FindSymbology(p.type);
+  if (!*symbology) {
+    const bool engineNumber = p.type >= kLowestSymbologyNumber && p.type <= kHighestSymbologyNumber;
+    return engineNumber ? kResultInvalidParameters : kResultInvalidType;
+  }
+  if (UsesUnbuiltOption(p)) return kResultInvalidParameters;
+  return kResultOk;
+}
+
+// The frame's window on the target's viewport, so that logical units land in the area.
+void MapFrameOntoArea(gdi::HDC target, const Frame& frame, const Viewport& viewport) {
+  gdi::SetMapMode(target, gdi::MM_ANISOTROPIC);
+  gdi::SetWindowOrgEx(target, 0, 0, nullptr);
+  gdi::SetWindowExtEx(target, frame.x, frame.y, nullptr);
+  gdi::SetViewportOrgEx(target, viewport.originX, viewport.originY, nullptr);
+  gdi::SetViewportExtEx(target, viewport.extentX, viewport.extentY, nullptr);
+}
+
+int32_t Saturate(int64_t value) { return value > INT32_MAX ? INT32_MAX : int32_t(value); }
+
 }  // namespace
 
 int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONTW* font, LinearParams* params,
                       int givenResolution, int dpiX, int dpiY) {
   if (!params) return 0;
   LinearParams& p = *params;
-  if (!area || dpiX <= 0 || dpiY <= 0) {
-    p.result = kResultInvalidParameters;
-    return 0;
-  }
-  gdi::RECT frameArea = *area;
-  int64_t width = int64_t(frameArea.right) - frameArea.left;
-  if (width < 1) width = kWidenedAreaWidth;
-  const int64_t height = std::llabs(int64_t(frameArea.bottom) - frameArea.top);
-
-  const size_t length = BoundedLength(p.text, size_t(kTextCapacity));
-  if (length > size_t(kMaxTextLength)) {
-    p.result = kResultInvalidLength;
-    return 0;
-  }
-  if (p.type < kFirstNumberWithoutEmptyCheck && length == 0) {
-    p.result = kResultInvalidData;
-    return 0;
-  }
-  const SymbologyDescriptor* symbology = FindSymbology(p.type);
-  if (!symbology) {
-    const bool engineNumber = p.type >= kLowestSymbologyNumber && p.type <= kHighestSymbologyNumber;
-    p.result = engineNumber ? kResultInvalidParameters : kResultInvalidType;
-    return 0;
-  }
-  if (UsesUnbuiltOption(p)) {
-    p.result = kResultInvalidParameters;
-    return 0;
-  }
-  p.result = kResultOk;
-  p.requiredLength = RequiredLength(*symbology, p.checkDigit != 0);
-  if (height < 2 || width < 1) {
-    p.result = kResultLineWidthTooSmall;
-    return 0;
-  }
-  if (!IsDeviceContext(target)) {
-    p.result = kResultImageError;
-    return 0;
-  }
-
-  // From here on the outcome always carries the printed size.
-  p.outWidth = width > INT32_MAX ? INT32_MAX : int32_t(width);
-  p.outHeight = height > INT32_MAX ? INT32_MAX : int32_t(height);
   auto finish = [&p](int32_t result) {
     p.result = result;
     return 0;
   };
+  if (!area || dpiX <= 0 || dpiY <= 0) return finish(kResultInvalidParameters);
+  int64_t width = int64_t(area->right) - area->left;
+  if (width < 1) width = kWidenedAreaWidth;
+  const int64_t height = std::llabs(int64_t(area->bottom) - area->top);
 
+  const size_t length = BoundedLength(p.text, size_t(kTextCapacity));
+  const SymbologyDescriptor* symbology = nullptr;
+  const int32_t checked = CheckRecord(p, length, &symbology);
+  if (checked != kResultOk) return finish(checked);
+  p.result = kResultOk;
+  p.requiredLength = RequiredLength(*symbology, p.checkDigit != 0);
+  if (height < 2 || width < 1) return finish(kResultLineWidthTooSmall);
+  if (!IsDeviceContext(target)) return finish(kResultImageError);
+
+  // From here on the outcome always carries the printed size.
+  p.outWidth = Saturate(width);
+  p.outHeight = Saturate(height);
   const Frame frame = FrameForArea(width, height);
   const Viewport viewport =
-      ViewportForArea(frameArea, p.outWidth, p.outHeight, givenResolution != 0, dpiX, dpiY,
+      ViewportForArea(*area, p.outWidth, p.outHeight, givenResolution != 0, dpiX, dpiY,
                       gdi::GetDeviceCaps(target, gdi::LOGPIXELSX), gdi::GetDeviceCaps(target, gdi::LOGPIXELSY));
   // A frame or viewport without extent would draw nothing at all.
   if (frame.x < 1 || frame.y < 1 || viewport.extentX < 1 || viewport.extentY < 1)
@@ -213,15 +212,10 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   tools.dc = target;
   tools.savedLevel = gdi::SaveDC(target);
   if (tools.savedLevel <= 0) return finish(kResultImageError);
-  gdi::SetMapMode(target, gdi::MM_ANISOTROPIC);
-  gdi::SetWindowOrgEx(target, 0, 0, nullptr);
-  gdi::SetWindowExtEx(target, frame.x, frame.y, nullptr);
-  gdi::SetViewportOrgEx(target, viewport.originX, viewport.originY, nullptr);
-  gdi::SetViewportExtEx(target, viewport.extentX, viewport.extentY, nullptr);
+  MapFrameOntoArea(target, frame, viewport);
 
   const gdi::RECT symbolRect = SymbolRectangle(frame, p.margin, height);
-  const int32_t fontHeight = font ? font->lfHeight : 0;
-  const int32_t textHeight = p.showText ? TextHeight(frame, fontHeight, height) : 0;
+  const int32_t textHeight = p.showText && font ? TextHeight(frame, font->lfHeight, height) : 0;
   if (p.showText) {
     if (!font) return finish(kResultFontError);
     if (textHeight >= 1) {
