@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+
+#include "barcode/matrix/pdf417_cluster_tables.h"
 
 namespace matrix {
 
@@ -16,73 +19,45 @@ int32_t BarTrim(const Pdf417BarGeometry& g, int32_t w, int32_t length) {
   return int32_t(std::min<int64_t>(trim, length / 2));
 }
 
-// One bar across, [left, right), and the first row it has reached down from.
-struct OpenBar {
-  int32_t left = 0;
-  int32_t right = 0;
-  int32_t firstRow = 0;
-};
-
-class UprightBars {
- public:
-  UprightBars(const Pdf417BarGeometry& g, std::vector<gdi::RECT>& out) : g_(g), out_(out) {}
-
-  void Run(const Pdf417Symbol& symbol) {
-    for (int r = 0; r < symbol.rows; ++r) {
-      Pdf417RowWidths(symbol, r, widths_);
-      RowBars();
-      CarryDown(r);
+// Appends the bars of `count` elements (bar first) from x, each from top to bottom.
+void AppendBars(const uint8_t* widths, size_t count, const Pdf417BarGeometry& g, int32_t x, int32_t top,
+                int32_t bottom, std::vector<gdi::RECT>& out) {
+  for (size_t e = 0; e < count; ++e) {
+    const int32_t length = widths[e] * g.moduleWidth;
+    if (e % 2 == 0) {
+      const int32_t trim = BarTrim(g, widths[e], length);
+      if (length - 2 * trim > 0) out.push_back(gdi::RECT{x + trim, top, x + length - trim, bottom});
     }
-    for (const OpenBar& bar : open_) Close(bar, symbol.rows - 1);
+    x += length;
   }
-
- private:
-  void RowBars() {
-    row_.clear();
-    int32_t x = g_.quietZone;
-    for (size_t e = 0; e < widths_.size(); ++e) {
-      const int32_t length = widths_[e] * g_.moduleWidth;
-      if (e % 2 == 0) {
-        const int32_t trim = BarTrim(g_, widths_[e], length);
-        if (length - 2 * trim > 0) row_.push_back(OpenBar{x + trim, x + length - trim, 0});
-      }
-      x += length;
-    }
-  }
-
-  // Both lists run left to right: bars of the row above that this row repeats stay open,
-  // the others end with the row above.
-  void CarryDown(int r) {
-    size_t k = 0;
-    for (OpenBar& bar : row_) {
-      bar.firstRow = r;
-      while (k < open_.size() && open_[k].left < bar.left) Close(open_[k++], r - 1);
-      if (k < open_.size() && open_[k].left == bar.left && open_[k].right == bar.right) {
-        bar.firstRow = open_[k++].firstRow;
-      }
-    }
-    while (k < open_.size()) Close(open_[k++], r - 1);
-    open_.swap(row_);
-  }
-
-  void Close(const OpenBar& bar, int lastRow) {
-    const int32_t top = g_.quietZone + bar.firstRow * g_.rowHeight;
-    const int32_t bottom = g_.quietZone + (lastRow + 1) * g_.rowHeight + kPdf417RowOverlap;
-    out_.push_back(gdi::RECT{bar.left, top, bar.right, bottom});
-  }
-
-  const Pdf417BarGeometry& g_;
-  std::vector<gdi::RECT>& out_;
-  std::vector<uint8_t> widths_;
-  std::vector<OpenBar> row_;
-  std::vector<OpenBar> open_;
-};
+}
 
 }  // namespace
 
 void Pdf417UprightBars(const Pdf417Symbol& symbol, const Pdf417BarGeometry& g, std::vector<gdi::RECT>& out) {
   out.clear();
-  UprightBars(g, out).Run(symbol);
+  if (symbol.rows < 1 || symbol.codewords.size() < size_t(symbol.rows) * size_t(symbol.dataColumns)) return;
+  const int32_t top = g.quietZone;
+  const int32_t bottom = g.quietZone + symbol.rows * g.rowHeight + kPdf417RowOverlap;
+  const int32_t patternLength = 17 * g.moduleWidth;
+  // Start and stop are the same in every row: one rectangle per bar down the symbol.
+  AppendBars(kPdf417StartWidths, std::size(kPdf417StartWidths), g, g.quietZone, top, bottom, out);
+  const int32_t stopX = g.quietZone + (symbol.dataColumns + 3) * patternLength;
+  AppendBars(kPdf417StopWidths, std::size(kPdf417StopWidths), g, stopX, top, bottom, out);
+  for (int r = 0; r < symbol.rows; ++r) {
+    const int cluster = r % 3;
+    const int32_t rowTop = g.quietZone + r * g.rowHeight;
+    const int32_t rowBottom = rowTop + g.rowHeight + kPdf417RowOverlap;
+    int32_t x = g.quietZone + patternLength;
+    auto codeword = [&](uint16_t value) {
+      AppendBars(Pdf417CodewordPattern(cluster, value).data(), 8, g, x, rowTop, rowBottom, out);
+      x += patternLength;
+    };
+    codeword(symbol.LeftIndicator(r));
+    const uint16_t* row = symbol.codewords.data() + size_t(r) * size_t(symbol.dataColumns);
+    for (int k = 0; k < symbol.dataColumns; ++k) codeword(row[k]);
+    codeword(symbol.RightIndicator(r));
+  }
 }
 
 void Pdf417TransposedBars(const Pdf417Symbol& symbol, const Pdf417BarGeometry& g, int32_t width,

@@ -19,9 +19,9 @@ struct Pdf417BarGeometry {
 };
 
 // Upright: row r from quietZone + r x rowHeight down, each bar to 2 units past its row.
-// A bar that the next row repeats at the same place (the start and stop patterns always)
-// comes out as one rectangle down those rows: the same dots as one per row, since the
-// rows overlap. Bars left to right within a row, rows in order of their last row.
+// The start and stop patterns, the same in every row, come out as one rectangle per bar
+// down the whole symbol: the same dots as one per row, since the rows overlap. Then
+// the rows' own bars, row by row, left to right.
 void Pdf417UprightBars(const Pdf417Symbol& symbol, const Pdf417BarGeometry& g, std::vector<gdi::RECT>& out);
 
 // Transposed (orientations 1 and 2): row r is a vertical stripe rowHeight wide laid from

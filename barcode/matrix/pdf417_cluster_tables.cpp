@@ -3,6 +3,8 @@
 // widths in modules of bar, space, bar, space, bar, space, bar, space; they add up to 17.
 #include "barcode/matrix/pdf417_cluster_tables.h"
 
+#include <cstddef>
+
 namespace matrix {
 
 const uint32_t kPdf417ClusterWidths[3][929] = {
@@ -364,5 +366,23 @@ const uint32_t kPdf417ClusterWidths[3][929] = {
         33611111,
     },
 };
+
+const Pdf417Pattern& Pdf417CodewordPattern(int cluster, uint16_t codeword) {
+  static const auto patterns = [] {
+    std::array<std::array<Pdf417Pattern, kPdf417CodewordCount>, kPdf417ClusterCount> decoded{};
+    for (int c = 0; c < kPdf417ClusterCount; ++c) {
+      for (int cw = 0; cw < kPdf417CodewordCount; ++cw) {
+        uint32_t digits = kPdf417ClusterWidths[c][cw];
+        for (int k = 7; k >= 0; --k) {
+          decoded[size_t(c)][size_t(cw)][size_t(k)] = uint8_t(digits % 10);
+          digits /= 10;
+        }
+      }
+    }
+    return decoded;
+  }();
+  const size_t row = size_t(cluster >= 0 && cluster < kPdf417ClusterCount ? cluster : 0);
+  return patterns[row][codeword < kPdf417CodewordCount ? codeword : 900];
+}
 
 }  // namespace matrix

@@ -120,13 +120,8 @@ uint16_t Pdf417Symbol::RightIndicator(int row) const {
 namespace {
 
 void AppendCodewordWidths(int cluster, uint16_t codeword, std::vector<uint8_t>& widths) {
-  uint32_t digits = kPdf417ClusterWidths[cluster][codeword < kPdf417CodewordCount ? codeword : kPdf417Pad];
-  uint8_t element[8];
-  for (int k = 7; k >= 0; --k) {
-    element[k] = uint8_t(digits % 10);
-    digits /= 10;
-  }
-  widths.insert(widths.end(), element, element + 8);
+  const Pdf417Pattern& pattern = Pdf417CodewordPattern(cluster, codeword);
+  widths.insert(widths.end(), pattern.begin(), pattern.end());
 }
 
 }  // namespace
