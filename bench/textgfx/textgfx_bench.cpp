@@ -1,0 +1,104 @@
+// What the drawing exports cost on a 956 x 283 canvas (label type 1, crosswise, 300
+// dpi): a line of text upright and turned, measuring, frames and lines, and pictures
+// painted as they are (one bit) or scaled, toned and dithered (colour).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "NoxApi62.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+std::string g_folder;
+
+std::string PicturePath(const char* name) { return g_folder + "/" + name; }
+
+// A one-bit 200 x 100 picture with a frame, and a 640 x 480 colour ramp.
+void WritePictures() {
+  gdi::HDC dc = gdi::CreateCompatibleDC(0);
+  gdi::HBITMAP mono = gdi::CreateBitmap(200, 100, 1, 1, nullptr);
+  gdi::HGDIOBJ first = gdi::SelectObject(dc, mono);
+  gdi::PatBlt(dc, 0, 0, 200, 100, gdi::BLACKNESS);
+  gdi::PatBlt(dc, 4, 4, 192, 92, gdi::WHITENESS);
+  gdi::SelectObject(dc, first);
+  gdi::WriteBitmapPng(mono, PicturePath("mono.png"), 300, 300);
+  gdi::DeleteObject(mono);
+
+  gdi::HBITMAP colour = gdi::CreateBitmap(640, 480, 1, 24, nullptr);
+  gdi::SelectObject(dc, colour);
+  for (int32_t y = 0; y < 480; ++y) {
+    for (int32_t x = 0; x < 640; ++x) gdi::SetPixel(dc, x, y, gdi::RGB(uint8_t(x * 255 / 639), uint8_t(y / 2), 90));
+  }
+  gdi::SelectObject(dc, first);
+  gdi::WriteBitmapPng(colour, PicturePath("photo.png"), 300, 300);
+  gdi::DeleteObject(colour);
+  gdi::DeleteDC(dc);
+}
+
+bool StartLabel(benchmark::State& state) {
+  if (NoxOpenPrinter("NOX Label Preview", 1, 0) == 1 && NoxStartLabel() == 1) return true;
+  state.SkipWithError("no label");
+  return false;
+}
+
+void BM_DrawText(benchmark::State& state) {
+  if (!StartLabel(state)) return;
+  NoxSetRotation(int32_t(state.range(0)));
+  NOX_HFONT font = NoxCreateFont("Arial", int32_t(state.range(1)), 1);
+  for (auto _ : state) benchmark::DoNotOptimize(NoxDrawTextXY(-1, 10, font, "Tessaly Spruce 4711-0815 Gr\xF6\xDF" "e"));
+  NoxDeleteFont(font);
+  NoxSetRotation(0);
+  NoxClosePrinter();
+}
+BENCHMARK(BM_DrawText)->ArgNames({"rotation", "points"})->Args({0, 10})->Args({1, 10})->Args({0, 36})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_MeasureText(benchmark::State& state) {
+  if (!StartLabel(state)) return;
+  NOX_HFONT font = NoxCreateFont("Arial", 10, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(NoxGetTextWidth(font, "Tessaly Spruce 4711-0815"));
+  NoxDeleteFont(font);
+  NoxClosePrinter();
+}
+BENCHMARK(BM_MeasureText)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameAndLines(benchmark::State& state) {
+  if (!StartLabel(state)) return;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(NoxDrawRectangle(0, 0, 956, 283, 8));
+    benchmark::DoNotOptimize(NoxDrawLine(10, 140, 946, 140, 3));
+    benchmark::DoNotOptimize(NoxDrawLine(478, 10, 478, 273, 1));
+  }
+  NoxClosePrinter();
+}
+BENCHMARK(BM_FrameAndLines)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawPicture(benchmark::State& state) {
+  if (!StartLabel(state)) return;
+  const std::string path = PicturePath(state.range(0) == 0 ? "mono.png" : "photo.png");
+  for (auto _ : state) {
+    if (NoxDrawPicture(20, 20, 0, 220, path.c_str()) != 1) state.SkipWithError("NoxDrawPicture failed");
+  }
+  NoxClosePrinter();
+}
+BENCHMARK(BM_DrawPicture)->ArgName("colour")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// Pages, pictures and the log go to a temporary folder that is removed afterwards.
+int main(int argc, char** argv) {
+  char folder[] = "/tmp/nox-textgfx-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  g_folder = folder;
+  setenv("NOX_SPOOL_DIR", folder, 1);
+  setenv("TMPDIR", folder, 1);
+  WritePictures();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(folder);
+  return 0;
+}
