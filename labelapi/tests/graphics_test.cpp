@@ -121,9 +121,22 @@ TEST_F(Graphics, CoordinatesFarOffTheCanvasAreClipped) {
   EXPECT_EQ(NoxDrawRectangle(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 1), 1);
   EXPECT_EQ(NoxDrawLine(INT32_MIN, 5, INT32_MAX, 5, 1), 1);
   EXPECT_EQ(NoxDrawLine(-1000, -1000, -10, -10, 3), 1);
+  EXPECT_EQ(NoxDrawLine(-10, INT32_MIN, -10, INT32_MAX, 5), 1);
+  EXPECT_EQ(NoxDrawLine(INT32_MIN, INT32_MIN, INT32_MIN + 10, INT32_MAX, INT32_MAX), 1);
+  EXPECT_EQ(NoxDrawLine(INT32_MAX, -20, INT32_MAX, -30, INT32_MAX), 1);
   const Dots dots = Canvas();
   EXPECT_EQ(dots.CountIn(0, 5, kCanvasWidth, 6), kCanvasWidth);
   EXPECT_EQ(dots.Count(), kCanvasWidth);
+}
+
+TEST_F(Graphics, LinesFromFarAwayCrossTheCanvasWhereTheyShould) {
+  StartLabel();
+  ASSERT_EQ(NoxDrawLine(0, 0, 1 << 30, 1 << 30, 1), 1);
+  ASSERT_EQ(NoxDrawLine(INT32_MIN, 700, INT32_MAX, 700, 1), 1);
+  const Dots dots = Canvas();
+  for (int32_t i = 0; i < kCanvasWidth; ++i) EXPECT_TRUE(dots.At(i, i)) << i;
+  EXPECT_EQ(dots.CountIn(0, 700, kCanvasWidth, 701), kCanvasWidth);
+  EXPECT_EQ(dots.Count(), 2 * kCanvasWidth);
 }
 
 TEST_F(Graphics, DrawingNeedsALabelButNotAnOpenPrinter) {
