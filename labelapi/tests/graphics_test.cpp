@@ -119,6 +119,8 @@ TEST_F(Graphics, CoordinatesFarOffTheCanvasAreClipped) {
   StartLabel();
   EXPECT_EQ(NoxDrawRectangle(INT32_MAX - 5, INT32_MAX - 5, INT32_MAX, INT32_MAX, 8), 1);
   EXPECT_EQ(NoxDrawRectangle(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 1), 1);
+  EXPECT_EQ(NoxDrawRectangle(INT32_MIN, INT32_MIN, 100, 100, 8), 1);
+  EXPECT_EQ(NoxDrawRectangle(INT32_MAX, 0, INT32_MAX, 100, 8), 1);
   EXPECT_EQ(NoxDrawLine(INT32_MIN, 5, INT32_MAX, 5, 1), 1);
   EXPECT_EQ(NoxDrawLine(-1000, -1000, -10, -10, 3), 1);
   EXPECT_EQ(NoxDrawLine(-10, INT32_MIN, -10, INT32_MAX, 5), 1);

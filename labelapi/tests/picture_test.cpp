@@ -314,9 +314,13 @@ TEST_F(Pictures, PicturesNeedALabelAndFarBoxesAreClipped) {
   EXPECT_EQ(NoxDrawPicture(0, 0, 0, INT32_MAX, file.c_str()), 0);
   EXPECT_EQ(NoxGetErrorCode(), -16);
   EXPECT_EQ(NoxDrawPicture(INT32_MAX - 50, INT32_MAX - 50, 0, 0, file.c_str()), 1);
+  EXPECT_EQ(NoxDrawPicture(INT32_MIN + 5, INT32_MIN + 5, INT32_MIN + 100, 0, file.c_str()), 1);
+  EXPECT_EQ(NoxDrawPicture(-150, -80, 0, 0, file.c_str()), 1);
   EXPECT_EQ(NoxDrawPicture(kCanvasWidth - 100, kCanvasHeight - 50, 0, 0, file.c_str()), 1);
   const Dots dots = Canvas();
-  EXPECT_EQ(dots.Count(), 100 * 50 - 20 * 10);  // the corner with the mark is on the canvas
+  // The corner with the mark is on the canvas at the bottom right; 50 x 20 dots of
+  // the picture drawn from (-150, -80) reach the top left.
+  EXPECT_EQ(dots.Count(), 100 * 50 - 20 * 10 + 50 * 20);
 }
 
 }  // namespace
