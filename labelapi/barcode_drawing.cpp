@@ -68,7 +68,7 @@ class ScratchBitmap {
 // The checks every bar code call makes before it builds a job, in their order.
 bool CheckCall(int64_t width, int64_t height) {
   CNoxPrinter& printer = ThePrinter();
-  printer.GetDotsPerInch();  // sets -1 without a printer
+  if (printer.GetDotsPerInch() == 0) return false;  // -1 set: no printer
   if (printer.TargetDC() == 0) {
     SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule, __LINE__);
   } else if (!CurrentBarCodeStyle().set) {
