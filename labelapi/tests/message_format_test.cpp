@@ -56,4 +56,22 @@ TEST(MessageFormat, KeepsWideAndAnsiTextIntact) {
   EXPECT_EQ(nox::FormatMessageText(nullptr, {}), u"");
 }
 
+TEST(MessageFormat, SurvivesArbitraryFormats) {
+  // Random formats from the formatter's own alphabet, with mixed arguments; the
+  // sanitizer build checks that no read goes past the format's end.
+  const char16_t alphabet[] = u"%%%-0#.123456789hlI64sdiuxXcpq ";
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::u16string format;
+    const size_t length = next() % 12;
+    for (size_t i = 0; i < length; ++i) format.push_back(alphabet[next() % (std::size(alphabet) - 1)]);
+    const std::u16string result = nox::FormatText(format.c_str(), -7, u"wide", "narrow", 3u, nullptr);
+    EXPECT_LT(result.size(), 100000u);
+  }
+}
+
 }  // namespace
