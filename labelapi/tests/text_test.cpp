@@ -314,6 +314,17 @@ TEST_F(Text, NarrowCallsTraceOnceWithTheirOwnNames) {
   EXPECT_EQ(lines, expected);
 }
 
+TEST_F(Text, ATextBitmapBeyondTheGraphicsLimitIsABitmapError) {
+  StartLabel();
+  NOX_HFONT font = NoxCreateFontW(u"Arial", 1150, 0);  // 4791 dots high
+  ASSERT_NE(font, 0u);
+  const std::u16string text(1000, u'W');  // some 4.5 million dots wide: over 1 GiB
+  EXPECT_EQ(NoxDrawTextXYW(0, 0, font, text.c_str()), 0);
+  EXPECT_EQ(NoxGetErrorCode(), -11);
+  EXPECT_EQ(LinesWith("WinAPI error: CreateBitmap() failed").size(), 1u);
+  EXPECT_EQ(Canvas().Count(), 0);
+}
+
 // One load of the shared library, as a host program sees it.
 class LoadedLibrary {
  public:
