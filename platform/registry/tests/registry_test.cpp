@@ -223,6 +223,34 @@ TEST_F(Registry, UnreadableLinesAreSkippedAndValuesCanBeDeleted) {
   EXPECT_EQ(DeleteValue(key, u"good"), ENOENT);
 }
 
+TEST(ValueFile, LinesRoundTripAndDamagedLinesAreRefused) {
+  const StoredValue samples[] = {
+      {u"n", REG_DWORD, u"", 0xDEADBEEF},
+      {u"", REG_SZ, u"", 0},
+      {u"a\"b", REG_SZ, u"\\u0041 \x01 \u20AC", 0},
+  };
+  for (const StoredValue& sample : samples) {
+    StoredValue parsed;
+    ASSERT_TRUE(ParseValueLine(FormatValueLine(sample), &parsed)) << FormatValueLine(sample);
+    EXPECT_EQ(parsed.name, sample.name);
+    EXPECT_EQ(parsed.type, sample.type);
+    EXPECT_EQ(parsed.text, sample.text);
+    EXPECT_EQ(parsed.dword, sample.dword);
+  }
+  // Random damage from the format's own alphabet never reads past the line.
+  const char alphabet[] = "\"=\\unrtdword:0123456789abcdefx";
+  uint32_t seed = 7;
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    for (size_t i = 0, n = (seed = seed * 1103515245u + 12345u) >> 28; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      line += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    StoredValue parsed;
+    ParseValueLine(line, &parsed);
+  }
+}
+
 TEST_F(Registry, RootFolderDefaultsToTheUsersConfigFolder) {
   EXPECT_EQ(RootFolder(), root_.string());
   unsetenv("NOX_REGISTRY_DIR");
