@@ -1,6 +1,10 @@
 // Pictures through the exports: picture files the test writes, painted on the canvas.
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include <jpeglib.h>
 
 #include "labelapi/tests/drawing_fixture.h"
 
@@ -47,6 +51,33 @@ class Pictures : public DrawingFixture {
   std::string FileOf(const std::string& name, const std::string& bytes) const {
     const std::string path = PathOf(name);
     std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  // A baseline colour JPEG, as cameras write them; rgb is width x height x 3 bytes.
+  std::string Jpeg(const std::string& name, int32_t width, int32_t height, const std::vector<uint8_t>& rgb) const {
+    const std::string path = PathOf(name);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(out, nullptr);
+    if (out == nullptr) return path;
+    jpeg_compress_struct compress;
+    jpeg_error_mgr errors;
+    compress.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compress);
+    jpeg_stdio_dest(&compress, out);
+    compress.image_width = JDIMENSION(width);
+    compress.image_height = JDIMENSION(height);
+    compress.input_components = 3;
+    compress.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&compress);
+    jpeg_set_quality(&compress, 95, TRUE);
+    jpeg_start_compress(&compress, TRUE);
+    while (compress.next_scanline < compress.image_height) {
+      JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + size_t(compress.next_scanline) * size_t(width) * 3);
+      jpeg_write_scanlines(&compress, &row, 1);
+    }
+    jpeg_finish_compress(&compress);
+    jpeg_destroy_compress(&compress);
+    std::fclose(out);
     return path;
   }
   size_t ImageManReports() const { return LinesWith("Error: ImageMan error").size(); }
@@ -186,15 +217,11 @@ TEST_F(Pictures, AColourPhotographIsDitheredByItsBrightness) {
   StartLabel();
   // A colour ramp: dark blue on the left to light yellow on the right.
   const int32_t width = 256, height = 64;
-  gdi::HBITMAP bitmap = gdi::CreateBitmap(width, height, 1, 24, nullptr);
-  gdi::HDC dc = gdi::CreateCompatibleDC(0);
-  gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
+  std::vector<uint8_t> rgb;
   for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) gdi::SetPixel(dc, x, y, gdi::RGB(uint8_t(x), uint8_t(x), uint8_t(128 - x / 2)));
+    for (int32_t x = 0; x < width; ++x) rgb.insert(rgb.end(), {uint8_t(x), uint8_t(x), uint8_t(128 - x / 2)});
   }
-  gdi::SelectObject(dc, previous);
-  gdi::DeleteDC(dc);
-  const std::string file = Written("ramp.png", bitmap);
+  const std::string file = Jpeg("ramp.jpg", width, height, rgb);
   ASSERT_EQ(NoxDrawPicture(10, 20, 0, 0, file.c_str()), 1) << NoxGetErrorCode();
   const Dots dots = Canvas();
   // Each band of 32 columns is lighter than the one before, none solid but the ends'.
