@@ -262,6 +262,8 @@ TEST_F(Text, RotationTurnsTheTextAboutItsTopLeftCorner) {
     const bool crosswise = quarterTurns != 2;
     EXPECT_LE(box.right, x + (crosswise ? th : tw));
     EXPECT_LE(box.bottom, y + (crosswise ? tw : th));
+    // Centring goes by the unturned width.
+    EXPECT_EQ(Drawn(-1, y, font, text), Drawn((kCanvasWidth - tw) / 2, y, font, text));
   }
 }
 
