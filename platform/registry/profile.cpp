@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "platform/registry/registry.h"
@@ -47,9 +48,24 @@ std::u16string NumberText(int32_t n) {
   return out;
 }
 
+// The locale name that governs LC_MEASUREMENT, as the C library picks it.
+std::string MeasurementLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_MEASUREMENT", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return "";
+}
+
+// C and POSIX are the absence of a user's choice, not a choice of metric.
+bool IsNeutralLocale(const std::string& name) {
+  return name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
+}
+
 }  // namespace
 
 int32_t LocaleMeasurementSystem() {
+  if (IsNeutralLocale(MeasurementLocaleName())) return 1;  // nothing says: U.S.
   const locale_t user = newlocale(LC_MEASUREMENT_MASK, "", static_cast<locale_t>(0));
   if (user == static_cast<locale_t>(0)) return 1;  // a locale that is not installed says nothing: U.S.
   const char* measurement = nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, user);

@@ -29,10 +29,14 @@ TEST_F(Profile, IntegersAreTheLeadingNumber) {
 }
 
 TEST_F(Profile, MeasurementFallsBackToTheLocale) {
+  // The C and POSIX locales state no preference: the U.S. system applies.
+  for (const char* neutral : {"C", "POSIX", "C.UTF-8"}) {
+    setenv("LC_ALL", neutral, 1);
+    EXPECT_EQ(LocaleMeasurementSystem(), 1) << neutral;
+  }
   setenv("LC_ALL", "C", 1);
-  EXPECT_EQ(LocaleMeasurementSystem(), 0);  // the C locale is metric
-  EXPECT_EQ(GetProfileInt(u"intl", u"iMeasure", 1), 0);
-  EXPECT_EQ(GetProfileString(u"intl", u"iMeasure", u"1"), u"0");
+  EXPECT_EQ(GetProfileInt(u"intl", u"iMeasure", 0), 1);
+  EXPECT_EQ(GetProfileString(u"intl", u"iMeasure", u"0"), u"1");
   ASSERT_EQ(WriteProfileString(u"intl", u"iMeasure", u"1"), 0);
   EXPECT_EQ(GetProfileInt(u"Intl", u"imeasure", 0), 1);
 }
