@@ -31,7 +31,9 @@ package brenvik.commons.nox;
  * <li>The other methods taking a String hand the library the string's modified UTF-8
  *     bytes, which the library reads as Windows-1252 characters: plain ASCII arrives
  *     unchanged, every other character arrives as the characters of its UTF-8 bytes
- *     (for example "é" as "Ã©"). Use the Unicode methods for anything but ASCII.</li>
+ *     (for example "é" as "Ã©"). Use the Unicode methods for anything but ASCII. (File
+ *     names are the exception: the library also tries a name's bytes as they are, so
+ *     {@link #drawPictureN} finds files with accented names too.)</li>
  * <li>A {@code null} String throws {@link NullPointerException}; the library is not
  *     called and its error code stays as it was.</li>
  * </ul>
