@@ -1,0 +1,200 @@
+#include "tools/noxlabel/commands.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+
+#include "NoxApi62.h"
+#include "tools/noxlabel/csv_reader.h"
+#include "tools/noxlabel/description_parser.h"
+#include "tools/noxlabel/label_catalogue.h"
+#include "tools/noxlabel/label_checks.h"
+#include "tools/noxlabel/label_printer.h"
+#include "tools/noxlabel/library_errors.h"
+#include "tools/noxlabel/private_spool.h"
+#include "tools/noxlabel/progress_bar.h"
+#include "tools/noxlabel/text_encoding.h"
+
+namespace noxlabel {
+namespace {
+
+constexpr int32_t kPrinterNameRoom = 260;
+
+int Fail(std::FILE* err, int code, const std::string& message) {
+  std::fprintf(err, "noxlabel: %s\n", message.c_str());
+  return code;
+}
+
+std::vector<std::string> PrinterNames(bool all) {
+  std::vector<std::string> names;
+  const int32_t count = NoxFindPrinters(all ? 1 : 0);
+  for (int32_t i = 0; i < count; ++i) {
+    char16_t name[kPrinterNameRoom] = {};
+    if (NoxGetPrinterNameW(i, name, kPrinterNameRoom) > 0) names.push_back(Utf16ToUtf8(name));
+  }
+  return names;
+}
+
+// The description and its data, bound and checked for every row.
+struct LabelJob {
+  LabelDescription description;
+  std::unique_ptr<CsvTable> data;
+  std::vector<const CsvRow*> rows;  // one label each; a null row for a description without data
+};
+
+bool LoadJob(const std::string& file, const std::string& dataFile, LabelJob* job, std::string* error) {
+  if (!ReadDescriptionFile(file, &job->description, error)) return false;
+  if (!dataFile.empty()) {
+    job->data = std::make_unique<CsvTable>();
+    if (!ReadCsvFile(dataFile, job->data.get(), error)) return false;
+  }
+  if (!BindDataColumns(&job->description, job->data.get(), dataFile, error)) return false;
+  if (!CheckAllRows(job->description, job->data.get(), dataFile, error)) return false;
+  if (job->data) {
+    for (const CsvRecord& record : job->data->rows) job->rows.push_back(&record.fields);
+  } else {
+    job->rows.push_back(nullptr);
+  }
+  return true;
+}
+
+std::string RowPlace(const LabelJob& job, const std::string& dataFile, size_t index) {
+  if (!job.data) return std::string();
+  return dataFile + ":" + std::to_string(job.data->rows[index].line) + ": row " + std::to_string(index + 1) + ": ";
+}
+
+bool UseStderrProgress(std::FILE* err) { return isatty(fileno(err)) != 0; }
+
+// Draws every label once without printing, so that a label the library refuses stops
+// the run before anything reaches the printer.
+bool Rehearse(LabelPrinter& printer, const LabelJob& job, const std::string& dataFile, std::FILE* err,
+              std::string* error) {
+  ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "checking", long(job.rows.size()));
+  for (size_t i = 0; i < job.rows.size(); ++i) {
+    if (!printer.Compose(job.description, job.rows[i], error)) {
+      *error = RowPlace(job, dataFile, i) + *error;
+      return false;
+    }
+    progress.Update(long(i + 1));
+  }
+  return true;
+}
+
+int RunPrinters(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  const std::vector<std::string> names = PrinterNames(command.allPrinters);
+  if (names.empty()) {
+    return Fail(err, kExitPrinterFailed, command.allPrinters ? "no printers found" : "no label printers found");
+  }
+  for (const std::string& name : names) std::fprintf(out, "%s\n", name.c_str());
+  return kExitDone;
+}
+
+int RunTypes(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  PrivateSpool spool;
+  std::string error;
+  if (!spool.Create(command.dpi, &error)) return Fail(err, kExitPrinterFailed, error);
+  const bool inches = command.units == 0 ? LocaleUsesInches() : command.units == 2;
+  const std::u16string printer = Utf8ToUtf16(PrivateSpool::PrinterName());
+  std::fprintf(out, "Type  %-46s  Canvas in dots at %d dpi, %s\n", "Name", int(command.dpi),
+               command.portrait ? "portrait" : "landscape");
+  for (int32_t number = kFirstLabelType; number <= kLastLabelType; ++number) {
+    const CatalogueEntry entry = CatalogueEntryOf(number);
+    if (entry.description == nullptr) continue;
+    const bool opened = NoxOpenPrinterW(printer.c_str(), number, command.portrait ? 1 : 0) != 0;
+    const std::string failure = opened ? std::string() : LibraryFailure("NoxOpenPrinterW");
+    const int32_t width = NoxGetLabelWidth();
+    const int32_t height = NoxGetLabelHeight();
+    NoxClosePrinter();
+    if (!opened) return Fail(err, kExitPrinterFailed, "label type " + std::to_string(number) + ": " + failure);
+    std::fprintf(out, "%4d  %-46s  %5d x %d\n", int(number), DisplayName(entry, inches).c_str(), int(width),
+                 int(height));
+  }
+  return kExitDone;
+}
+
+int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  LabelJob job;
+  std::string error;
+  if (!LoadJob(command.file, command.data, &job, &error)) return Fail(err, kExitInvalid, error);
+  std::string printerName = command.printer;
+  if (printerName.empty()) {
+    const std::vector<std::string> names = PrinterNames(false);
+    if (names.empty()) return Fail(err, kExitPrinterFailed, "no label printers found (name one with --printer)");
+    printerName = names.front();
+  }
+  LabelPrinter printer;
+  if (!printer.Open(printerName, job.description, &error)) return Fail(err, kExitPrinterFailed, error);
+  if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
+    return Fail(err, kExitInvalid, error);
+  }
+  if (!Rehearse(printer, job, command.data, err, &error)) return Fail(err, kExitInvalid, error);
+
+  const auto start = std::chrono::steady_clock::now();
+  size_t printed = 0;
+  {
+    ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "printing", long(job.rows.size()));
+    for (; printed < job.rows.size(); ++printed) {
+      if (!printer.Compose(job.description, job.rows[printed], &error) || !printer.Print(command.copies, &error)) {
+        error = RowPlace(job, command.data, printed) + error;
+        break;
+      }
+      progress.Update(long(printed + 1));
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (printed < job.rows.size()) {
+    Fail(err, kExitPrinterFailed, error);
+    std::fprintf(err, "noxlabel: printed %zu of %zu labels before the failure\n", printed, job.rows.size());
+    return kExitPrinterFailed;
+  }
+  std::fprintf(out, "Printed %zu label%s (%zu page%s) on \"%s\" in %.2f s\n", printed, printed == 1 ? "" : "s",
+               printed * size_t(command.copies), printed * size_t(command.copies) == 1 ? "" : "s",
+               printerName.c_str(), seconds);
+  return kExitDone;
+}
+
+int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  LabelJob job;
+  std::string error;
+  if (!LoadJob(command.file, command.data, &job, &error)) return Fail(err, kExitInvalid, error);
+  if (static_cast<size_t>(command.row) > job.rows.size()) {
+    return Fail(err, kExitUsage, "--row " + std::to_string(command.row) + ": " + command.data + " has " +
+                                     std::to_string(job.rows.size()) + " rows");
+  }
+  const size_t index = static_cast<size_t>(command.row - 1);
+  PrivateSpool spool;
+  if (!spool.Create(command.dpi, &error)) return Fail(err, kExitPrinterFailed, error);
+  LabelPrinter printer;
+  if (!printer.Open(PrivateSpool::PrinterName(), job.description, &error)) {
+    return Fail(err, kExitPrinterFailed, error);
+  }
+  if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
+    return Fail(err, kExitInvalid, error);
+  }
+  if (!printer.Compose(job.description, job.rows[index], &error)) {
+    return Fail(err, kExitInvalid, RowPlace(job, command.data, index) + error);
+  }
+  if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
+  if (!spool.CopyLastPage(command.output, &error)) return Fail(err, kExitPrinterFailed, error);
+  std::fprintf(out, "Preview written to %s (canvas %d x %d dots at %d dpi)\n", command.output.c_str(),
+               int(printer.CanvasWidth()), int(printer.CanvasHeight()), int(printer.Dpi()));
+  return kExitDone;
+}
+
+}  // namespace
+
+int RunCommand(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  switch (command.kind) {
+    case CommandKind::Help:
+      std::fputs(UsageText(), out);
+      return kExitDone;
+    case CommandKind::Printers: return RunPrinters(command, out, err);
+    case CommandKind::Types: return RunTypes(command, out, err);
+    case CommandKind::Print: return RunPrint(command, out, err);
+    case CommandKind::Preview: return RunPreview(command, out, err);
+  }
+  return kExitUsage;
+}
+
+}  // namespace noxlabel
