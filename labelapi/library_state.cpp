@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/spool/spool_debug.h"
+
 namespace nox {
 namespace {
 
@@ -28,6 +30,12 @@ constexpr const char16_t* kErrorTexts[18] = {
     u"Image error",
     u"Invalid error code",
 };
+
+// The spooler layer's debug lines become the library's own.
+void WriteSpoolDebugLine(const char* module, int32_t line, const std::u16string& text) {
+  SetSourceLocation(module, line);
+  DebugLog(u"%s", text);
+}
 
 }  // namespace
 
@@ -75,6 +83,7 @@ void CNoxApi7xApp::ReportUndeletedFonts() {
 }
 
 bool CNoxApi7xApp::InitInstance() {
+  spool::SetDebugLineListener(WriteSpoolDebugLine);
   // A missing or unreadable value leaves the low half zero: no modes.
   uint32_t modes = 0xFFFF0000;
   SetDebugModes(modes);

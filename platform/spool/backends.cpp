@@ -1,3 +1,4 @@
+#include "platform/spool/cups_printer.h"
 #include "platform/spool/file_printer.h"
 #include "platform/spool/printer_backend.h"
 
@@ -5,7 +6,8 @@ namespace spool {
 
 const std::vector<PrinterBackend*>& Backends() {
   static FilePrinterBackend filePrinters;
-  static const std::vector<PrinterBackend*> backends = {&filePrinters};
+  static CupsPrinterBackend cupsPrinters;
+  static const std::vector<PrinterBackend*> backends = {&filePrinters, &cupsPrinters};
   return backends;
 }
 

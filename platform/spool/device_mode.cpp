@@ -1,6 +1,7 @@
 #include "platform/spool/device_mode.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace spool {
 namespace {
@@ -32,13 +33,21 @@ void CopyName(const std::u16string& text, char16_t* field, size_t fieldSize) {
 DEVMODEW DefaultDeviceMode(const PrinterDescription& printer) {
   DEVMODEW mode;
   CopyName(printer.name, mode.dmDeviceName, CCHDEVICENAME);
-  mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION | DM_FORMNAME;
+  mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION;
   mode.dmOrientation = DMORIENT_PORTRAIT;
   mode.dmPaperSize = DMPAPER_USER;
   mode.dmCopies = 1;
   mode.dmPrintQuality = int16_t(printer.dpi);
   mode.dmYResolution = int16_t(printer.dpi);
-  CopyName(printer.defaultFormName, mode.dmFormName, CCHFORMNAME);
+  if (!printer.defaultFormName.empty()) {
+    CopyName(printer.defaultFormName, mode.dmFormName, CCHFORMNAME);
+    mode.dmFields |= DM_FORMNAME;
+  }
+  if (printer.defaultPaperWidth > 0 && printer.defaultPaperLength > 0) {
+    mode.dmPaperWidth = int16_t(std::min<int32_t>(printer.defaultPaperWidth, INT16_MAX));
+    mode.dmPaperLength = int16_t(std::min<int32_t>(printer.defaultPaperLength, INT16_MAX));
+    mode.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+  }
   return mode;
 }
 
@@ -75,33 +84,45 @@ void MergeDeviceMode(const DEVMODEW& input, DEVMODEW* target) {
   }
 }
 
-gdi::PrinterDeviceDesc PageForDeviceMode(const PrinterDescription& printer, const DEVMODEW& mode,
-                                         const std::vector<Form>& forms) {
-  int32_t widthTenths = 0;
-  int32_t lengthTenths = 0;
+Paper PaperForDeviceMode(const PrinterDescription& printer, const DEVMODEW& mode, const std::vector<Form>& forms) {
+  Paper paper;
   if ((mode.dmFields & DM_PAPERWIDTH) && (mode.dmFields & DM_PAPERLENGTH) && mode.dmPaperWidth > 0 &&
       mode.dmPaperLength > 0) {
-    widthTenths = mode.dmPaperWidth;
-    lengthTenths = mode.dmPaperLength;
+    paper.widthTenths = mode.dmPaperWidth;
+    paper.lengthTenths = mode.dmPaperLength;
   } else {
     const Form* form = nullptr;
     if (mode.dmFields & DM_FORMNAME) form = FindForm(forms, FieldText(mode.dmFormName, CCHFORMNAME));
-    if (form == nullptr) form = FindForm(forms, printer.defaultFormName);
-    if (form == nullptr) form = &BuiltinForms().front();
-    widthTenths = form->size.cx / 100;
-    lengthTenths = form->size.cy / 100;
+    if (form == nullptr && printer.defaultPaperWidth > 0 && printer.defaultPaperLength > 0) {
+      paper.widthTenths = printer.defaultPaperWidth;
+      paper.lengthTenths = printer.defaultPaperLength;
+    } else {
+      if (form == nullptr) form = FindForm(forms, printer.defaultFormName);
+      if (form == nullptr) form = &BuiltinForms().front();
+      paper.widthTenths = form->size.cx / 100;
+      paper.lengthTenths = form->size.cy / 100;
+    }
   }
+  if ((mode.dmFields & DM_ORIENTATION) && mode.dmOrientation == DMORIENT_LANDSCAPE) {
+    std::swap(paper.widthTenths, paper.lengthTenths);
+  }
+  return paper;
+}
+
+gdi::PrinterDeviceDesc PageForPaper(const PrinterDescription& printer, const Paper& paper) {
   gdi::PrinterDeviceDesc page;
   page.dpiX = printer.dpi;
   page.dpiY = printer.dpi;
-  page.pageWidth = TenthsToDots(widthTenths, printer.dpi);
-  page.pageHeight = TenthsToDots(lengthTenths, printer.dpi);
-  if ((mode.dmFields & DM_ORIENTATION) && mode.dmOrientation == DMORIENT_LANDSCAPE) {
-    std::swap(page.pageWidth, page.pageHeight);
-  }
+  page.pageWidth = TenthsToDots(paper.widthTenths, printer.dpi);
+  page.pageHeight = TenthsToDots(paper.lengthTenths, printer.dpi);
   page.printableWidth = page.pageWidth;
   page.printableHeight = page.pageHeight;
   return page;
+}
+
+gdi::PrinterDeviceDesc PageForDeviceMode(const PrinterDescription& printer, const DEVMODEW& mode,
+                                         const std::vector<Form>& forms) {
+  return PageForPaper(printer, PaperForDeviceMode(printer, mode, forms));
 }
 
 }  // namespace spool

@@ -18,8 +18,11 @@ DEVMODEW DefaultDeviceMode(const PrinterDescription& printer);
 // *target. Values out of range are left out; the resolution stays the printer's.
 void MergeDeviceMode(const DEVMODEW& input, DEVMODEW* target);
 
-// The page in dots: the paper length and width when both are set, else the named
-// form, else the printer's default form; turned for landscape. No margins.
+// The paper: its length and width when both are set, else the named form, else the
+// printer's default paper or form; turned for landscape.
+Paper PaperForDeviceMode(const PrinterDescription& printer, const DEVMODEW& mode, const std::vector<Form>& forms);
+// The page of that paper in dots at the printer's resolution. No margins.
+gdi::PrinterDeviceDesc PageForPaper(const PrinterDescription& printer, const Paper& paper);
 gdi::PrinterDeviceDesc PageForDeviceMode(const PrinterDescription& printer, const DEVMODEW& mode,
                                          const std::vector<Form>& forms);
 

@@ -8,7 +8,7 @@
 
 namespace spool {
 
-class FilePageSink : public gdi::PrinterPageSink {
+class FilePageSink : public PageSink {
  public:
   explicit FilePageSink(FilePrinterConfig printer) : printer_(std::move(printer)) {}
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/spool/file_page_sink.h"
+#include "platform/spool/form_store.h"
 #include "platform/spool/spool_paths.h"
 #include "platform/text/codepage.h"
 
@@ -138,14 +139,14 @@ std::vector<PrinterDescription> FilePrinterBackend::Printers() {
     description.portName = text::Utf8ToUtf16(printer.folder);
     description.comment = u"Pages are written as PNG files to the port's folder";
     description.dpi = printer.dpi;
-    description.defaultFormName = u"Shipping 54 x 101 mm";
+    description.defaultFormName = kShippingFormName;
     description.formsFile = SpoolRoot() + "/forms/" + SafeFileName(printer.name) + ".txt";
     descriptions.push_back(std::move(description));
   }
   return descriptions;
 }
 
-std::shared_ptr<gdi::PrinterPageSink> FilePrinterBackend::CreatePageSink(const PrinterDescription& printer) {
+std::shared_ptr<PageSink> FilePrinterBackend::CreatePageSink(const PrinterDescription& printer) {
   for (const FilePrinterConfig& config : FilePrinters()) {
     if (config.name == printer.name) return std::make_shared<FilePageSink>(config);
   }

@@ -44,7 +44,7 @@ std::vector<FilePrinterConfig> FilePrinters();
 class FilePrinterBackend : public PrinterBackend {
  public:
   std::vector<PrinterDescription> Printers() override;
-  std::shared_ptr<gdi::PrinterPageSink> CreatePageSink(const PrinterDescription& printer) override;
+  std::shared_ptr<PageSink> CreatePageSink(const PrinterDescription& printer) override;
 };
 
 }  // namespace spool

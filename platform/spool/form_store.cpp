@@ -66,7 +66,7 @@ const std::vector<Form>& BuiltinForms() {
   static const std::vector<Form> forms = {
       WholeForm(u"Letter", 215900, 279400),
       WholeForm(u"A4", 210000, 297000),
-      WholeForm(u"Shipping 54 x 101 mm", 54000, 101000),
+      WholeForm(kShippingFormName, 54000, 101000),
   };
   return forms;
 }

@@ -18,6 +18,8 @@ struct Form {
 };
 
 constexpr size_t kFormNameMax = 127;
+// The built-in form of the label printers' usual stock.
+constexpr char16_t kShippingFormName[] = u"Shipping 54 x 101 mm";
 
 // Forms every printer has.
 const std::vector<Form>& BuiltinForms();

@@ -28,6 +28,11 @@ std::string SpoolRoot() {
   return data + "/nox/spool";
 }
 
+std::string TemporaryFolder() {
+  std::string folder = Environment("TMPDIR");
+  return folder.empty() ? std::string("/tmp") : folder;
+}
+
 std::string SafeFileName(const std::u16string& text) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string name;

@@ -8,6 +8,9 @@ namespace spool {
 // NOX_SPOOL_DIR, else $XDG_DATA_HOME/nox/spool, else ~/.local/share/nox/spool.
 std::string SpoolRoot();
 
+// $TMPDIR, else /tmp.
+std::string TemporaryFolder();
+
 // A file name standing for text: ASCII letters, digits, blanks, '-' and '_' kept,
 // every other byte of its UTF-8 form written as %XX. Never empty, never "." or "..",
 // never containing '/'.

@@ -18,7 +18,7 @@ struct FoundPrinter {
 
 struct PrinterDc {
   FoundPrinter found;
-  std::weak_ptr<gdi::PrinterPageSink> sink;  // expires with the device context
+  std::weak_ptr<PageSink> sink;  // expires with the device context
 };
 
 std::map<HANDLE, FoundPrinter>& OpenPrinters() {
@@ -237,14 +237,16 @@ gdi::HDC CreateDCW(const char16_t* /*driver*/, const char16_t* device, const cha
     return 0;
   }
   DEVMODEW mode = MergedDeviceMode(found->printer, initData);
-  gdi::PrinterDeviceDesc page = PageForDeviceMode(found->printer, mode, FormStore(found->printer.formsFile).Forms());
-  std::shared_ptr<gdi::PrinterPageSink> sink = found->backend->CreatePageSink(found->printer);
+  Paper paper = PaperForDeviceMode(found->printer, mode, FormStore(found->printer.formsFile).Forms());
+  errno = 0;
+  std::shared_ptr<PageSink> sink = found->backend->CreatePageSink(found->printer);
   if (sink == nullptr) {
     if (errno == 0) errno = ERROR_INVALID_PRINTER_NAME;
     return 0;
   }
-  gdi::HDC hdc = gdi::CreatePrinterDC(page, sink);
+  gdi::HDC hdc = gdi::CreatePrinterDC(PageForPaper(found->printer, paper), sink);
   if (hdc == 0) return 0;
+  sink->UsePaper(paper);
   for (auto it = PrinterDcs().begin(); it != PrinterDcs().end();) {
     it = it->second.sink.expired() ? PrinterDcs().erase(it) : std::next(it);
   }
@@ -264,8 +266,10 @@ gdi::HDC ResetDCW(gdi::HDC hdc, const DEVMODEW* devMode) {
   }
   const PrinterDescription& printer = it->second.found.printer;
   DEVMODEW mode = MergedDeviceMode(printer, devMode);
-  gdi::PrinterDeviceDesc page = PageForDeviceMode(printer, mode, FormStore(printer.formsFile).Forms());
-  return gdi::ResetPrinterDC(hdc, page);
+  Paper paper = PaperForDeviceMode(printer, mode, FormStore(printer.formsFile).Forms());
+  if (gdi::ResetPrinterDC(hdc, PageForPaper(printer, paper)) == 0) return 0;
+  if (std::shared_ptr<PageSink> sink = it->second.sink.lock()) sink->UsePaper(paper);
+  return hdc;
 }
 
 }  // namespace spool

@@ -1,0 +1,48 @@
+// The pages of one printer device context of a CUPS queue: a document becomes one job
+// named after it, created when the document starts (so that a queue's refusal shows
+// there) and given its pages when it ends, as PWG raster (or PNG, when the queue takes
+// that and not raster) with the paper as the job's media.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/spool/cups_documents.h"
+#include "platform/spool/printer_backend.h"
+
+namespace spool {
+
+class CupsPageSink : public PageSink {
+ public:
+  explicit CupsPageSink(std::string queue) : queue_(std::move(queue)) {}
+  ~CupsPageSink() override;
+  CupsPageSink(const CupsPageSink&) = delete;
+  CupsPageSink& operator=(const CupsPageSink&) = delete;
+
+  void UsePaper(const Paper& paper) override { paper_ = paper; }
+
+  // Each returns > 0 on success, -1 with errno set on failure. A failed end cancels
+  // the job; a document without pages cancels it and succeeds.
+  int32_t StartDoc(const std::u16string& documentName) override;
+  int32_t StartPage() override;
+  int32_t EndPage(gdi::HBITMAP page, int32_t dpiX, int32_t dpiY) override;
+  int32_t EndDoc() override;
+  int32_t AbortDoc() override;
+
+ private:
+  bool SendDocuments();
+  bool SendDocument(const DocumentFile& file, const char* format, bool last);
+  void CancelJob();
+  void Forget();
+
+  std::string queue_;
+  Paper paper_;
+  std::string documentName_;
+  std::string format_;
+  int32_t job_ = 0;  // 0 while no document is open
+  bool inPage_ = false;
+  std::vector<RasterPage> rasterPages_;
+  std::vector<DocumentFile> pngPages_;
+};
+
+}  // namespace spool

@@ -1,0 +1,43 @@
+// CUPS printers: the queues of the CUPS server, described as printers of the spooler.
+// The driver name is the queue's make and model, the resolution its default one; the
+// forms are kept in our own store (CUPS has none). Without a reachable server there
+// are no CUPS printers, quietly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/spool/printer_backend.h"
+
+namespace spool {
+
+constexpr int32_t kCupsFallbackDpi = 300;
+constexpr char16_t kCupsPrintProcessor[] = u"nox-cups";
+
+// What the server says of one queue (UTF-8; empty or 0 when it says nothing).
+struct CupsQueue {
+  std::string name;
+  std::string makeAndModel;
+  std::string info;
+  std::string location;
+  std::string deviceUri;
+  std::string printerUri;
+  int32_t resolutionX = 0;  // the default resolution, in resolutionUnits
+  bool resolutionPerCm = false;
+  std::string mediaDefault;  // a PWG media name
+};
+
+// The printer a queue stands for. A missing or unusable resolution gives 300 dpi and a
+// debug line.
+PrinterDescription DescribeCupsQueue(const CupsQueue& queue);
+
+// The queues of the server, in its order; empty when it cannot be asked.
+std::vector<CupsQueue> CupsQueues();
+
+class CupsPrinterBackend : public PrinterBackend {
+ public:
+  std::vector<PrinterDescription> Printers() override;
+  std::shared_ptr<PageSink> CreatePageSink(const PrinterDescription& printer) override;
+};
+
+}  // namespace spool
