@@ -21,6 +21,7 @@ public final class LabelPrinter6Test {
     private static final int LABEL_TYPE = 1;      // 24 x 81 mm printable: 283 x 956 dots upright
     private static final int PAGE_X_OFFSET = 2;   // the label type's offset across the head
     private static final String ACCENTED = "Grüße Köln";
+    private static final int ERR_GENERIC = -2;
     private static final int ERR_BAD_FONT_HANDLE = -4;
     private static final int ERR_PRINTER_OPEN = -14;
 
@@ -71,9 +72,16 @@ public final class LabelPrinter6Test {
         check(!nox.openPrinterN("No Such Printer", LABEL_TYPE, true), "openPrinterN of an unknown printer fails");
         checkEquals(ERR_PRINTER_OPEN, nox.getErrorCodeN(), "error code after a failed open");
 
-        check(nox.openPrinterUnicodeN(PREVIEW, LABEL_TYPE, false), "openPrinterUnicodeN crosswise");
-        checkEquals(956, nox.getLabelWidthN(), "crosswise canvas width");
-        checkEquals(283, nox.getLabelHeightN(), "crosswise canvas height");
+        // portrait true reaches the library as 1 (upright), false as 0 (crosswise).
+        for (boolean unicode : new boolean[] {false, true}) {
+            for (boolean portrait : new boolean[] {false, true}) {
+                String call = (unicode ? "openPrinterUnicodeN" : "openPrinterN") + " portrait " + portrait;
+                check(unicode ? nox.openPrinterUnicodeN(PREVIEW, LABEL_TYPE, portrait)
+                        : nox.openPrinterN(PREVIEW, LABEL_TYPE, portrait), call);
+                checkEquals(portrait ? 283 : 956, nox.getLabelWidthN(), call + ": canvas width");
+                checkEquals(portrait ? 956 : 283, nox.getLabelHeightN(), call + ": canvas height");
+            }
+        }
 
         // A name beyond ASCII arrives intact only through the Unicode native.
         check(nox.openPrinterUnicodeN(ACCENTED_PRINTER, LABEL_TYPE, true), "openPrinterUnicodeN of " + ACCENTED_PRINTER);
@@ -134,7 +142,9 @@ public final class LabelPrinter6Test {
     static final int PICTURE_TOP = 220, PICTURE_SIDE = 100;
     static final int[] CODE128_BOX = {20, 340, 263, 460};
     static final int[] QR_BOX = {60, 480, 220, 640};
+    static final int[] READABLE_BOX = {20, 660, 263, 780};
     static final String CODE128_DATA = "NOX-4711";
+    static final String READABLE_DATA = "LP6-0815";
     static final String QR_DATA = "Grüße aus Köln";
 
     static void printsALabel() throws IOException, InterruptedException {
@@ -186,7 +196,14 @@ public final class LabelPrinter6Test {
         check(nox.setBarCodeStyleUnicodeN(4, 0, 0, 0, false, 0, 0, ""), "setBarCodeStyleUnicodeN Code 128");
         check(nox.drawBarCodeN(CODE128_BOX[0], CODE128_BOX[1], CODE128_BOX[2], CODE128_BOX[3], CODE128_DATA),
                 "drawBarCodeN");
+        check(nox.setBarCodeStyleN(4, 0, 0, 0, true, 10, 1, "DejaVu Sans"), "setBarCodeStyleN Code 128 with text");
+        check(nox.drawBarCodeWN(READABLE_BOX[0], READABLE_BOX[1], READABLE_BOX[2], READABLE_BOX[3], READABLE_DATA),
+                "drawBarCodeWN with text");
         check(nox.setBarCodeStyleN(23, 0, 0, 0, false, 0, 0, ""), "setBarCodeStyleN QR Code");
+        // QR Code takes characters up to 255: "ß" arrives through the narrow native as
+        // "Ã" and "Ÿ" (U+0178), which it refuses; the data error comes back as -2.
+        check(!nox.drawBarCodeN(QR_BOX[0], QR_BOX[1], QR_BOX[2], QR_BOX[3], "Straße"), "drawBarCodeN of Straße");
+        checkEquals(ERR_GENERIC, nox.getErrorCodeN(), "error code of the refused data");
         check(nox.drawBarCodeWN(QR_BOX[0], QR_BOX[1], QR_BOX[2], QR_BOX[3], QR_DATA), "drawBarCodeWN");
 
         int pagesBefore = pages().size();
@@ -320,6 +337,15 @@ public final class LabelPrinter6Test {
                 "line ink " + lineInk);
         checkEquals(0, page.blackIn(LINE_LEFT + 5, LINE_Y - 10, LINE_RIGHT - 5, LINE_Y - 4), "white above the line");
 
+        // Bars alone run the full height of their box; with the human-readable text the
+        // bottom of the box holds the text instead.
+        int barsMiddle = (CODE128_BOX[1] + CODE128_BOX[3]) / 2;
+        check(page.sameRows(barsMiddle, CODE128_BOX[3] - 2, 1, CODE128_BOX[0], CODE128_BOX[2]),
+                "bars without text reach the bottom of their box");
+        int readableMiddle = (READABLE_BOX[1] + READABLE_BOX[3]) / 2;
+        check(!page.sameRows(readableMiddle - 20, READABLE_BOX[3] - 8, 1, READABLE_BOX[0], READABLE_BOX[2]),
+                "human-readable text below the bars");
+
         // The two pictures: left halves black, right halves white.
         for (int pictureLeft : new int[] {20, 150}) {
             int top = PICTURE_TOP + 5, bottom = PICTURE_TOP + PICTURE_SIDE - 5;
@@ -332,12 +358,13 @@ public final class LabelPrinter6Test {
     static void checkBarCodes(Path pagePath) throws IOException, InterruptedException {
         String python = System.getProperty("nox.python");
         String decoder = System.getProperty("nox.decoder");
-        List<String> command = List.of(python, decoder, pagePath.toString(), pageBox(CODE128_BOX), pageBox(QR_BOX));
+        List<String> command = List.of(python, decoder, pagePath.toString(), pageBox(CODE128_BOX), pageBox(QR_BOX),
+                pageBox(READABLE_BOX));
         Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
         String output = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8).trim();
         checkEquals(0, process.waitFor(), "decoder exit code (" + output + ")");
-        checkEquals("[[[\"Code128\", \"" + CODE128_DATA + "\"]], [[\"QRCode\", \"" + jsonEscaped(QR_DATA) + "\"]]]",
-                output, "bar codes decoded from the page");
+        checkEquals("[[[\"Code128\", \"" + CODE128_DATA + "\"]], [[\"QRCode\", \"" + jsonEscaped(QR_DATA) + "\"]], "
+                + "[[\"Code128\", \"" + READABLE_DATA + "\"]]]", output, "bar codes decoded from the page");
     }
 
     static String pageBox(int[] box) {
