@@ -8,6 +8,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <type_traits>
