@@ -1,10 +1,7 @@
 // Labels printed through the library's exports on CUPS queues of a private scheduler:
 // what reaches the device (page size, resolution, the label's dots where the label put
 // them), the job's name and media, and refusals as the library's generic error.
-#include <cups/raster.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/spool/cups_connection.h"
 #include "platform/spool/spool_paths.h"
+#include "platform/spool/tests/cups_device_pages.h"
 #include "platform/spool/tests/cups_fixture.h"
 #include "platform/spool/tests/spool_test_support.h"
 
@@ -24,14 +22,10 @@ namespace {
 using cupstest::kHazelQueue;
 using cupstest::kRawQueue;
 using cupstest::kSpruceQueue;
-
-// A page as dots: true is black.
-struct Dots {
-  int32_t width = 0, height = 0;
-  std::vector<bool> black;
-  bool At(int32_t x, int32_t y) const { return black[size_t(y) * size_t(width) + size_t(x)]; }
-  int32_t Count() const { return int32_t(std::count(black.begin(), black.end(), true)); }
-};
+using cupstest::Dots;
+using cupstest::Difference;
+using cupstest::ReadPwgRaster;
+using cupstest::PngDots;
 
 // The canvas as the label's exports left it.
 Dots Canvas() {
@@ -64,64 +58,6 @@ Dots ExpectedPage(const Dots& canvas, bool upright, int32_t x0, int32_t y0, int3
     }
   }
   return page;
-}
-
-struct RasterDocument {
-  bool ok = false;
-  int pages = 0;
-  cups_page_header2_t header{};
-  Dots dots;  // of the first page
-};
-
-RasterDocument ReadPwgRaster(const std::string& path) {
-  RasterDocument document;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return document;
-  cups_raster_t* raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
-  cups_page_header2_t header;
-  while (raster != nullptr && cupsRasterReadHeader2(raster, &header)) {
-    std::vector<unsigned char> row(header.cupsBytesPerLine);
-    bool first = document.pages++ == 0;
-    if (first) {
-      document.header = header;
-      document.dots.width = int32_t(header.cupsWidth);
-      document.dots.height = int32_t(header.cupsHeight);
-    }
-    for (unsigned y = 0; y < header.cupsHeight; ++y) {
-      if (cupsRasterReadPixels(raster, row.data(), header.cupsBytesPerLine) != header.cupsBytesPerLine) break;
-      for (unsigned x = 0; first && x < header.cupsWidth; ++x) {
-        document.dots.black.push_back((row[x / 8] >> (7 - x % 8)) & 1);  // black_1: 1 is black
-      }
-    }
-  }
-  if (raster != nullptr) cupsRasterClose(raster);
-  close(fd);
-  document.ok = document.pages > 0 && document.dots.black.size() == size_t(document.dots.width) * document.dots.height;
-  return document;
-}
-
-Dots PngDots(const spooltest::PngPage& png) {
-  Dots dots;
-  dots.width = int32_t(png.width);
-  dots.height = int32_t(png.height);
-  for (uint8_t grey : png.grey) dots.black.push_back(grey == 0);
-  return dots;
-}
-
-// Dots that differ, and the first of them, for a readable failure.
-std::string Difference(const Dots& actual, const Dots& expected) {
-  if (actual.width != expected.width || actual.height != expected.height) {
-    return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height);
-  }
-  int32_t differing = 0;
-  std::string first;
-  for (int32_t y = 0; y < actual.height; ++y) {
-    for (int32_t x = 0; x < actual.width; ++x) {
-      if (actual.At(x, y) == expected.At(x, y)) continue;
-      if (differing++ == 0) first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    }
-  }
-  return differing == 0 ? std::string() : std::to_string(differing) + " dots differ," + first;
 }
 
 class CupsLabels : public cupstest::CupsFixture {
@@ -167,24 +103,26 @@ TEST_F(CupsLabels, A203DpiQueueGetsThePageAsPwgRaster) {
   EXPECT_EQ(job.name, "NoxApi Label");
   EXPECT_EQ(job.media, "custom_28x89mm_28x89mm");  // label type 1: 28 x 89 mm
 
-  RasterDocument raster = ReadPwgRaster(Scheduler().DevicePath(kHazelQueue));
-  ASSERT_TRUE(raster.ok);
-  EXPECT_EQ(raster.pages, 1);
-  EXPECT_EQ(raster.header.HWResolution[0], 203u);
-  EXPECT_EQ(raster.header.HWResolution[1], 203u);
-  EXPECT_EQ(raster.header.PageSize[0], 79u);  // points
-  EXPECT_EQ(raster.header.PageSize[1], 252u);
-  EXPECT_EQ(raster.header.cupsBitsPerPixel, 1u);
-  EXPECT_EQ(raster.header.cupsColorSpace, CUPS_CSPACE_K);
-  EXPECT_EQ(raster.dots.width, 223);  // 28 x 89 mm at 203 dpi
-  EXPECT_EQ(raster.dots.height, 711);
+  std::vector<cupstest::RasterPageRead> pages = ReadPwgRaster(Scheduler().DevicePath(kHazelQueue));
+  ASSERT_EQ(pages.size(), 1u);
+  const cups_page_header2_t& header = pages[0].header;
+  EXPECT_EQ(header.HWResolution[0], 203u);
+  EXPECT_EQ(header.HWResolution[1], 203u);
+  EXPECT_EQ(header.PageSize[0], 79u);  // points
+  EXPECT_EQ(header.PageSize[1], 252u);
+  EXPECT_EQ(header.cupsBitsPerPixel, 1u);
+  EXPECT_EQ(header.cupsColorSpace, CUPS_CSPACE_K);
+  EXPECT_EQ(header.cupsInteger[0], 1u);  // TotalPageCount
+  const Dots& dots = pages[0].dots;
+  EXPECT_EQ(dots.width, 223);  // 28 x 89 mm at 203 dpi
+  EXPECT_EQ(dots.height, 711);
 
   Dots canvas = Canvas();
   ASSERT_GT(canvas.Count(), 0);
   const int32_t xOffset = 2;  // label type 1's record
-  EXPECT_EQ(Difference(raster.dots, ExpectedPage(canvas, true, xOffset, 0, 223, 711)), "");
-  EXPECT_TRUE(raster.dots.At(xOffset + 11, 21));  // the frame's outer corner
-  EXPECT_FALSE(raster.dots.At(xOffset + 30, 35));  // inside the frame
+  EXPECT_EQ(Difference(dots, ExpectedPage(canvas, true, xOffset, 0, 223, 711)), "");
+  EXPECT_TRUE(dots.At(xOffset + 11, 21));   // the frame's outer corner
+  EXPECT_FALSE(dots.At(xOffset + 30, 35));  // inside the frame
 }
 
 TEST_F(CupsLabels, A300DpiQueueThatTakesPngGetsThePageTurned) {

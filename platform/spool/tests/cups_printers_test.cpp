@@ -6,7 +6,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cups/cups.h>
 
 #include "platform/gdi/gdi.h"
@@ -16,6 +18,7 @@
 #include "platform/spool/spool.h"
 #include "platform/spool/spool_debug.h"
 #include "platform/spool/spool_paths.h"
+#include "platform/spool/tests/cups_device_pages.h"
 #include "platform/spool/tests/cups_fixture.h"
 #include "platform/spool/tests/spool_test_support.h"
 
@@ -228,6 +231,86 @@ TEST_F(CupsPrinters, ADeviceContextDeletedInTheMiddleOfADocumentCancelsItsJob) {
   ASSERT_GT(StartDocument(hdc), 0);
   gdi::DeleteDC(hdc);
   EXPECT_EQ(Scheduler().WaitForQueue(kSpruceQueue).state, IPP_JSTATE_CANCELED);
+}
+
+// Prints pages on hdc, page n with a 4 x 6 black mark at (10 * n, 20 * n).
+bool PrintPages(gdi::HDC hdc, int pages) {
+  if (StartDocument(hdc) <= 0) return false;
+  for (int page = 1; page <= pages; ++page) {
+    if (gdi::StartPage(hdc) <= 0 || !gdi::PatBlt(hdc, 10 * page, 20 * page, 4, 6, gdi::BLACKNESS) ||
+        gdi::EndPage(hdc) <= 0) {
+      return false;
+    }
+  }
+  return gdi::EndDoc(hdc) > 0;
+}
+
+DEVMODEW LabelMode(int16_t width, int16_t length) {
+  DEVMODEW mode;
+  mode.dmFields = DM_PAPERWIDTH | DM_PAPERLENGTH;
+  mode.dmPaperWidth = width;
+  mode.dmPaperLength = length;
+  return mode;
+}
+
+TEST_F(CupsPrinters, EveryPageOfADocumentGoesInItsOneJob) {
+  DEVMODEW mode = LabelMode(540, 1010);
+  gdi::HDC hdc = CreateDCW(nullptr, U16(kHazelQueue).c_str(), nullptr, &mode);
+  ASSERT_NE(hdc, 0u);
+  Scheduler().ClearDevice(kHazelQueue);
+  int jobsBefore = Scheduler().JobCount(kHazelQueue);
+  ASSERT_TRUE(PrintPages(hdc, 2));
+  cupstest::FinishedJob job = Scheduler().WaitForQueue(kHazelQueue);
+  EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED);
+  EXPECT_EQ(job.media, "custom_54x101mm_54x101mm");
+  EXPECT_EQ(Scheduler().JobCount(kHazelQueue), jobsBefore + 1);
+
+  std::vector<cupstest::RasterPageRead> pages = cupstest::ReadPwgRaster(Scheduler().DevicePath(kHazelQueue));
+  ASSERT_EQ(pages.size(), 2u);
+  for (int n = 1; n <= 2; ++n) {
+    const cupstest::RasterPageRead& page = pages[size_t(n - 1)];
+    EXPECT_EQ(page.header.cupsInteger[0], 2u) << n;  // TotalPageCount
+    EXPECT_EQ(page.dots.width, 431) << n;             // 54 x 101 mm at 203 dpi
+    EXPECT_EQ(page.dots.height, 807) << n;
+    EXPECT_EQ(page.dots.Count(), 4 * 6) << n;
+    EXPECT_TRUE(page.dots.At(10 * n, 20 * n)) << n;
+    EXPECT_TRUE(page.dots.At(10 * n + 3, 20 * n + 5)) << n;
+  }
+  gdi::DeleteDC(hdc);
+}
+
+TEST_F(CupsPrinters, APngQueueGetsADocumentAPageInOneJob) {
+  gdi::HDC hdc = CreateDCW(nullptr, U16(kSpruceQueue).c_str(), nullptr, nullptr);
+  ASSERT_NE(hdc, 0u);
+  Scheduler().ClearDevice(kSpruceQueue);
+  int jobsBefore = Scheduler().JobCount(kSpruceQueue);
+  ASSERT_TRUE(PrintPages(hdc, 2));
+  EXPECT_EQ(Scheduler().WaitForQueue(kSpruceQueue).state, IPP_JSTATE_COMPLETED);
+  EXPECT_EQ(Scheduler().JobCount(kSpruceQueue), jobsBefore + 1);
+  // The file device gets the documents one after the other.
+  std::vector<unsigned char> bytes = Scheduler().DeviceBytes(kSpruceQueue);
+  const std::vector<unsigned char> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  int documents = 0;
+  for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), signature.begin(), signature.end())) != bytes.end();
+       ++at) {
+    ++documents;
+  }
+  EXPECT_EQ(documents, 2) << bytes.size() << " bytes";
+  gdi::DeleteDC(hdc);
+}
+
+TEST_F(CupsPrinters, AQueueDeletedBeforeTheDocumentEndsFailsAtTheEnd) {
+  ASSERT_TRUE(Scheduler().AddQueue({"Tessaly_Gone_Later", "Tessaly Hazel", 203, {"image/pwg-raster"}, "", ""}));
+  gdi::HDC hdc = CreateDCW(nullptr, u"Tessaly_Gone_Later", nullptr, nullptr);
+  ASSERT_NE(hdc, 0u);
+  ASSERT_GT(StartDocument(hdc), 0);
+  ASSERT_GT(gdi::StartPage(hdc), 0);
+  ASSERT_GT(gdi::EndPage(hdc), 0);
+  ASSERT_TRUE(Scheduler().RunTool({"lpadmin", "-x", "Tessaly_Gone_Later"}));
+  errno = 0;
+  EXPECT_EQ(gdi::EndDoc(hdc), 0);
+  EXPECT_EQ(errno, ENOENT);
+  gdi::DeleteDC(hdc);
 }
 
 // ---- Without a server ----------------------------------------------------------------
