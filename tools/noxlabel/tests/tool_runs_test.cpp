@@ -1,0 +1,144 @@
+// Long runs, the progress bar, and the catalogue and printer listings.
+#include <gtest/gtest.h>
+
+#include "tools/noxlabel/tests/tool_runner.h"
+
+namespace noxlabel {
+namespace {
+
+using testing::FreshFolder;
+using testing::PrintedPages;
+using testing::ReadPage;
+using testing::RunTool;
+using testing::WriteFile;
+
+// A parcel label whose text and Code 128 come from the row.
+const char kParcel[] =
+    "label type=2\n"
+    "font name=f face=Arial size=10\n"
+    "text x=2mm y=2mm font=f value=\"Parcel {{id}} for {{name}}\"\n"
+    "barcode type=code128 x=2mm y=10mm width=44mm height=15mm data=\"PKG{{id}}\"\n";
+
+std::string ParcelRows(int count) {
+  std::string csv = "id,name\n";
+  for (int i = 1; i <= count; ++i) csv += std::to_string(100000 + i) + ",\"Customer " + std::to_string(i) + "\"\n";
+  return csv;
+}
+
+// The Code 128 of a page printed from kParcel: its box (2 mm, 10 mm, 44 x 15 mm) is
+// (23, 118, 519 x 177) at 300 dpi, and the upright canvas lies at (3, 0) on the page.
+std::string ParcelCode(const std::string& page) {
+  const testsupport::GreyImage image = ReadPage(page);
+  const testsupport::GreyImage symbol = testing::Crop(image, 23 + 3, 118, 519, 177, 20);
+  const testsupport::Decoded decoded = testsupport::Decode(symbol, testsupport::Symbology::Code128);
+  return decoded.ok ? decoded.text : "(not read: " + decoded.error + ")";
+}
+
+TEST(ToolRuns, ThousandRowsPrintThousandPages) {
+  const std::string folder = FreshFolder("thousand");
+  WriteFile(folder + "/parcel.nox", kParcel);
+  WriteFile(folder + "/rows.csv", ParcelRows(1000));
+  const size_t before = PrintedPages().size();
+  const testing::ToolResult run = RunTool({"print", folder + "/parcel.nox", "--data", folder + "/rows.csv"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");  // not a terminal: no progress bar
+  EXPECT_EQ(run.out.rfind("Printed 1000 labels (1000 pages) on \"NOX Label Preview\" in ", 0), 0u) << run.out;
+  const std::vector<std::string> pages = PrintedPages();
+  ASSERT_EQ(pages.size(), before + 1000);
+  // Pages come in row order, each with its own row's data.
+  EXPECT_EQ(ParcelCode(pages[before]), "PKG100001");
+  EXPECT_EQ(ParcelCode(pages[before + 499]), "PKG100500");
+  EXPECT_EQ(ParcelCode(pages[before + 999]), "PKG101000");
+}
+
+TEST(ToolRuns, CopiesPrintEachLabelAgain) {
+  const std::string folder = FreshFolder("copies");
+  WriteFile(folder + "/parcel.nox", kParcel);
+  WriteFile(folder + "/rows.csv", ParcelRows(2));
+  const size_t before = PrintedPages().size();
+  const testing::ToolResult run =
+      RunTool({"print", folder + "/parcel.nox", "--data", folder + "/rows.csv", "--copies", "3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Printed 2 labels (6 pages) on ", 0), 0u) << run.out;
+  const std::vector<std::string> pages = PrintedPages();
+  ASSERT_EQ(pages.size(), before + 6);
+  EXPECT_EQ(ParcelCode(pages[before + 2]), "PKG100001");
+  EXPECT_EQ(ParcelCode(pages[before + 3]), "PKG100002");
+}
+
+TEST(ToolRuns, ProgressBarOnlyOnATerminal) {
+  const std::string folder = FreshFolder("progress");
+  WriteFile(folder + "/parcel.nox", kParcel);
+  WriteFile(folder + "/rows.csv", ParcelRows(40));
+  const testing::ToolResult run =
+      RunTool({"print", folder + "/parcel.nox", "--data", folder + "/rows.csv"}, /*stderrOnTerminal=*/true);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("\rchecking ["), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\rprinting [##############################] 40/40"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.substr(run.err.size() - 4), "\r\033[K");  // the bar is cleared at the end
+  EXPECT_EQ(run.out.rfind("Printed 40 labels (40 pages)", 0), 0u);
+}
+
+// The listing's line of one label type: name and canvas size with the blanks between
+// them squeezed to one.
+std::string TypeLine(const std::string& listing, int number) {
+  const std::string start = "\n" + std::string(number < 10 ? "   " : "  ") + std::to_string(number) + "  ";
+  const size_t at = listing.find(start);
+  if (at == std::string::npos) return "";
+  const size_t end = listing.find('\n', at + 1);
+  std::string line;
+  for (char c : listing.substr(at + start.size(), end - at - start.size())) {
+    if (c != ' ' || line.empty() || line.back() != ' ') line += c;
+  }
+  return line;
+}
+
+TEST(ToolRuns, TypesShowsTheCatalogueAtTheAskedResolution) {
+  const testing::ToolResult portrait = RunTool({"types", "--units", "in"});
+  ASSERT_EQ(portrait.exitCode, 0) << portrait.err;
+  EXPECT_NE(portrait.out.find("Canvas in dots at 300 dpi, portrait"), std::string::npos);
+  EXPECT_EQ(TypeLine(portrait.out, 1), "Address (1.10 x 3.50 in) 283 x 956") << portrait.out;
+  EXPECT_EQ(TypeLine(portrait.out, 2), "Shipping (2.15 x 4.00 in) 566 x 1098");
+  EXPECT_EQ(TypeLine(portrait.out, 6), "");  // the empty slot is left out
+
+  const testing::ToolResult landscape = RunTool({"types", "--dpi", "203", "--orientation", "landscape", "--units", "mm"});
+  ASSERT_EQ(landscape.exitCode, 0) << landscape.err;
+  EXPECT_EQ(TypeLine(landscape.out, 1), "Address (28 x 89 mm) 647 x 191") << landscape.out;
+  // 35 mm slides lie across the head: landscape is their upright canvas.
+  EXPECT_EQ(TypeLine(landscape.out, 11), "35mm Slide (38 x 11 mm) 271 x 63");
+  EXPECT_EQ(TypeLine(landscape.out, 33), "Large Postage Label (34 x 65 mm) 455 x 255");
+  size_t lines = 0;
+  for (char c : landscape.out) lines += c == '\n';
+  EXPECT_EQ(lines, 33u);  // heading and 32 types
+  // The private printer it used is gone again: the user's printers are unchanged.
+  EXPECT_EQ(RunTool({"printers"}).out, "NOX Label Preview\n");
+}
+
+TEST(ToolRuns, PrintersListsTheFilePrinter) {
+  const testing::ToolResult run = RunTool({"printers"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "NOX Label Preview\n");
+  const testing::ToolResult all = RunTool({"printers", "--all"});
+  EXPECT_EQ(all.exitCode, 0);
+  EXPECT_NE(all.out.find("NOX Label Preview\n"), std::string::npos);
+}
+
+TEST(ToolRuns, PreviewPrintsNothingOnTheUsersPrinters) {
+  const std::string folder = FreshFolder("preview");
+  WriteFile(folder + "/parcel.nox", kParcel);
+  WriteFile(folder + "/rows.csv", ParcelRows(3));
+  const size_t before = PrintedPages().size();
+  const testing::ToolResult run = RunTool(
+      {"preview", folder + "/parcel.nox", "--data", folder + "/rows.csv", "--row", "2", "-o", folder + "/p.png"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Preview written to " + folder + "/p.png (canvas 566 x 1098 dots at 300 dpi)\n");
+  EXPECT_EQ(ParcelCode(folder + "/p.png"), "PKG100002");
+  EXPECT_EQ(PrintedPages().size(), before);
+  const testing::ToolResult beyond = RunTool(
+      {"preview", folder + "/parcel.nox", "--data", folder + "/rows.csv", "--row", "4", "-o", folder + "/p.png"});
+  EXPECT_EQ(beyond.exitCode, 2);
+  EXPECT_EQ(beyond.err, "noxlabel: --row 4: " + folder + "/rows.csv has 3 rows\n");
+}
+
+}  // namespace
+}  // namespace noxlabel
