@@ -49,8 +49,8 @@ CupsConnection::CupsConnection(double timeoutSeconds) {
     return;
   }
   errno = 0;
-  http_ = httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kCupsConnectTimeoutMs,
-                       nullptr);
+  http_ =
+      httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kCupsConnectTimeoutMs, nullptr);
   if (http_ == nullptr) {
     if (errno == 0) errno = ECONNREFUSED;
     if (errno == ETIMEDOUT) NoteTimeOut(server_);
@@ -87,8 +87,7 @@ IppPtr CupsConnection::Send(IppPtr request, const std::string& resource, int doc
 
 std::string CupsPrinterUri(const std::string& name) {
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                   name.c_str());
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", name.c_str());
   return uri;
 }
 

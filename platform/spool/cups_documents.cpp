@@ -97,8 +97,7 @@ bool CopyRasterPage(gdi::HBITMAP bitmap, int32_t dpiX, int32_t dpiY, const Paper
 std::string PwgMediaName(const Paper& paper) {
   char name[128];
   // Tenths of a millimetre to the hundredths PWG sizes are given in.
-  if (!pwgFormatSizeName(name, sizeof name, "custom", nullptr, paper.widthTenths * 10, paper.lengthTenths * 10,
-                         "mm")) {
+  if (!pwgFormatSizeName(name, sizeof name, "custom", nullptr, paper.widthTenths * 10, paper.lengthTenths * 10, "mm")) {
     return std::string();
   }
   return name;

@@ -18,8 +18,8 @@ constexpr int32_t kMinimumDpi = 72;
 constexpr int32_t kMaximumDpi = 2400;
 
 constexpr std::array kQueueAttributes = {
-    "printer-name",        "printer-make-and-model", "printer-info",  "printer-location",
-    "device-uri",          "printer-uri-supported",  "media-default", "printer-resolution-default",
+    "printer-name", "printer-make-and-model", "printer-info",  "printer-location",
+    "device-uri",   "printer-uri-supported",  "media-default", "printer-resolution-default",
 };
 
 std::string Text(ipp_attribute_t* attribute) {
@@ -101,8 +101,8 @@ std::vector<CupsQueue> CupsQueues() {
   if (!connection.Ok()) return {};
   IppPtr request(ippNewRequest(IPP_OP_CUPS_GET_PRINTERS));
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                int(kQueueAttributes.size()), nullptr, kQueueAttributes.data());
+  ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(kQueueAttributes.size()),
+                nullptr, kQueueAttributes.data());
   IppPtr response = connection.Send(std::move(request), "/");
   std::vector<CupsQueue> queues;
   if (response == nullptr) return queues;

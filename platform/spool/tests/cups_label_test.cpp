@@ -19,13 +19,13 @@
 
 namespace {
 
+using cupstest::Difference;
+using cupstest::Dots;
 using cupstest::kHazelQueue;
 using cupstest::kRawQueue;
 using cupstest::kSpruceQueue;
-using cupstest::Dots;
-using cupstest::Difference;
-using cupstest::ReadPwgRaster;
 using cupstest::PngDots;
+using cupstest::ReadPwgRaster;
 
 // The canvas as the label's exports left it.
 Dots Canvas() {

@@ -1,6 +1,7 @@
 // CUPS queues as spooler printers: enumeration beside the file printers, printer
 // information and device modes from the queue, forms in our own store, refusals at
 // the document start, cancelled jobs, and a server that is missing or silent.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <cups/cups.h>
 
 #include "platform/gdi/gdi.h"
 #include "platform/spool/cups_connection.h"
@@ -74,8 +74,14 @@ class CupsPrinters : public cupstest::CupsFixture {
 };
 
 TEST_F(CupsPrinters, QueuesAreListedAfterTheFilePrinters) {
-  EXPECT_EQ(EnumeratedNames(),
-            (std::vector<std::string>{"NOX Label Preview", kRawQueue, kHazelQueue, kSpruceQueue}));
+  EXPECT_EQ(EnumeratedNames(), (std::vector<std::string>{"NOX Label Preview", kRawQueue, kHazelQueue, kSpruceQueue}));
+}
+
+TEST_F(CupsPrinters, TheServerIsTheOneTheEnvironmentNames) {
+  setenv("CUPS_SERVER", Scheduler().TcpAddress().c_str(), 1);  // a host and a port
+  EXPECT_EQ(EnumeratedNames(), (std::vector<std::string>{"NOX Label Preview", kRawQueue, kHazelQueue, kSpruceQueue}));
+  setenv("CUPS_SERVER", (TemporaryFolder() + "/elsewhere.sock").c_str(), 1);
+  EXPECT_EQ(EnumeratedNames(), std::vector<std::string>{"NOX Label Preview"});
 }
 
 TEST_F(CupsPrinters, PrinterInformationAndDeviceModeComeFromTheQueue) {
@@ -270,7 +276,7 @@ TEST_F(CupsPrinters, EveryPageOfADocumentGoesInItsOneJob) {
   for (int n = 1; n <= 2; ++n) {
     const cupstest::RasterPageRead& page = pages[size_t(n - 1)];
     EXPECT_EQ(page.header.cupsInteger[0], 2u) << n;  // TotalPageCount
-    EXPECT_EQ(page.dots.width, 431) << n;             // 54 x 101 mm at 203 dpi
+    EXPECT_EQ(page.dots.width, 431) << n;            // 54 x 101 mm at 203 dpi
     EXPECT_EQ(page.dots.height, 807) << n;
     EXPECT_EQ(page.dots.Count(), 4 * 6) << n;
     EXPECT_TRUE(page.dots.At(10 * n, 20 * n)) << n;
@@ -342,8 +348,8 @@ class SilentServer {
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     unlink(path.c_str());
-    listening_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 listen(fd_, 16) == 0;
+    listening_ =
+        fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 16) == 0;
   }
   ~SilentServer() {
     if (fd_ >= 0) close(fd_);

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -25,6 +26,7 @@ namespace cupstest {
 namespace {
 
 constexpr char kCupsd[] = "/usr/sbin/cupsd";
+constexpr char kCopyFilter[] = "/usr/lib/cups/filter/gziptoany";
 // A Unix socket's path must fit sockaddr_un (108 bytes with its terminator).
 constexpr size_t kSocketPathRoom = sizeof(sockaddr_un{}.sun_path) - 1;
 
@@ -94,6 +96,23 @@ bool Spawn(const std::vector<std::string>& argv, const std::vector<std::string>&
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A port nobody listens on now (the scheduler takes it a moment later).
+int FreeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
 bool Accepts(const std::string& socketPath) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
@@ -123,8 +142,8 @@ std::string JobMedia(http_t* http, int job) {
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media");
   ipp_t* response = cupsDoRequest(http, request, "/");
   ipp_attribute_t* media = ippFindAttribute(response, "media", IPP_TAG_ZERO);
-  std::string name = media != nullptr && ippGetString(media, 0, nullptr) != nullptr ? ippGetString(media, 0, nullptr)
-                                                                                      : "";
+  std::string name =
+      media != nullptr && ippGetString(media, 0, nullptr) != nullptr ? ippGetString(media, 0, nullptr) : "";
   ippDelete(response);
   return name;
 }
@@ -139,7 +158,8 @@ constexpr LabelSize kLabelSizes[] = {{"54x101mm", 153.07, 286.30}, {"28x89mm", 7
 template <typename Value>
 std::string SizeLines(const char* keyword, Value value) {
   std::ostringstream out;
-  for (const LabelSize& size : kLabelSizes) out << '*' << keyword << ' ' << size.name << ": \"" << value(size) << "\"\n";
+  for (const LabelSize& size : kLabelSizes)
+    out << '*' << keyword << ' ' << size.name << ": \"" << value(size) << "\"\n";
   return out.str();
 }
 
@@ -225,11 +245,11 @@ bool PrivateScheduler::WriteConfiguration() {
   for (const char* sub : {"/etc", "/etc/ppd", "/spool", "/spool/tmp", "/cache", "/state", "/log", "/out", "/ppd"}) {
     if (mkdir((f + sub).c_str(), 0755) != 0) return false;
   }
-  std::string files = "ServerRoot " + f + "/etc\nRequestRoot " + f + "/spool\nTempDir " + f +
-                      "/spool/tmp\nCacheDir " + f + "/cache\nStateDir " + f + "/state\nAccessLog " + f +
-                      "/log/access_log\nErrorLog " + f + "/log/error_log\nPageLog " + f +
-                      "/log/page_log\nPrintcap " + f + "/printcap\nFileDevice Yes\nSystemGroup root\n";
-  std::string daemon = "LogLevel info\nListen " + socket_ +
+  std::string files = "ServerRoot " + f + "/etc\nRequestRoot " + f + "/spool\nTempDir " + f + "/spool/tmp\nCacheDir " +
+                      f + "/cache\nStateDir " + f + "/state\nAccessLog " + f + "/log/access_log\nErrorLog " + f +
+                      "/log/error_log\nPageLog " + f + "/log/page_log\nPrintcap " + f +
+                      "/printcap\nFileDevice Yes\nSystemGroup root\n";
+  std::string daemon = "LogLevel info\nListen " + socket_ + "\nListen " + TcpAddress() +
                        "\nBrowsing No\nBrowseLocalProtocols none\nDefaultShared No\nWebInterface No\n"
                        "DefaultAuthType None\nMaxJobTime 60\nPreserveJobHistory Yes\nPreserveJobFiles No\n"
                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -244,6 +264,10 @@ bool PrivateScheduler::Start() {
     problem_ = std::string(kCupsd) + " is missing (Debian package cups-daemon)";
     return false;
   }
+  if (access(kCopyFilter, X_OK) != 0) {
+    problem_ = std::string(kCopyFilter) + " is missing (Debian package cups-core-drivers)";
+    return false;
+  }
   std::string pattern = BaseFolder() + "/cups.XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     problem_ = "cannot make a folder under " + BaseFolder() + ": " + std::strerror(errno);
@@ -251,6 +275,11 @@ bool PrivateScheduler::Start() {
   }
   folder_ = pattern;
   socket_ = folder_ + "/cups.sock";
+  tcpPort_ = FreeLoopbackPort();
+  if (tcpPort_ == 0) {
+    problem_ = std::string("no free port on the loopback interface: ") + std::strerror(errno);
+    return false;
+  }
   // The filters run as user lp when we are root: they must reach the PPDs and the spool.
   chmod(folder_.c_str(), 0755);
   if (!WriteConfiguration()) {

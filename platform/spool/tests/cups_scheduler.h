@@ -12,8 +12,8 @@ namespace cupstest {
 
 struct QueueSpec {
   std::string name;
-  std::string model;  // the PPD's model name: the queue's make and model
-  int dpi = 300;      // its default resolution
+  std::string model;                 // the PPD's model name: the queue's make and model
+  int dpi = 300;                     // its default resolution
   std::vector<std::string> formats;  // document formats copied to the device unchanged
   std::string info;                  // lpadmin -D
   std::string location;              // lpadmin -L
@@ -41,6 +41,8 @@ class PrivateScheduler {
   void Stop();
   const std::string& Problem() const { return problem_; }
   const std::string& Socket() const { return socket_; }
+  // It also listens on the loopback interface: "127.0.0.1:<port>".
+  std::string TcpAddress() const { return "127.0.0.1:" + std::to_string(tcpPort_); }
 
   bool AddQueue(const QueueSpec& queue);
   // Runs a CUPS command-line tool (lpadmin, cupsreject, ...) against this scheduler.
@@ -64,6 +66,7 @@ class PrivateScheduler {
   std::string folder_;
   std::string socket_;
   std::string problem_;
+  int tcpPort_ = 0;
   pid_t pid_ = -1;
 };
 
