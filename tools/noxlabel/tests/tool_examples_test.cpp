@@ -34,20 +34,13 @@ Symbology DecoderSymbology(const std::string& keyword) {
   return symbologies.at(keyword);
 }
 
-// Previews the example at one resolution and decodes each bar code inside its box.
-void ExpectBarcodesReadAt(const std::string& name, const std::map<std::string, std::string>& expected, int dpi) {
-  LabelDescription description;
-  std::string error;
-  ASSERT_TRUE(ReadDescriptionFile(kExamples + "/" + name, &description, &error)) << error;
-  const std::string page = FreshFolder("examples") + "/" + name + ".png";
-  const testing::ToolResult run =
-      RunTool({"preview", kExamples + "/" + name, "-o", page, "--dpi", std::to_string(dpi)});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+// Every bar code of the description on a printed page, decoded inside its box.
+std::map<std::string, std::string> DecodeBoxes(const LabelDescription& description, const std::string& page,
+                                               int dpi) {
+  std::map<std::string, std::string> decoded;
   const testsupport::GreyImage image = ReadPage(page);
-  ASSERT_GT(image.width, 0) << page;
+  EXPECT_GT(image.width, 0) << page;
   const auto [dx, dy] = CanvasOffset(description.labelType);
-  int decoded = 0;
   for (const LabelItem& item : description.items) {
     const auto* barcode = std::get_if<BarcodeItem>(&item.shape);
     if (barcode == nullptr) continue;
@@ -56,11 +49,26 @@ void ExpectBarcodesReadAt(const std::string& name, const std::map<std::string, s
         Crop(image, ToDots(barcode->x, dpi) + dx, ToDots(barcode->y, dpi) + dy, ToDots(barcode->width, dpi),
              ToDots(barcode->height, dpi), 20);
     const testsupport::Decoded result = testsupport::Decode(symbol, DecoderSymbology(keyword));
-    ASSERT_TRUE(result.ok) << name << " line " << item.line << " at " << dpi << " dpi: " << result.error;
-    EXPECT_EQ(result.text, expected.at(keyword)) << name << " line " << item.line << " at " << dpi << " dpi";
-    ++decoded;
+    decoded[keyword] = result.ok ? result.text : "(line " + std::to_string(item.line) + " not read)";
   }
-  EXPECT_EQ(decoded, static_cast<int>(expected.size())) << name;
+  return decoded;
+}
+
+LabelDescription Example(const std::string& name) {
+  LabelDescription description;
+  std::string error;
+  EXPECT_TRUE(ReadDescriptionFile(kExamples + "/" + name, &description, &error)) << error;
+  return description;
+}
+
+// Previews the example at one resolution and decodes each bar code inside its box.
+void ExpectBarcodesReadAt(const std::string& name, const std::map<std::string, std::string>& expected, int dpi) {
+  const std::string page = FreshFolder("examples") + "/" + name + ".png";
+  const testing::ToolResult run =
+      RunTool({"preview", kExamples + "/" + name, "-o", page, "--dpi", std::to_string(dpi)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(DecodeBoxes(Example(name), page, dpi), expected) << name << " at " << dpi << " dpi";
 }
 
 // Previews the example at both resolutions and decodes each bar code inside its box.
@@ -95,15 +103,35 @@ TEST(ToolExamples, ProductLabelPaintsItsPicture) {
   EXPECT_LT(black, box * box * 9 / 10);
 }
 
+// The batch shipping example: each page carries its own row in both symbols.
+TEST(ToolExamples, ShippingBatchCarriesEachRow) {
+  const size_t before = testing::PrintedPages().size();
+  const testing::ToolResult run =
+      RunTool({"print", kExamples + "/shipping-batch.nox", "--data", kExamples + "/shipments.csv"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = testing::PrintedPages();
+  ASSERT_EQ(pages.size(), before + 3);
+  const LabelDescription description = Example("shipping-batch.nox");
+  const std::map<std::string, std::string> expected[] = {
+      {{"maxicode", "1Z4420Y1 SHIPMENT 000101 Springfield IL 62704 US"}, {"pdf417", "SHIPMENT 000101|62704 US|2.4 KG"}},
+      {{"maxicode", "1Z4420Y1 SHIPMENT 000102 Springfield IL 62701 US"}, {"pdf417", "SHIPMENT 000102|62701 US|0.8 KG"}},
+      {{"maxicode", "1Z4420Y1 SHIPMENT 000103 Springfield IL 62703 US"},
+       {"pdf417", "SHIPMENT 000103|62703 US|11.0 KG"}},
+  };
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(DecodeBoxes(description, pages[before + i], kDpi), expected[i]) << i;
+}
+
 // The address example: one page per CSV row, each turned for the printer (the canvas
 // is composed lengthwise), each with that row's ink.
 TEST(ToolExamples, AddressLabelsOnePerRow) {
+  const size_t before = testing::PrintedPages().size();
   const testing::ToolResult run =
       RunTool({"print", kExamples + "/address.nox", "--data", kExamples + "/addresses.csv"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind("Printed 5 labels (5 pages) on \"NOX Label Preview\" in ", 0), 0u) << run.out;
-  const std::vector<std::string> pages = testing::PrintedPages();
-  ASSERT_EQ(pages.size(), 5u);
+  const std::vector<std::string> all = testing::PrintedPages();
+  ASSERT_EQ(all.size(), before + 5);
+  const std::vector<std::string> pages(all.begin() + static_cast<long>(before), all.end());
   std::vector<size_t> inkPerPage;
   for (const std::string& path : pages) {
     const testsupport::GreyImage image = ReadPage(path);
