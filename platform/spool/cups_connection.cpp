@@ -43,14 +43,15 @@ CupsConnection::CupsConnection(double timeoutSeconds) {
   // The server is read again each time, so that a changed environment takes effect.
   cupsSetServer(nullptr);
   cupsSetPasswordCB2(NoPassword, nullptr);
-  server_ = cupsServer();
+  const char* server = cupsServer();
+  int port = ippPort();
+  server_ = std::string(server) + ":" + std::to_string(port);
   if (Paused(server_)) {
     errno = ETIMEDOUT;
     return;
   }
   errno = 0;
-  http_ =
-      httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kCupsConnectTimeoutMs, nullptr);
+  http_ = httpConnect2(server, port, nullptr, AF_UNSPEC, cupsEncryption(), 1, kCupsConnectTimeoutMs, nullptr);
   if (http_ == nullptr) {
     if (errno == 0) errno = ECONNREFUSED;
     if (errno == ETIMEDOUT) NoteTimeOut(server_);

@@ -35,7 +35,6 @@ class CupsConnection {
   CupsConnection& operator=(const CupsConnection&) = delete;
 
   bool Ok() const { return http_ != nullptr; }
-  const std::string& Server() const { return server_; }
 
   // Sends request, with the contents of documentFd (-1: none) as its data, and returns
   // the response when the server answers with a successful status; otherwise null,
@@ -44,7 +43,7 @@ class CupsConnection {
 
  private:
   http_t* http_ = nullptr;
-  std::string server_;
+  std::string server_;  // host or socket, and port
 };
 
 // The URI and HTTP resource of the queue called name (printer or class).
