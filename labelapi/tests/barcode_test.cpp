@@ -147,6 +147,20 @@ TEST_F(BarCodeTest, ResolutionOfTheFineModelsIs299AndABoxBecomesHundredthsOfAMil
   ASSERT_EQ(NoxStartLabel(), 1);
   EXPECT_EQ(Job().DotsPerInch(), 203);
   EXPECT_EQ(NoxGetBarCodeWidthW(0, 0, 203, 100, u"ABC"), 2540);
+  // Widths past 16 bits are answered whole.
+  EXPECT_EQ(NoxGetBarCodeWidthW(0, 0, 8000, 20, u"ABC"), 100098);
+}
+
+// Without a scratch bitmap nothing can be drawn: the call fails instead of answering
+// success with an empty box.
+TEST_F(BarCodeTest, BoxTooLargeForAScratchBitmapFails) {
+  StartLabel();
+  ASSERT_EQ(Style(kCode39), 1);
+  EXPECT_EQ(NoxDrawBarCodeW(0, 0, 200000, 100000, u"A"), 0);
+  EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_INVALID_BITMAP_HANDLE);
+  EXPECT_EQ(LinesWith("WinAPI error: CreateBitmap() failed").size(), 1u);
+  EXPECT_EQ(NoxGetBarCodeWidthW(0, 0, 200000, 100000, u"A"), NOX_ERR_INVALID_BITMAP_HANDLE);
+  EXPECT_EQ(Canvas().Count(), 0);
 }
 
 TEST_F(BarCodeTest, CallsWithoutPrinterTargetStyleOrRoomAreRefused) {
