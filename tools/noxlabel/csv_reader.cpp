@@ -89,6 +89,11 @@ bool ReadRecord(CsvCursor* cursor, const CsvLimits& limits, std::vector<std::str
       *why = "field " + std::to_string(fields->size() + 1) + " is not valid UTF-8";
       return false;
     }
+    // The library takes zero-terminated strings: a NUL would cut the value short.
+    if (field.find('\0') != std::string::npos) {
+      *why = "field " + std::to_string(fields->size() + 1) + " holds a NUL character";
+      return false;
+    }
     fields->push_back(field);
     if (fields->size() > limits.maxColumns) {
       *why = "more than " + std::to_string(limits.maxColumns) + " fields";

@@ -409,6 +409,10 @@ bool ParseDescription(std::string_view text, const std::string& fileName, LabelD
       *error = prefix + "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes";
       return false;
     }
+    if (content.find('\0') != std::string_view::npos) {
+      *error = prefix + "the line holds a NUL character";
+      return false;
+    }
     Statement statement;
     std::string why;
     if (!SplitStatement(content, &statement, &why)) {

@@ -42,7 +42,7 @@ TEST(CsvReader, LineFeedsByteOrderMarkEmptyLinesAndNoFinalBreak) {
 
 TEST(CsvReader, BrokenFilesNameTheLineAndRow) {
   struct Case {
-    const char* text;
+    std::string text;
     int line;
     const char* message;
   };
@@ -56,6 +56,7 @@ TEST(CsvReader, BrokenFilesNameTheLineAndRow) {
       {"a,,b\n", 1, "column 2 has no name"},
       {"a,b,a\n", 1, "the column name \"a\" is given twice"},
       {"a\n\xC3\x28\n", 2, "row 1: field 1 is not valid UTF-8"},
+      {std::string("a,b\n1,x\0y\n", 10), 2, "row 1: field 2 holds a NUL character"},
   };
   for (const Case& c : cases) {
     CsvTable table;

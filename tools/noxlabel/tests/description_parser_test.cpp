@@ -102,7 +102,7 @@ TEST(DescriptionParser, Defaults) {
 
 TEST(DescriptionParser, ErrorsNameTheLineAndField) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Case cases[] = {
@@ -161,6 +161,7 @@ TEST(DescriptionParser, ErrorsNameTheLineAndField) {
       {"label type=1\nbarcode type=code128 x=0 y=0 width=5 data=1\n", "d.nox:2: field height is missing"},
       {"label type=1\ntext value=\"open\n", "d.nox:2: field value: the quoted value has no closing quote"},
       {"label type=1\nfont name=a face=\"\xC3\x28\" size=9\n", "d.nox:2: field face: not valid UTF-8"},
+      {std::string("label type=1\ntext value=\"a\0b\"\n", 30), "d.nox:2: the line holds a NUL character"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }

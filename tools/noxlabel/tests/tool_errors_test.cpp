@@ -129,3 +129,28 @@ TEST(ToolErrors, PrinterAndFiles) {
 
 }  // namespace
 }  // namespace noxlabel
+
+namespace noxlabel {
+namespace {
+
+// A printer whose folder cannot be made: the labels pass every check, and the first
+// page fails at the spooler.
+TEST(ToolErrors, PrintingFailureSaysHowFarItGot) {
+  const std::string folder = testing::FreshFolder("unwritable");
+  testing::WriteFile(folder + "/blocker", "a file where the printer's folder should be");
+  testing::WriteFile(folder + "/printers.conf", "[NOX Blocked]\ndriver=Tessaly Spruce\ndpi=300\nfolder=" + folder +
+                                                    "/blocker/pages\n");
+  testing::WriteFile(folder + "/d.nox", "label type=2\nline x1=0 y1=0 x2=100 y2=0\n");
+  testing::WriteFile(folder + "/rows.csv", "n\n1\n2\n");
+  setenv("NOX_PRINTERS_FILE", (folder + "/printers.conf").c_str(), 1);
+  const testing::ToolResult run =
+      testing::RunTool({"print", folder + "/d.nox", "--data", folder + "/rows.csv", "--printer", "NOX Blocked"});
+  unsetenv("NOX_PRINTERS_FILE");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "noxlabel: " + folder + "/rows.csv:2: row 1: NoxEndLabel failed: Generic error (-2)\n"
+                     "noxlabel: printed 0 of 2 labels before the failure\n");
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace noxlabel
