@@ -142,3 +142,40 @@ TEST(ToolRuns, PreviewPrintsNothingOnTheUsersPrinters) {
 
 }  // namespace
 }  // namespace noxlabel
+
+namespace noxlabel {
+namespace {
+
+// Each item turns by its own rotation: a Code 128 drawn with a quarter turn reads
+// again once turned back (in the library's sense of a quarter turn, whichever it is),
+// and the half-turned QR Code next to it is read as it stands; a QR Code is never read
+// mirrored, so this also shows the turns are not mirrors.
+TEST(ToolRuns, EachItemFollowsItsOwnRotation) {
+  const std::string folder = testing::FreshFolder("rotation");
+  testing::WriteFile(folder + "/turned.nox",
+                     "label type=2\n"
+                     "barcode type=code128 rotation=1 x=20 y=20 width=150 height=520 data=TURNED-128\n"
+                     "barcode type=qrcode rotation=2 x=250 y=20 width=300 height=300 data=\"HALF TURN\"\n"
+                     "barcode type=code128 x=20 y=600 width=520 height=150 data=UPRIGHT\n");
+  const std::string page = folder + "/p.png";
+  const testing::ToolResult run = testing::RunTool({"preview", folder + "/turned.nox", "-o", page});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const testsupport::GreyImage image = testing::ReadPage(page);
+  const testsupport::GreyImage turned = testing::Crop(image, 23, 20, 150, 520, 20);
+  // Drawn across a tall box, the symbol's bars run across it: unread as it stands.
+  EXPECT_FALSE(testsupport::Decode(turned, testsupport::Symbology::Code128).ok);
+  const testsupport::Decoded back1 =
+      testsupport::Decode(testsupport::RotateClockwise(turned, 1), testsupport::Symbology::Code128);
+  const testsupport::Decoded back3 =
+      testsupport::Decode(testsupport::RotateClockwise(turned, 3), testsupport::Symbology::Code128);
+  EXPECT_EQ(back1.ok ? back1.text : back3.text, "TURNED-128");
+  const testsupport::Decoded qr = testsupport::Decode(testing::Crop(image, 253, 20, 300, 300, 20),
+                                                      testsupport::Symbology::QrCode);
+  EXPECT_EQ(qr.text, "HALF TURN") << qr.error;
+  const testsupport::Decoded upright = testsupport::Decode(testing::Crop(image, 23, 600, 520, 150, 20),
+                                                           testsupport::Symbology::Code128);
+  EXPECT_EQ(upright.text, "UPRIGHT") << upright.error;
+}
+
+}  // namespace
+}  // namespace noxlabel
