@@ -139,7 +139,8 @@ void AppendConversion(std::u16string* out, const Spec& spec, const FormatArg& ar
       if (!IsInteger(arg)) break;
       const int64_t v = AsSigned(arg);
       const uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
-      std::u16string body = (v < 0 ? u"-" : u"") + Digits(magnitude, 10, false, spec.precision);
+      std::u16string body(v < 0 ? u"-" : u"");
+      body += Digits(magnitude, 10, false, spec.precision);
       AppendPadded(out, body, spec, spec.precision == std::u16string::npos);
       return;
     }

@@ -11,7 +11,10 @@ constexpr const char* kModule = "NoxRegistry";
 int32_t GetRegString(const char16_t* subkey, const char16_t* name, void* destination, uint32_t size,
                      uint32_t* type) {
   std::u16string path = u"Software\\Okumo";
-  if (subkey != nullptr && subkey[0] != 0) path += u"\\" + std::u16string(subkey);
+  if (subkey != nullptr && subkey[0] != 0) {
+    path += u'\\';
+    path += subkey;
+  }
   registry::Key key;
   if (registry::CreateKey(registry::HKEY_LOCAL_MACHINE, path, &key) != 0) {
     SetSourceLocation(kModule, __LINE__);
