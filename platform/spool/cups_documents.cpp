@@ -95,6 +95,7 @@ bool CopyRasterPage(gdi::HBITMAP bitmap, int32_t dpiX, int32_t dpiY, const Paper
 }
 
 std::string PwgMediaName(const Paper& paper) {
+  if (paper.widthTenths <= 0 || paper.lengthTenths <= 0) return std::string();
   char name[128];
   // Tenths of a millimetre to the hundredths PWG sizes are given in.
   if (!pwgFormatSizeName(name, sizeof name, "custom", nullptr, paper.widthTenths * 10, paper.lengthTenths * 10, "mm")) {

@@ -46,7 +46,8 @@ struct RasterPage {
 // Copies a one-bit page bitmap; false (errno EINVAL) when it is none.
 bool CopyRasterPage(gdi::HBITMAP bitmap, int32_t dpiX, int32_t dpiY, const Paper& paper, RasterPage* page);
 
-// The PWG name of a custom size of paper in millimetres ("custom_54x101mm_54x101mm").
+// The PWG name of a custom size of paper in millimetres ("custom_54x101mm_54x101mm");
+// empty for a paper without a size.
 std::string PwgMediaName(const Paper& paper);
 
 // The pages as one PWG raster stream; not Ok (errno set) on failure.

@@ -13,6 +13,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/spool/cups_connection.h"
+#include "platform/spool/cups_documents.h"
 #include "platform/spool/cups_printer.h"
 #include "platform/spool/form_store.h"
 #include "platform/spool/spool.h"
@@ -428,6 +429,22 @@ TEST(DescribeCupsQueue, ResolutionAndDefaultPaper) {
     EXPECT_EQ(printer.defaultPaperWidth, c.paperWidth) << c.why;
     EXPECT_EQ(printer.defaultPaperLength, c.paperLength) << c.why;
     EXPECT_EQ(Narrow(printer.portName.c_str()), "ipp://localhost/printers/Queue") << c.why;  // no device URI
+  }
+}
+
+TEST(PwgMediaName, CustomSizesInMillimetres) {
+  struct Case {
+    int32_t width, length;  // tenths of a millimetre
+    const char* name;
+  };
+  const Case cases[] = {
+      {540, 1010, "custom_54x101mm_54x101mm"},
+      {539, 1015, "custom_53.9x101.5mm_53.9x101.5mm"},
+      {1010, 540, "custom_101x54mm_101x54mm"},  // a page laid out crosswise
+      {0, 1010, ""},                            // no size
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PwgMediaName(Paper{c.width, c.length}), c.name) << c.width << " x " << c.length;
   }
 }
 
