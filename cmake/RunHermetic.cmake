@@ -7,6 +7,8 @@ set(ENV{NOX_SPOOL_DIR} ${TEST_WORKDIR}/spool)
 set(ENV{NOX_CLIPBOARD_FILE} ${TEST_WORKDIR}/clipboard.png)
 set(ENV{XDG_DATA_HOME} ${TEST_WORKDIR}/data)
 set(ENV{NOX_TEST_WORKDIR} ${TEST_WORKDIR})
+# No test sees the developer's own CUPS queues; CUPS tests name their private scheduler.
+set(ENV{CUPS_SERVER} ${TEST_WORKDIR}/no-cups.sock)
 execute_process(COMMAND ${TEST_PROGRAM} RESULT_VARIABLE rc WORKING_DIRECTORY ${TEST_WORKDIR})
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TEST_PROGRAM} failed: ${rc}")
