@@ -1,7 +1,6 @@
 #include "tools/noxlabel/csv_reader.h"
 
 #include <fstream>
-#include <iterator>
 #include <unordered_set>
 
 #include "tools/noxlabel/text_encoding.h"
