@@ -1073,3 +1073,91 @@ TEST_F(ExportRobustness, ReopeningWithoutCloseAndFailedReopens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Characters that have no counterpart on the other side of a conversion: lone
+// surrogates, non-characters, bytes the ANSI code page leaves undefined.
+TEST_F(ExportRobustness, StringsWithUnconvertibleCharacters) {
+  const std::u16string wides[] = {std::u16string(1, char16_t(0xD800)), std::u16string(1, char16_t(0xDFFF)),
+                                  std::u16string(u"A") + char16_t(0xDC00) + u"B" + char16_t(0xD800),
+                                  std::u16string(300, char16_t(0xD83D)), std::u16string(3, char16_t(0xFFFF)),
+                                  std::u16string(u"\u20AC\u00E9\u4E2D\u0416")};
+  const std::string narrows[] = {"\x81\x8D\x8F\x90\x9D", "\xFF\xFE", std::string(255, '\x81'), "\x80\xE9"};
+  const NOX_HFONT font = ListedFont();
+  ASSERT_EQ(NoxSetBarCodeStyleW(23, 0, 0, 0, 1, 30, 0, u"Arial"), 1);
+  for (const std::u16string& w : wides) {
+    SCOPED_TRACE(testing::Message() << "wide of " << w.size() << " starting " << int(w[0]));
+    Enter(State::Started);
+    NoxCommentW(w.c_str());
+    EXPECT_NE(NoxCreateFontW(w.c_str(), 10, 0), 0u);
+    EXPECT_GE(NoxGetTextWidthW(font, w.c_str()), 0);
+    EXPECT_EQ(NoxDrawTextXYW(0, 0, font, w.c_str()), 1);
+    EXPECT_EQ(NoxDrawPictureW(0, 0, 0, 0, w.c_str()), 0);
+    EXPECT_TRUE(NoxGetErrorCode() == NOX_ERR_IMAGE || NoxGetErrorCode() == NOX_ERR_INVALID_IMAGE_FILE);
+    EXPECT_EQ(NoxOpenPrinterW(w.c_str(), kLabelType, 1), 0);
+    EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_PRINTER_OPEN);
+    Enter(State::Started);
+    const NOX_BOOL drawn = NoxDrawBarCodeW(0, 0, 400, 400, w.c_str());
+    EXPECT_EQ(drawn, NoxGetErrorCode() == 0 ? 1 : 0);
+    EXPECT_TRUE(NoxGetErrorCode() == 0 || NoxGetErrorCode() == NOX_ERR_GENERIC) << NoxGetErrorCode();
+    EXPECT_EQ(NoxSetBarCodeStyleW(23, 0, 0, 0, 1, 30, 0, w.c_str()), 1);
+  }
+  for (const std::string& n : narrows) {
+    SCOPED_TRACE(testing::Message() << "narrow of " << n.size() << " starting " << int(uint8_t(n[0])));
+    Enter(State::Started);
+    NoxComment(n.c_str());
+    EXPECT_EQ(NoxGetErrorCode(), kSentinel);
+    const NOX_HFONT made = NoxCreateFont(n.c_str(), 10, 0);
+    EXPECT_EQ(made != 0, NoxGetErrorCode() == 0);
+    const NOX_BOOL drawn = NoxDrawTextXY(0, 0, font, n.c_str());
+    EXPECT_EQ(drawn, NoxGetErrorCode() == 0 ? 1 : 0);
+    EXPECT_TRUE(NoxGetErrorCode() == 0 || NoxGetErrorCode() == NOX_ERR_GENERIC) << NoxGetErrorCode();
+    EXPECT_EQ(NoxOpenPrinter(n.c_str(), kLabelType, 1), 0);
+    EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_PRINTER_OPEN);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Printer names at and beyond the 260-character slots of the printer list.
+TEST_F(ExportRobustness, LongPrinterNames) {
+  const std::string names[] = {"NOX " + std::string(255, 'L'), "NOX " + std::string(256, 'L'),
+                               "NOX " + std::string(400, 'L')};
+  WritePrinters("[" + names[0] + "]\n[" + names[1] + "]\n[" + names[2] + "]\n");
+  ASSERT_EQ(NoxFindPrinters(0), 3);
+  for (int32_t index = 0; index < 3; ++index) {
+    SCOPED_TRACE(index);
+    // The list keeps 259 characters of a name.
+    const int32_t kept = std::min<int32_t>(int32_t(names[index].size()), 259);
+    for (const int32_t size : {kept, kept + 1, 260, 261, INT32_MAX}) {
+      auto wide = Buffer<char16_t>(std::min(size, 300));
+      auto narrow = Buffer<char>(std::min(size, 300));
+      const int32_t expected = size > kept ? kept : 0;
+      EXPECT_EQ(NoxGetPrinterNameW(index, wide.get(), size), expected) << size;
+      // The narrow form converts into at most size - 1 (and 259) bytes.
+      EXPECT_EQ(NoxGetPrinterName(index, narrow.get(), size), std::min(size, 260) - 1 >= kept ? kept : 0) << size;
+    }
+    const std::u16string wideName(names[index].begin(), names[index].end());
+    Enter(State::NoPrinter);
+    const NOX_BOOL opened = NoxOpenPrinterW(wideName.c_str(), kLabelType, 1);
+    EXPECT_EQ(opened, NoxGetErrorCode() == 0 ? 1 : 0);
+    if (opened == 1) {
+      EXPECT_EQ(NoxStartLabel(), 1);
+      const NOX_BOOL printed = NoxEndLabel();
+      EXPECT_EQ(printed, NoxGetErrorCode() == 0 ? 1 : 0);
+      EXPECT_TRUE(NoxGetErrorCode() == 0 || NoxGetErrorCode() == NOX_ERR_GENERIC);
+    } else {
+      // The printer opens; a form store that cannot take the name refuses the form.
+      EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_BAD_LABEL_TYPE);
+      EXPECT_EQ(NoxGetPrinterDPI(), 300);
+    }
+    // No narrow name of more than 255 characters survives the conversion.
+    EXPECT_EQ(NoxOpenPrinter(names[index].c_str(), kLabelType, 1), 0);
+    EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_PRINTER_OPEN);
+  }
+}
+
+}  // namespace
