@@ -1161,3 +1161,80 @@ TEST_F(ExportRobustness, LongPrinterNames) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Symbol {
+  int32_t symbology;
+  const char16_t* data;
+};
+// Data each symbology takes, for boxes it fits.
+constexpr Symbol kSymbols[] = {{1, u"ABC123"}, {2, u"123456"},      {3, u"A123B"},        {4, u"Abc123"},
+                               {5, u"12345678901"}, {6, u"123456"}, {7, u"123456789012"}, {8, u"12345-678901"},
+                               {9, u"SN34RD1A"},    {20, u"12345"}, {21, u"12345"},       {22, u"12345"},
+                               {23, u"12345"}};
+constexpr int32_t kBoxWidth = 1200;
+constexpr int32_t kBoxHeight = 600;
+
+// A box far off the canvas is drawn like the same box on it: nothing of it shows.
+TEST_F(ExportRobustness, BarCodesDrawnFarOffTheCanvas) {
+  struct Corner {
+    int32_t left, top;
+  };
+  const Corner corners[] = {{0, 0},
+                            {INT32_MAX - kBoxWidth, INT32_MAX - kBoxHeight},
+                            {INT32_MIN, INT32_MIN},
+                            {-kBoxWidth / 2, -kBoxHeight / 2},
+                            {INT32_MAX - kBoxWidth, INT32_MIN},
+                            {kCanvasWidth - 1, kCanvasHeight - 1}};
+  for (const Symbol& symbol : kSymbols) {
+    for (int32_t rotation = 0; rotation < 4; ++rotation) {
+      for (const Corner& c : corners) {
+        SCOPED_TRACE(testing::Message() << "symbology " << symbol.symbology << ", rotation " << rotation << " at "
+                                        << c.left << ", " << c.top);
+        Enter(State::Started);
+        ASSERT_EQ(NoxSetBarCodeStyleW(symbol.symbology, 0, 0, 0, 1, 30, 0, u"Arial"), 1);
+        NoxSetRotation(rotation);
+        EXPECT_EQ(NoxDrawBarCodeW(c.left, c.top, c.left + kBoxWidth, c.top + kBoxHeight, symbol.data), 1);
+        EXPECT_EQ(NoxGetErrorCode(), 0);
+        EXPECT_GT(NoxGetBarCodeWidthW(c.left, c.top, c.left + kBoxWidth, c.top + kBoxHeight, symbol.data), 0);
+      }
+    }
+  }
+}
+
+// Human-readable text of any size and attributes: drawn, or refused with -2.
+TEST_F(ExportRobustness, BarCodeTextOfAnySize) {
+  for (const Symbol& symbol : kSymbols) {
+    for (const int32_t size : {0, 1, -30, 3000, 100000, INT32_MIN, INT32_MAX}) {
+      for (const int32_t attributes : {0, INT32_MIN, -1}) {
+        SCOPED_TRACE(testing::Message() << "symbology " << symbol.symbology << ", text size " << size
+                                        << ", attributes " << attributes);
+        Enter(State::Started);
+        ASSERT_EQ(NoxSetBarCodeStyleW(symbol.symbology, 0, 0, 0, 1, size, attributes, u"Arial"), 1);
+        const NOX_BOOL drawn = NoxDrawBarCodeW(0, 0, kBoxWidth, kBoxHeight, symbol.data);
+        EXPECT_EQ(drawn, NoxGetErrorCode() == 0 ? 1 : 0);
+        EXPECT_TRUE(NoxGetErrorCode() == 0 || NoxGetErrorCode() == NOX_ERR_GENERIC) << NoxGetErrorCode();
+      }
+    }
+  }
+}
+
+// Ratios and linear options at their ends with data the symbologies take.
+TEST_F(ExportRobustness, LinearRatiosAndOptions) {
+  for (const Symbol& symbol : kSymbols) {
+    if (!IsLinear(symbol.symbology)) continue;
+    for (const int32_t ratio : {0, 20, 25, 30}) {
+      for (const int32_t option : {INT32_MIN, -1, 0, 1, INT32_MAX}) {
+        SCOPED_TRACE(testing::Message() << "symbology " << symbol.symbology << ", ratio " << ratio << ", options "
+                                        << option);
+        Enter(State::Started);
+        ASSERT_EQ(NoxSetBarCodeStyleW(symbol.symbology, ratio, option, option, 0, 0, 0, nullptr), 1);
+        EXPECT_EQ(NoxDrawBarCodeW(0, 0, kBoxWidth, kBoxHeight, symbol.data), 1);
+        EXPECT_EQ(NoxGetErrorCode(), 0);
+      }
+    }
+  }
+}
+
+}  // namespace
