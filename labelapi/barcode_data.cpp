@@ -86,7 +86,8 @@ PreparedData PrepareBarCodeData(const BarCodeTypeRow& row, std::u16string_view i
   }
   // Every character is checked, also in a QR Code text already known to need byte
   // mode: a character beyond the byte range would be lost in the engine's conversion.
-  if (!std::all_of(prepared.text.begin(), prepared.text.end(), [&](char16_t c) { return InClass(row.characters, c); })) {
+  if (!std::all_of(prepared.text.begin(), prepared.text.end(),
+                   [&](char16_t c) { return InClass(row.characters, c); })) {
     return Failed(kJobInvalidCharacter);
   }
   if (row.characters == CharacterClass::QrLatin1) prepared.qrMode = QrModeOf(prepared.text);

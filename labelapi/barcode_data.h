@@ -25,8 +25,8 @@ constexpr int32_t kQrModeAlphanumeric = 1;
 constexpr int32_t kQrModeByte = 2;
 
 struct PreparedData {
-  int32_t jobError = 0;  // 0, kJobDataTooLong or kJobInvalidCharacter
-  std::u16string text;   // what the engine is given
+  int32_t jobError = 0;             // 0, kJobDataTooLong or kJobInvalidCharacter
+  std::u16string text;              // what the engine is given
   int32_t qrMode = kQrModeNumeric;  // QR Code only
 };
 

@@ -14,12 +14,12 @@ namespace {
 
 constexpr const char* kModule = "BarClass";
 constexpr double kAreaUnitsPerInch = 2540.0;  // 0.01 mm
-constexpr size_t kEngineTextRoom = 80;         // characters of an engine's result text
+constexpr size_t kEngineTextRoom = 80;        // characters of an engine's result text
 
 // The QR Code is drawn once at 30 mils to learn its size in modules, then refitted.
 constexpr int32_t kQrTrialModuleMils = 30;
 constexpr int32_t kQrTrialRowHeightMils = 90;
-constexpr int32_t kQrFillPercent = 90;     // of the box's shorter side
+constexpr int32_t kQrFillPercent = 90;  // of the box's shorter side
 constexpr int32_t kQrSmallestModuleMils = 14;
 
 constexpr int32_t kMaxiCodeModeDefault = 5;

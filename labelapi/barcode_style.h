@@ -12,10 +12,10 @@ namespace nox {
 constexpr uint32_t kStyleHumanReadable = 0x2;
 
 struct BarCodeStyle {
-  bool set = false;   // a style was stored by the last style call
-  int32_t type = 0;   // library type (barcode_types.h)
-  int32_t ratio = 0;  // wide-to-narrow ratio in tenths; 0 = the engine's default
-  uint32_t flags = 0; // kStyleHumanReadable
+  bool set = false;    // a style was stored by the last style call
+  int32_t type = 0;    // library type (barcode_types.h)
+  int32_t ratio = 0;   // wide-to-narrow ratio in tenths; 0 = the engine's default
+  uint32_t flags = 0;  // kStyleHumanReadable
   int32_t option1 = 0;
   int32_t option2 = 0;
   gdi::LOGFONTW font{};  // the human-readable text's font

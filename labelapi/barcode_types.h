@@ -10,19 +10,19 @@ namespace nox {
 // Row flags.
 constexpr uint32_t kBarTypeHumanReadable = 0x002;  // the text may be printed under the bars
 constexpr uint32_t kBarTypeTwoDimensional = 0x040;
-constexpr uint32_t kBarTypePadWithZeros = 0x080;   // padded on the left with "0" to the maximum length
-constexpr uint32_t kBarTypeSizeBit = 0x100;        // copied into LinearParams::sizePercent, which ignores it
+constexpr uint32_t kBarTypePadWithZeros = 0x080;  // padded on the left with "0" to the maximum length
+constexpr uint32_t kBarTypeSizeBit = 0x100;       // copied into LinearParams::sizePercent, which ignores it
 constexpr uint32_t kBarTypeEngineCheckDigit = 0x200;
 constexpr uint32_t kBarTypeUsesRatio = 0x400;
 
 // Which characters the data may hold.
 enum class CharacterClass : int32_t {
-  Ascii = 0,          // codes 0 to 127
-  Digits = 1,         // 0-9
-  Codabar = 2,        // 0-9 - $ : / . + A B C D
-  Code39 = 3,         // codes 32 (blank) to 90 ("Z")
-  DigitsCapitals = 4, // 0-9 A-Z
-  QrLatin1 = 5,       // codes 0 to 255; also decides the QR Code data mode
+  Ascii = 0,           // codes 0 to 127
+  Digits = 1,          // 0-9
+  Codabar = 2,         // 0-9 - $ : / . + A B C D
+  Code39 = 3,          // codes 32 (blank) to 90 ("Z")
+  DigitsCapitals = 4,  // 0-9 A-Z
+  QrLatin1 = 5,        // codes 0 to 255; also decides the QR Code data mode
 };
 
 // Library type numbers (the table's first column).
@@ -44,9 +44,9 @@ enum BarCodeType : int32_t {
 };
 
 struct BarCodeTypeRow {
-  int32_t type;              // library type
+  int32_t type;  // library type
   char16_t name[32];
-  int32_t engineSymbology;   // LinearParams::type or MatrixParams::type; -1 for the end marker
+  int32_t engineSymbology;  // LinearParams::type or MatrixParams::type; -1 for the end marker
   int32_t maxLength;
   CharacterClass characters;
   uint32_t flags;

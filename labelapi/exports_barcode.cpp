@@ -29,9 +29,8 @@ bool ToWide(const char* narrow, char16_t* wide, int32_t capacity, int32_t line) 
 
 extern "C" {
 
-NOX_BOOL NoxSetBarCodeStyleW(int32_t symbology, int32_t ratio, int32_t option1, int32_t option2,
-                             NOX_BOOL humanReadable, int32_t textSize, int32_t textAttributes,
-                             const char16_t* faceName) {
+NOX_BOOL NoxSetBarCodeStyleW(int32_t symbology, int32_t ratio, int32_t option1, int32_t option2, NOX_BOOL humanReadable,
+                             int32_t textSize, int32_t textAttributes, const char16_t* faceName) {
   ExportFrame frame(__LINE__, Reset::Yes, u"NoxSetBarCodeStyleW(%d, %d, %d, %d, %s, %d, %d, '%s')", symbology, ratio,
                     option1, option2, BoolText(humanReadable != 0), textSize, textAttributes, faceName);
   const bool ok =
@@ -40,8 +39,8 @@ NOX_BOOL NoxSetBarCodeStyleW(int32_t symbology, int32_t ratio, int32_t option1, 
   return ok ? 1 : 0;
 }
 
-NOX_BOOL NoxSetBarCodeStyle(int32_t symbology, int32_t ratio, int32_t option1, int32_t option2,
-                            NOX_BOOL humanReadable, int32_t textSize, int32_t textAttributes, const char* faceName) {
+NOX_BOOL NoxSetBarCodeStyle(int32_t symbology, int32_t ratio, int32_t option1, int32_t option2, NOX_BOOL humanReadable,
+                            int32_t textSize, int32_t textAttributes, const char* faceName) {
   ExportFrame frame(__LINE__, Reset::Yes, u"NoxSetBarCodeStyle(%d, %d, %d, %d, %s, %d, %d, '%s')", symbology, ratio,
                     option1, option2, BoolText(humanReadable != 0), textSize, textAttributes, faceName);
   char16_t wide[kFaceNameRoom];
@@ -71,8 +70,7 @@ NOX_BOOL NoxDrawBarCode(int32_t left, int32_t top, int32_t right, int32_t bottom
 }
 
 int32_t NoxGetBarCodeWidthW(int32_t left, int32_t top, int32_t right, int32_t bottom, const char16_t* data) {
-  ExportFrame frame(__LINE__, Reset::Yes, u"NoxGetBarCodeWidthW(%d, %d, %d, %d, '%s')", left, top, right, bottom,
-                    data);
+  ExportFrame frame(__LINE__, Reset::Yes, u"NoxGetBarCodeWidthW(%d, %d, %d, %d, '%s')", left, top, right, bottom, data);
   const int32_t width = nox::GetBarCodeWidth(left, top, right, bottom, data);
   frame.Exit(__LINE__, u"NoxGetBarCodeWidthW() returned %d", width);
   return width;
@@ -81,8 +79,8 @@ int32_t NoxGetBarCodeWidthW(int32_t left, int32_t top, int32_t right, int32_t bo
 int32_t NoxGetBarCodeWidth(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* data) {
   ExportFrame frame(__LINE__, Reset::Yes, u"NoxGetBarCodeWidth(%d, %d, %d, %d, '%s')", left, top, right, bottom, data);
   char16_t wide[kDataRoom];
-  const int32_t width = ToWide(data, wide, kDataRoom, __LINE__) ? NoxGetBarCodeWidthW(left, top, right, bottom, wide)
-                                                                  : nox::GetError();
+  const int32_t width =
+      ToWide(data, wide, kDataRoom, __LINE__) ? NoxGetBarCodeWidthW(left, top, right, bottom, wide) : nox::GetError();
   frame.Exit(__LINE__, u"NoxGetBarCodeWidth() returned %d", width);
   return width;
 }

@@ -1,10 +1,11 @@
 // The bar code type table, the public numbers and the data preparation: no printer or
 // graphics needed.
+#include "labelapi/barcode_data.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "labelapi/barcode_data.h"
 #include "labelapi/barcode_types.h"
 
 namespace nox {
@@ -23,10 +24,12 @@ TEST(BarCodeTypes, PublicNumbersSelectTheirLibraryTypes) {
     std::u16string name;
   };
   const Case cases[] = {
-      {1, kBarCode39, u"Code 39"},   {2, kBarInterleaved2of5, u"I-2 of 5"}, {3, kBarCodabar, u"Codabar"},
-      {4, kBarCode128, u"Code 128"}, {5, kBarUpcA, u"UPC-A"},               {6, kBarUpcE, u"UPC-E"},
-      {7, kBarEan13, u"EAN13"},      {8, kBarPostnet, u"PostNet"},          {9, kBarRm4scc, u"RM4SCC"},
-      {20, kBarMaxiCode, u"Maxicode"}, {21, kBarPdf417, u"PDF417"},         {22, kBarDataMatrix, u"DataMatrix"},
+      {1, kBarCode39, u"Code 39"},  {2, kBarInterleaved2of5, u"I-2 of 5"},
+      {3, kBarCodabar, u"Codabar"}, {4, kBarCode128, u"Code 128"},
+      {5, kBarUpcA, u"UPC-A"},      {6, kBarUpcE, u"UPC-E"},
+      {7, kBarEan13, u"EAN13"},     {8, kBarPostnet, u"PostNet"},
+      {9, kBarRm4scc, u"RM4SCC"},   {20, kBarMaxiCode, u"Maxicode"},
+      {21, kBarPdf417, u"PDF417"},  {22, kBarDataMatrix, u"DataMatrix"},
       {23, kBarQrCode, u"QR Code"},
   };
   for (const Case& c : cases) {

@@ -22,9 +22,10 @@ namespace {
 using testsupport::GreyImage;
 using testsupport::Symbology;
 
-// Fewer labels under the sanitizers, whose run is ten times slower.
+// Fewer labels under the sanitizers (a Debug build ten times slower): the full sweep
+// runs in the normal build.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kLabelsPerCase = 12;
+constexpr int kLabelsPerCase = 5;
 #else
 constexpr int kLabelsPerCase = 50;
 #endif
@@ -37,8 +38,8 @@ constexpr int kMargin = 80;
 enum class ReadBack { Decoder, PostnetBars, Rm4sccBars };
 
 struct Sample {
-  std::u16string data;      // what the caller passes
-  std::string expected;     // what the decoder must read (bytes), or the expected bar letters
+  std::u16string data;   // what the caller passes
+  std::string expected;  // what the decoder must read (bytes), or the expected bar letters
   int32_t ratio = 0, option1 = 0, option2 = 0;
   NOX_BOOL humanReadable = 0;
 };
@@ -91,10 +92,16 @@ char RetailCheckDigit(const std::string& digits) {
 std::string UpcEExpanded(const std::string& d) {
   const std::string m = d.substr(0, 2);
   switch (d[5]) {
-    case '0': case '1': case '2': return "0" + m + d[5] + "0000" + d.substr(2, 3);
-    case '3': return "0" + d.substr(0, 3) + "00000" + d.substr(3, 2);
-    case '4': return "0" + d.substr(0, 4) + "00000" + d[4];
-    default: return "0" + d.substr(0, 5) + "0000" + d[5];
+    case '0':
+    case '1':
+    case '2':
+      return "0" + m + d[5] + "0000" + d.substr(2, 3);
+    case '3':
+      return "0" + d.substr(0, 3) + "00000" + d.substr(3, 2);
+    case '4':
+      return "0" + d.substr(0, 4) + "00000" + d[4];
+    default:
+      return "0" + d.substr(0, 5) + "0000" + d[5];
   }
 }
 
@@ -119,7 +126,8 @@ int32_t RandomRatio(std::mt19937& rng) {
 std::vector<SymbologyCase> Cases() {
   std::vector<SymbologyCase> cases;
   cases.push_back({"Code 39", 1, ReadBack::Decoder, Symbology::Code39, "code39", [](std::mt19937& rng) {
-                     const std::string text = MixedCase(rng, RandomFrom(rng, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", Between(rng, 1, 20)));
+                     const std::string text = MixedCase(
+                         rng, RandomFrom(rng, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", Between(rng, 1, 20)));
                      return Sample{Wide(text), Upper(text), RandomRatio(rng), 0, 0, NOX_BOOL(rng() % 2)};
                    }});
   cases.push_back({"Interleaved 2 of 5", 2, ReadBack::Decoder, Symbology::Itf, "i25", [](std::mt19937& rng) {
@@ -146,7 +154,7 @@ std::vector<SymbologyCase> Cases() {
   cases.push_back({"UPC-E", 6, ReadBack::Decoder, Symbology::UpcE, "upce", [](std::mt19937& rng) {
                      const std::string digits = RandomFrom(rng, kDigits, Between(rng, 1, 6));
                      const std::string full = Padded(digits, 6);
-                     return Sample{Wide(digits), "0" + full + RetailCheckDigit(UpcEExpanded(full)), 0, 0, 0,
+                     return Sample{Wide(digits),       "0" + full + RetailCheckDigit(UpcEExpanded(full)), 0, 0, 0,
                                    NOX_BOOL(rng() % 2)};
                    }});
   cases.push_back({"EAN-13", 7, ReadBack::Decoder, Symbology::Ean13, "ean13", [](std::mt19937& rng) {
@@ -169,7 +177,8 @@ std::vector<SymbologyCase> Cases() {
                      const int32_t modes[] = {0, 4, 5};
                      return Sample{Wide(text), text, 0, modes[rng() % 3], 0};
                    }});
-  cases.push_back({"PDF417", 21, ReadBack::Decoder, Symbology::Pdf417, nullptr, [](std::mt19937& rng) {
+  cases.push_back({"PDF417", 21, ReadBack::Decoder, Symbology::Pdf417, nullptr,
+                   [](std::mt19937& rng) {
                      const std::string text = rng() % 3 == 0 ? RandomFrom(rng, kDigits, Between(rng, 1, 90))
                                                              : RandomFrom(rng, kPrintable, Between(rng, 1, 60));
                      return Sample{Wide(text), text, 0, int32_t(rng() % 5), int32_t(rng() % 4)};
@@ -183,8 +192,12 @@ std::vector<SymbologyCase> Cases() {
   cases.push_back({"QR Code", 23, ReadBack::Decoder, Symbology::QrCode, nullptr, [](std::mt19937& rng) {
                      std::string text;
                      switch (rng() % 3) {
-                       case 0: text = RandomFrom(rng, kDigits, Between(rng, 1, 200)); break;
-                       case 1: text = RandomFrom(rng, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ$%*+-./:", Between(rng, 1, 150)); break;
+                       case 0:
+                         text = RandomFrom(rng, kDigits, Between(rng, 1, 200));
+                         break;
+                       case 1:
+                         text = RandomFrom(rng, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ$%*+-./:", Between(rng, 1, 150));
+                         break;
                        default: {
                          std::string latin1 = std::string(kPrintable);
                          for (int c = 0xA0; c <= 0xFF; ++c) latin1.push_back(char(c));
@@ -236,7 +249,9 @@ int32_t BlackCount(const GreyImage& image) {
   return count;
 }
 
-bool Black(const GreyImage& image, int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)] == 0; }
+bool Black(const GreyImage& image, int x, int y) {
+  return image.pixels[size_t(y) * size_t(image.width) + size_t(x)] == 0;
+}
 
 struct Bar {
   int top, bottom;  // rows of the bar's middle column, bottom exclusive
@@ -307,11 +322,16 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
   static int32_t EstimatedModules(int32_t publicType, size_t length) {
     const int32_t n = int32_t(length);
     switch (publicType) {
-      case 1: return (n + 2) * 16;
-      case 2: return n * 9 + 20;
-      case 3: return (n + 2) * 12;
-      case 4: return n * 11 + 40;
-      default: return 115;  // UPC and EAN
+      case 1:
+        return (n + 2) * 16;
+      case 2:
+        return n * 9 + 20;
+      case 3:
+        return (n + 2) * 12;
+      case 4:
+        return n * 11 + 40;
+      default:
+        return 115;  // UPC and EAN
     }
   }
 
@@ -320,15 +340,19 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
                              int i) {
     // along: the room for the symbol's width, across: for its height.
     switch (c.publicType) {
-      case 8: return {dpi * 285 / 100, dpi * 125 / 1000};
-      case 9: return {int32_t(sample.expected.size()) * dpi / 22 + 3, dpi * 2 / 10};  // 22 bars an inch
-      case 20: return {dpi * 11 / 10, dpi * 11 / 10};
+      case 8:
+        return {dpi * 285 / 100, dpi * 125 / 1000};
+      case 9:
+        return {int32_t(sample.expected.size()) * dpi / 22 + 3, dpi * 2 / 10};  // 22 bars an inch
+      case 20:
+        return {dpi * 11 / 10, dpi * 11 / 10};
       case 23: {
         const int32_t side = std::min(across, dpi * 13 / 10) - 3 * (i % 5);
         return {side, side + 7 * (i % 3)};
       }
       case 21:
-      case 22: return {along, across};  // narrowed to the measured width below
+      case 22:
+        return {along, across};  // narrowed to the measured width below
       default: {
         // Between four and seven dots a narrow module, as real labels have them.
         const int32_t dots = int32_t(4 + i % 4);
@@ -358,8 +382,8 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
         const std::string where = std::string(c.name) + " at " + std::to_string(dpi) + " dpi, rotation " +
                                   std::to_string(rotation) + ", label " + std::to_string(i) + ", data '" +
                                   std::string(sample.data.begin(), sample.data.end()) + "'";
-        ASSERT_EQ(NoxSetBarCodeStyleW(c.publicType, sample.ratio, sample.option1, sample.option2,
-                                      sample.humanReadable, 8, 0, u"Arial"),
+        ASSERT_EQ(NoxSetBarCodeStyleW(c.publicType, sample.ratio, sample.option1, sample.option2, sample.humanReadable,
+                                      8, 0, u"Arial"),
                   1)
             << where;
         gdi::SIZE symbol = SymbolBox(c, sample, dpi, along, across, i);
@@ -396,7 +420,8 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
             break;
           case ReadBack::Decoder: {
             // The crop holds the symbol alone: Data Matrix is found only when told so.
-            const testsupport::Decoded decoded = testsupport::Decode(upright, c.decoder, c.decoder == Symbology::DataMatrix);
+            const testsupport::Decoded decoded =
+                testsupport::Decode(upright, c.decoder, c.decoder == Symbology::DataMatrix);
             const std::string file = "unread-" + std::to_string(c.publicType) + "-" + std::to_string(dpi) + "-" +
                                      std::to_string(rotation) + "-" + std::to_string(i) + ".pgm";
             if (decoded.ok) {
@@ -414,8 +439,10 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
         }
       }
       // Most symbols read with zxing-cpp; the second decoder stays the exception.
-      EXPECT_LE(readByZbar, kLabelsPerCase / 10) << c.name;
-      if (readByZbar > 0) std::printf("%s at %d dpi, rotation %d: %d of %d read by zbar\n", c.name, dpi, rotation, readByZbar, kLabelsPerCase);
+      EXPECT_LE(readByZbar, std::max(1, kLabelsPerCase / 10)) << c.name;
+      if (readByZbar > 0)
+        std::printf("%s at %d dpi, rotation %d: %d of %d read by zbar\n", c.name, dpi, rotation, readByZbar,
+                    kLabelsPerCase);
     }
   }
 };

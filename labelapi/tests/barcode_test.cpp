@@ -61,8 +61,8 @@ TEST_F(BarCodeTest, StyleChecksTypeAndRatio) {
     int32_t error;
   };
   const Case cases[] = {
-      {1, 0, 0},   {1, 20, 0},  {1, 25, 0},  {1, 30, 0},  {1, 19, -6}, {1, 31, -6}, {1, -1, -6},
-      {0, 0, -6},  {25, 0, -6}, {10, 0, -6}, {19, 0, -6}, {9, 0, 0},   {20, 0, 0},  {24, 0, 0},
+      {1, 0, 0},  {1, 20, 0},  {1, 25, 0},  {1, 30, 0},  {1, 19, -6}, {1, 31, -6}, {1, -1, -6},
+      {0, 0, -6}, {25, 0, -6}, {10, 0, -6}, {19, 0, -6}, {9, 0, 0},   {20, 0, 0},  {24, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Style(c.type, c.ratio), c.error == 0 ? 1 : 0) << c.type << "/" << c.ratio;
@@ -111,7 +111,7 @@ TEST_F(BarCodeTest, JobCarriesTheStyleIntoTheLinearEngine) {
       {kCode39, 25, 1, linear::kCode39, 25, 0, 1},
       {kCode39, 25, 0, linear::kCode39, 25, 0, 0},
       {kCode128, 30, 1, linear::kCode128, 30, 0, 1},
-      {kUpcA, 25, 1, linear::kUpcA, 0, 1, 1},     // no ratio for retail symbols
+      {kUpcA, 25, 1, linear::kUpcA, 0, 1, 1},  // no ratio for retail symbols
       {kEan13, 0, 1, linear::kEan13, 0, 1, 1},
       {kPostnet, 25, 1, linear::kPostnet, 0, 1, 0},  // postal symbols print no text
   };
@@ -175,8 +175,12 @@ TEST_F(BarCodeTest, CallsWithoutPrinterTargetStyleOrRoomAreRefused) {
     int32_t error;
   };
   const Case boxes[] = {
-      {0, 0, 9, 100, -6},   {0, 0, 100, 9, -6},        {50, 0, 40, 100, -6}, {0, 0, 10, 10, 0},
-      {INT32_MIN, 0, INT32_MAX, 100, -6},                {-20, -20, 100, 100, 0},
+      {0, 0, 9, 100, -6},
+      {0, 0, 100, 9, -6},
+      {50, 0, 40, 100, -6},
+      {0, 0, 10, 10, 0},
+      {INT32_MIN, 0, INT32_MAX, 100, -6},
+      {-20, -20, 100, 100, 0},
   };
   for (const Case& b : boxes) {
     EXPECT_EQ(NoxDrawBarCodeW(b.left, b.top, b.right, b.bottom, u"1"), b.error == 0 ? 1 : 0) << b.right;
