@@ -1,5 +1,7 @@
 #include "barcode/linear/bar_layout.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace linear {
@@ -83,8 +85,9 @@ int32_t LayoutBars(std::string_view modules, const gdi::RECT& rect, int32_t rese
   if (n == 0) return kResultLineWidthTooSmall;
   const float e = float(rect.right - rect.left) / float(n);
   if (e < (options.expand ? kMinimumExpandedUnit : kMinimumUnit)) return kResultLineWidthTooSmall;
+  // In float: the magnitude of INT32_MIN has no int.
   const float narrowReduction =
-      float(std::abs(options.barReduction)) * e / 200.0f * float(options.expand ? kTenths : 1);
+      std::fabs(float(options.barReduction)) * e / 200.0f * float(options.expand ? kTenths : 1);
 
   int32_t position = 0;  // in renderer units
   size_t i = 0;
@@ -106,12 +109,20 @@ int32_t LayoutBars(std::string_view modules, const gdi::RECT& rect, int32_t rese
     const float reduction = options.barReduction > 0
                                 ? float(options.barReduction) * (float(position - start) * e) / 200.0f
                                 : narrowReduction;
+    // A reduction that eats the bar leaves it empty; checked before the edges are
+    // converted, since a large reduction puts them beyond int.
+    const float leftEdge = float(start) * e + reduction;
+    const float rightEdge = float(position) * e - reduction;
+    if (!(leftEdge < rightEdge)) return kResultLineWidthTooSmall;
+    // A tall text reserve (taken twice for the shortened retail bars) can pass INT32_MIN.
+    const int64_t bottom = int64_t(rect.bottom) - reserve - (Shortened(guards, start) ? int64_t(reserve) : 0);
+    if (bottom <= rect.top || bottom > INT32_MAX) return kResultLineWidthTooSmall;
     Bar bar;
-    bar.left = rect.left + int32_t(float(start) * e + reduction);
-    bar.right = rect.left + int32_t(float(position) * e - reduction);
+    bar.left = rect.left + int32_t(leftEdge);
+    bar.right = rect.left + int32_t(rightEdge);
     bar.top = rect.top;
-    bar.bottom = rect.bottom - reserve - (Shortened(guards, start) ? reserve : 0);
-    if (bar.right <= bar.left || bar.bottom <= bar.top) return kResultLineWidthTooSmall;
+    bar.bottom = int32_t(bottom);
+    if (bar.right <= bar.left) return kResultLineWidthTooSmall;
     if (!Push(out, bar)) return kResultLineWidthTooSmall;
   }
   return kResultOk;
@@ -131,8 +142,10 @@ int32_t PostalGeometry(std::string_view modules, const gdi::RECT& rect, int32_t 
   if (n == 0) return kResultLineWidthTooSmall;
   out->pitch = (rect.right - rect.left) / n;
   if (out->pitch < minimumPitch) return kResultLineWidthTooSmall;
-  out->barWidth = int32_t((1.0 - std::abs(double(barReduction)) / 100.0) * out->pitch * barShare);
-  if (out->barWidth < 1) return kResultLineWidthTooSmall;
+  // Compared before the conversion: a reduction far beyond 100 % is beyond int.
+  const double barWidth = (1.0 - std::abs(double(barReduction)) / 100.0) * out->pitch * barShare;
+  if (barWidth < 1.0) return kResultLineWidthTooSmall;
+  out->barWidth = int32_t(barWidth);
   return kResultOk;
 }
 

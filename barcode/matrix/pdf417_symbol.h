@@ -35,7 +35,7 @@ struct Pdf417Symbol {
 };
 
 // The element widths of one row, bar first: start, left row indicator, the row's data
-// columns, right row indicator, stop. `widths` is cleared first; a row has 8 (C + 4) + 9.
+// columns, right row indicator, stop. `widths` is cleared first; a row has 8 (C + 3) + 9.
 void Pdf417RowWidths(const Pdf417Symbol& symbol, int row, std::vector<uint8_t>& widths);
 
 // 2 for levels 0 and below, 2^(level + 1) for 1 .. 8; 0 for a level above 8 (none fits).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "barcode/linear/bar_layout.h"
@@ -111,6 +112,49 @@ TEST(BarLayout, UnitBelowOneLogicalUnitFails) {
   EXPECT_EQ(LayoutBars(modules, gdi::RECT{0, 0, 1000, 100}, 0, {}, {}, &bars), kResultLineWidthTooSmall);
   EXPECT_EQ(LayoutBars(modules.substr(0, 1000), gdi::RECT{0, 0, 1000, 100}, 0, {}, {}, &bars), kResultOk);
   EXPECT_EQ(LayoutBars("010", gdi::RECT{0, 0, 300, 100}, 100, {}, {}, &bars), kResultLineWidthTooSmall);
+}
+
+// Reductions and text reserves from the far ends of their ranges answer "too small"
+// instead of overflowing (UPC-A's shortened bars take the reserve twice).
+TEST(BarLayout, ExtremeReductionsAndReservesAreRefused) {
+  struct Case {
+    gdi::RECT rect;
+    int32_t reserve;
+    int32_t barReduction;
+    bool expand;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {{0, 0, 5000, 1250}, INT32_MAX, 0, false, kResultLineWidthTooSmall},
+      {{0, -57, 5000, -57}, INT32_MAX, 0, false, kResultLineWidthTooSmall},
+      {{0, 0, 5000, 1250}, INT32_MAX / 2 + 1, 0, false, kResultLineWidthTooSmall},
+      {{0, 0, 5000, 1250}, 0, INT32_MIN, false, kResultLineWidthTooSmall},
+      {{0, 0, 5000, 1250}, 0, INT32_MIN, true, kResultLineWidthTooSmall},
+      {{0, 0, 5000, 1250}, 0, INT32_MAX, false, kResultLineWidthTooSmall},
+      {{0, 0, 5000, 1250}, 0, -INT32_MAX, true, kResultLineWidthTooSmall},
+      {{0, 0, 5000, 1250}, 100, -10, false, kResultOk},
+  };
+  EncodeOptions encode;
+  encode.checkDigit = true;
+  const EncodedSymbol s = EncodeRetail(kUpcA, u"03600029145", encode);
+  BarList bars;
+  for (const Case& c : cases) {
+    BarOptions options;
+    options.barReduction = c.barReduction;
+    options.expand = c.expand;
+    EXPECT_EQ(LayoutBars(s.modules.view(), c.rect, c.reserve, options, RetailGuardOffsets(kUpcA), &bars), c.result)
+        << "reserve " << c.reserve << ", reduction " << c.barReduction;
+  }
+}
+
+TEST(PostalLayout, ReductionsFarBeyondAllAreRefused) {
+  BarList bars;
+  const gdi::RECT rect{0, 0, 5000, 1250};
+  for (const int32_t reduction : {INT32_MIN, INT32_MAX, -1000000, 100}) {
+    EXPECT_EQ(LayoutPostnet("1010", rect, reduction, &bars), kResultLineWidthTooSmall) << reduction;
+    EXPECT_EQ(LayoutRm4scc("0123", rect, reduction, &bars), kResultLineWidthTooSmall) << reduction;
+  }
+  EXPECT_EQ(LayoutPostnet("1010", rect, 99, &bars), kResultOk);
 }
 
 TEST(BarLayout, RetailDataBarsStopAboveTheGuards) {
