@@ -251,6 +251,29 @@ TEST_F(BarCodeTest, RefusedDataAndOptionsEndAsGenericError) {
   EXPECT_EQ(LinesWith("DrawBarcode error 1: Invalid data length").size(), 1u);
 }
 
+// Upper-cased, whole and accepted data reaches the engine as prepared and is drawn.
+TEST_F(BarCodeTest, PreparedDataReachesTheLinearEngine) {
+  StartLabel(u"NOX Label Preview", kWideLabel);
+  struct Case {
+    int32_t type;
+    std::u16string data, engineText;
+  };
+  const Case cases[] = {
+      {kCode39, u"abc", u"ABC"},           {kCode39, std::u16string(80, u'z'), std::u16string(80, u'Z')},
+      {kCodabar, u"A123B", u"A123B"},      {kUpcA, u"12345", u"00000012345"},
+      {kEan13, u"12345", u"000000012345"}, {kPostnet, u"12345-67890-1", u"12345678901"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Style(c.type), 1);
+    nox::BarCodeJob job = Job();
+    ClearCanvas();
+    ASSERT_TRUE(job.DrawInBox(ThePrinter().TargetDC(), 2000, 200, c.data.c_str())) << c.type;
+    EXPECT_EQ(std::u16string(job.Linear()->text), c.engineText) << c.type;
+    EXPECT_EQ(job.Linear()->result, linear::kResultOk) << c.type;
+    EXPECT_GT(Canvas().Count(), 0) << c.type;
+  }
+}
+
 TEST_F(BarCodeTest, TwoDimensionalOptionsReachTheEngine) {
   StartLabel();
   struct Case {
