@@ -7,6 +7,7 @@
 #include "barcode/linear/bar_layout.h"
 #include "barcode/linear/frame.h"
 #include "barcode/linear/symbology.h"
+#include "barcode/linear/text_layout.h"
 #include "fuzz/fuzz_reader.h"
 
 namespace {
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t dpiX = 1 + (r.U32() & 0xFFFF), dpiY = 1 + (r.U32() & 0xFFFF);
   const bool givenResolution = r.Byte() & 1;
   const std::u16string text = TextFrom(r);
+  const int32_t textRaise = r.Option();
+  const int32_t textAlign = r.Option();
 
   (void)linear::RequiredLength(*symbology, options.checkDigit);
   const linear::EncodedSymbol symbol = linear::EncodeSymbol(*symbology, text, options);
@@ -87,6 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < bars.count; ++i) {
       const linear::Bar& b = bars.bars[i];
       if (b.left < rect.left || b.right > rect.right || b.left >= b.right) std::abort();
+    }
+    // The human-readable line under the bars, as the drawing lays it out.
+    if (textHeight >= 1 && symbology->family != linear::Family::Postnet && symbology->family != linear::Family::Rm4scc) {
+      const linear::TextLine line{rect, textHeight, textRaise};
+      const bool outsideMarks = options.flags & linear::kFlagOutsideMarks;
+      const linear::TextLayout layout =
+          symbology->family == linear::Family::Retail
+              ? linear::LayoutRetailText(symbology->number, symbol.printed.view(), line, symbol.modules.length(),
+                                         outsideMarks, options.flags & linear::kFlagVariant10)
+              : linear::LayoutGenericText(symbol.printed.view(), line, textAlign, outsideMarks,
+                                          options.flags & linear::kFlagTransparent);
+      if (layout.count < 0 || layout.count > linear::TextLayout::kMaxPieces || layout.charCount < 0 ||
+          layout.charCount > linear::TextLayout::kCharCapacity)
+        std::abort();
+      for (int i = 0; i < layout.count; ++i) {
+        const linear::TextPiece& piece = layout.pieces[i];
+        if (piece.offset < 0 || piece.length < 0 || piece.offset + piece.length > layout.charCount) std::abort();
+      }
     }
   }
   return 0;

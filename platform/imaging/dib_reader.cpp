@@ -70,7 +70,8 @@ int32_t ReadHeader(const uint8_t* dib, size_t size, DibLayout& layout) {
     // Masks follow a 40-byte header and sit inside the larger ones.
     const size_t masksAt = kInfoHeaderSize;
     if (headerSize == kInfoHeaderSize) layout.paletteOffset += 12;
-    if (layout.paletteOffset > size) return ImgCorrupt;
+    // A header of 41 to 51 bytes holds only part of the masks; the rest must be there too.
+    if (layout.paletteOffset > size || masksAt + 12 > size) return ImgCorrupt;
     if (U32(dib + masksAt) != 0x00FF0000 || U32(dib + masksAt + 4) != 0x0000FF00 ||
         U32(dib + masksAt + 8) != 0x000000FF)
       return ImgNotAPicture;

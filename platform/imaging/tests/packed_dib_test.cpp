@@ -68,6 +68,25 @@ TEST(PackedDib, RefusesBadBlocks) {
   EXPECT_EQ(ImgGetStatus(), ImgCorrupt);
 }
 
+// A 32-bit bit-field header of 41 to 51 bytes holds only part of its colour masks; a
+// block that ends there is refused without reading past it.
+TEST(PackedDib, BitFieldMasksCutShortAreRefused) {
+  for (uint8_t headerSize = 41; headerSize < 52; ++headerSize) {
+    Bytes dib(headerSize, 0);  // exactly the header: any read beyond it is out of the block
+    dib[0] = headerSize;
+    dib[4] = 1;    // width
+    dib[8] = 1;    // height
+    dib[12] = 1;   // planes
+    dib[14] = 32;  // bit count
+    dib[16] = 3;   // bit fields
+    // As much of the red, green and blue masks as fits.
+    const uint8_t masks[12] = {0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00};
+    for (size_t i = 40; i < dib.size(); ++i) dib[i] = masks[i - 40];
+    EXPECT_EQ(ImgFromDIB(dib.data(), dib.size()), 0u) << int(headerSize);
+    EXPECT_EQ(ImgGetStatus(), ImgCorrupt) << int(headerSize);
+  }
+}
+
 TEST(PackedDib, BlockStaysTheCallers) {
   BmpSpec spec;
   spec.width = 2;
