@@ -172,7 +172,7 @@ TEST(DescriptionParser, OverLongLineIsRefused) {
 }
 
 TEST(DescriptionParser, ShippedExamplesParse) {
-  for (const char* name : {"shipping.nox", "address.nox", "product.nox", "asset-tag.nox"}) {
+  for (const char* name : {"shipping.nox", "address.nox", "product.nox", "asset-tag.nox", "sample.nox"}) {
     LabelDescription description;
     std::string error;
     EXPECT_TRUE(ReadDescriptionFile(std::string(NOXLABEL_EXAMPLES) + "/" + name, &description, &error)) << error;

@@ -86,6 +86,13 @@ TEST(ToolExamples, ProductLabelCarriesItsEan13WithTheCheckDigit) {
   ExpectBarcodesRead("product.nox", {{"ean13", "7038123456780"}});
 }
 
+TEST(ToolExamples, SampleLabelCarriesItsFourBarCodes) {
+  ExpectBarcodesRead("sample.nox", {{"code128", "NOX-7.1.0"},
+                                    {"ean13", "7038123456780"},
+                                    {"qrcode", "https://example.com/nox"},
+                                    {"datamatrix", "NOX SAMPLE 0001"}});
+}
+
 TEST(ToolExamples, AssetTagCarriesItsDataMatrix) {
   ExpectBarcodesRead("asset-tag.nox", {{"datamatrix", "ASSET 000042|BRENVIK IT|LAPTOP|2026-03-01"}});
 }
