@@ -882,9 +882,7 @@ TEST_F(ExportRobustness, BarCodeCallsWithoutPrinterTargetOrStyle) {
   }
 }
 
-// Draws and measures with both forms; each answer must be a defined one: success with
-// error 0, or failure with the error expected (0 here: -2 or success, whichever the
-// data gives).
+// What drawing and then measuring the same bar code answered, each from the sentinel.
 struct BarCodeAnswer {
   NOX_BOOL drawn;
   int32_t drawError;
@@ -1072,9 +1070,7 @@ TEST_F(ExportRobustness, ReopeningWithoutCloseAndFailedReopens) {
   EXPECT_EQ(NoxGetErrorCode(), 0);
 }
 
-}  // namespace
-
-namespace {
+// ---- Characters, long names, bar codes that draw ------------------------------------------
 
 // Characters that have no counterpart on the other side of a conversion: lone
 // surrogates, non-characters, bytes the ANSI code page leaves undefined.
@@ -1118,9 +1114,6 @@ TEST_F(ExportRobustness, StringsWithUnconvertibleCharacters) {
   }
 }
 
-}  // namespace
-
-namespace {
 
 // Printer names at and beyond the 260-character slots of the printer list.
 TEST_F(ExportRobustness, LongPrinterNames) {
@@ -1159,10 +1152,6 @@ TEST_F(ExportRobustness, LongPrinterNames) {
     EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_PRINTER_OPEN);
   }
 }
-
-}  // namespace
-
-namespace {
 
 struct Symbol {
   int32_t symbology;
