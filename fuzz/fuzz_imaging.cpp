@@ -54,6 +54,16 @@ void Exercise(imaging::HIMAGE image, uint32_t h) {
     return;
   }
   CheckImage(image);
+  // Every operation's time grows with the pixels, and a few hundred bytes can ask for the
+  // largest picture the limits allow: those are only loaded, so that one input stays
+  // within the fuzzer's time limit; full-size operations run on the smaller ones.
+  gdi::BITMAPINFOHEADER info{};
+  imaging::ImgGetInfo(image, &info, nullptr);
+  const int64_t pixels = int64_t(info.biWidth) * info.biHeight;
+  if (pixels > (int64_t(1) << 24)) {
+    imaging::ImgClose(image);
+    return;
+  }
   const int32_t width = int32_t(1 + (h & 0x7F));
   const int32_t height = int32_t(1 + ((h >> 7) & 0x7F));
   imaging::HIMAGE sized = imaging::ImgResize(image, width, height, 0, 0);
@@ -69,6 +79,10 @@ void Exercise(imaging::HIMAGE image, uint32_t h) {
     imaging::ImgClose(sized);
   }
   // The whole picture once too: tone in place, reduction and a turn at full size.
+  if (pixels > (int64_t(1) << 22)) {
+    imaging::ImgClose(image);
+    return;
+  }
   imaging::ImgAdjustTone(image, int32_t(10 + ((h >> 21) % 41)));
   imaging::HIMAGE two = imaging::ImgReduceColors(image, 2, imaging::ImgReduceErrorDiffusion);
   if (two != 0) {
