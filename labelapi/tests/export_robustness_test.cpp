@@ -5,6 +5,7 @@
 // the size is caught.
 #include <climits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -1223,6 +1224,90 @@ TEST_F(ExportRobustness, LinearRatiosAndOptions) {
         EXPECT_EQ(NoxGetErrorCode(), 0);
       }
     }
+  }
+}
+
+
+// ---- Random sequences -----------------------------------------------------------------
+
+// Long seeded walks through the exports with arguments from the sets above. Whatever
+// came before, each answer agrees with the error code: a BOOL is 1 exactly when the
+// code is 0, a size or handle is 0 when a code is set, a bar code width is the code.
+TEST_F(ExportRobustness, RandomSequencesAnswerInStepWithTheErrorCode) {
+  const int32_t numbers[] = {0, 1, -1, 3, 5, 6, 10, 20, 23, 24, 25, 100, 283, 956, 1200, INT32_MIN, INT32_MAX};
+  const std::string narrows[] = {"", "12345", "ABC-123", "abc", "NOX Label Preview", "Arial", "\x81\xFF",
+                                 std::string(255, '1'), std::string(256, 'A')};
+  std::vector<std::u16string> wides;
+  for (const std::string& n : narrows) wides.emplace_back(n.begin(), n.end());
+  wides.emplace_back(100000, u'9');
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto pick = [&random](size_t count) { return size_t(random() % count); };
+    auto number = [&] { return numbers[pick(std::size(numbers))]; };
+    auto narrow = [&]() -> const char* { return pick(8) == 0 ? nullptr : narrows[pick(std::size(narrows))].c_str(); };
+    auto wide = [&]() -> const char16_t* { return pick(8) == 0 ? nullptr : wides[pick(wides.size())].c_str(); };
+    std::vector<NOX_HFONT> fonts = {0, 0xFFFFFFFFu};
+    auto font = [&] { return fonts[pick(fonts.size())]; };
+    // A BOOL answer and a value that must be 0 when a code is set.
+    auto boolean = [](NOX_BOOL result) { EXPECT_EQ(result, NoxGetErrorCode() == 0 ? 1 : 0); };
+    auto value = [](int64_t result) {
+      if (NoxGetErrorCode() != 0) {
+        EXPECT_EQ(result, 0);
+      }
+    };
+    auto width = [](int32_t result) {
+      if (NoxGetErrorCode() != 0) {
+        EXPECT_EQ(result, NoxGetErrorCode());
+      }
+    };
+    for (int step = 0; step < 3000; ++step) {
+      const size_t operation = pick(20);
+      SCOPED_TRACE(testing::Message() << "step " << step << ", operation " << operation);
+      switch (operation) {
+        case 0: boolean(NoxOpenPrinterW(pick(2) ? kPrinter : wide(), pick(2) ? kLabelType : number(), number())); break;
+        case 1: boolean(NoxOpenPrinter(narrow(), number(), number())); break;
+        case 2: NoxClosePrinter(); break;
+        case 3: boolean(NoxStartLabel()); break;
+        case 4:
+          if (pick(4) == 0) boolean(NoxEndLabel());
+          break;
+        case 5: {
+          const NOX_HFONT made = pick(2) ? NoxCreateFontW(wide(), number() % 100, number())
+                                         : NoxCreateFont(narrow(), number() % 100, number());
+          value(made);
+          if (made != 0) fonts.push_back(made);
+          break;
+        }
+        case 6: NoxDeleteFont(font()); EXPECT_EQ(NoxGetErrorCode(), 0); break;
+        case 7: value(pick(2) ? NoxGetTextWidthW(font(), wide()) : NoxGetTextHeight(font(), narrow())); break;
+        case 8: boolean(pick(2) ? NoxDrawTextXYW(number(), number(), font(), wide())
+                                : NoxDrawTextXY(number(), number(), font(), narrow())); break;
+        case 9: boolean(NoxDrawLine(number(), number(), number(), number(), number())); break;
+        case 10: boolean(NoxDrawRectangle(number(), number(), number(), number(), number())); break;
+        case 11: boolean(pick(2) ? NoxDrawPictureW(number(), number(), number(), number(), wide())
+                                 : NoxDrawPicture(number(), number(), number(), number(), narrow())); break;
+        case 12: boolean(pick(2) ? NoxSetBarCodeStyleW(int32_t(pick(32)) - 1, pick(2) ? 0 : number(), number() % 8,
+                                                       number() % 8, number(), number() % 100, number(), wide())
+                                 : NoxSetBarCodeStyle(number(), number(), number(), number(), number(), number(),
+                                                      number(), narrow())); break;
+        case 13: boolean(pick(2) ? NoxDrawBarCodeW(number(), number(), number(), number(), wide())
+                                 : NoxDrawBarCode(number(), number(), number(), number(), narrow())); break;
+        case 14: width(pick(2) ? NoxGetBarCodeWidthW(number(), number(), number(), number(), wide())
+                               : NoxGetBarCodeWidth(number(), number(), number(), number(), narrow())); break;
+        case 15: value(pick(2) ? NoxGetLabelWidth() : NoxGetLabelHeight()); break;
+        case 16: NoxSetRotation(number()); break;
+        case 17: NoxCopyLabelToClipboard(); break;
+        case 18: NoxFindPrinters(number()); break;
+        case 19: {
+          char text[64];
+          NoxGetPrinterName(number() % 4, pick(2) ? text : nullptr, number() % 64);
+          NoxGetErrorString(pick(2) ? text : nullptr, number() % 64);
+          break;
+        }
+      }
+    }
+    for (NOX_HFONT made : fonts) NoxDeleteFont(made);
   }
 }
 
