@@ -38,7 +38,9 @@ void SetUpSymbolRecording(gdi::HDC recording, int32_t orientation, SymbolOutcome
 
 int32_t ModuleReduction(int32_t barReduction, int32_t moduleWidth) {
   if (barReduction <= 0) return 0;
-  return int32_t(int64_t(barReduction) * moduleWidth / 100);
+  // Half a module already leaves nothing; held at one module so that no percentage,
+  // however large, wraps round to a negative trim or carries the edges past 32 bits.
+  return int32_t(std::min(int64_t(barReduction) * moduleWidth / 100, int64_t(moduleWidth)));
 }
 
 namespace {
@@ -53,28 +55,29 @@ ModuleMatrix TurnedQuarter(const ModuleMatrix& m) {
   return turned;
 }
 
-void FillModules(gdi::HDC recording, const ModuleDrawing& d, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+// The rectangles are recorded together with one call, as one record.
+void FillModules(std::vector<gdi::RECT>& fills, const ModuleDrawing& d, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const int32_t r = d.reduction;
   const int32_t left = d.quietZone + x0 * d.moduleWidth + r;
   const int32_t right = d.quietZone + x1 * d.moduleWidth - r;
   const int32_t top = d.quietZone + y0 * d.moduleHeight + r;
   const int32_t bottom = d.quietZone + y1 * d.moduleHeight - r;
-  if (left < right && top < bottom) gdi::PatBlt(recording, left, top, right - left, bottom - top, gdi::PATCOPY);
+  if (left < right && top < bottom) fills.push_back(gdi::RECT{left, top, right, bottom});
 }
 
 // With a reduction every dark module is its own rectangle.
-void RecordEachModule(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawing& d) {
+void RecordEachModule(std::vector<gdi::RECT>& fills, const ModuleMatrix& m, const ModuleDrawing& d) {
   for (int32_t y = 0; y < m.height; ++y) {
     const uint8_t* row = m.Row(y);
     for (int32_t x = 0; x < m.width; ++x)
-      if (row[x]) FillModules(recording, d, x, y, x + 1, y + 1);
+      if (row[x]) FillModules(fills, d, x, y, x + 1, y + 1);
   }
 }
 
 // Without one, rectangles may cover several modules and overlap: each dark module not
 // yet covered starts a rectangle as wide as its run in the row, carried down as far as
 // the rows below are dark across all of it.
-void RecordMergedModules(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawing& d) {
+void RecordMergedModules(std::vector<gdi::RECT>& fills, const ModuleMatrix& m, const ModuleDrawing& d) {
   std::vector<uint8_t> covered(m.modules.size(), 0);
   const size_t w = size_t(m.width);
   for (int32_t y = 0; y < m.height; ++y) {
@@ -92,18 +95,21 @@ void RecordMergedModules(gdi::HDC recording, const ModuleMatrix& m, const Module
         if (k < x1) break;
       }
       for (int32_t yy = y; yy < y1; ++yy) std::fill_n(covered.begin() + ptrdiff_t(size_t(yy) * w + size_t(x0)), x1 - x0, 1);
-      FillModules(recording, d, x0, y, x1, y1);
+      FillModules(fills, d, x0, y, x1, y1);
       x = x1 - 1;
     }
   }
 }
 
 void RecordModules(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawing& d) {
+  std::vector<gdi::RECT> fills;
+  fills.reserve(m.modules.size() / 2);
   if (d.reduction == 0) {
-    RecordMergedModules(recording, m, d);
+    RecordMergedModules(fills, m, d);
   } else {
-    RecordEachModule(recording, m, d);
+    RecordEachModule(fills, m, d);
   }
+  gdi::PatBltRects(recording, fills.data(), int32_t(fills.size()), gdi::PATCOPY);
 }
 
 }  // namespace

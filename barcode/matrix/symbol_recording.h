@@ -28,7 +28,8 @@ struct ModuleDrawing {
   bool quarterTurn = false;  // draw the matrix turned a quarter counter-clockwise
 };
 
-// The reduction barReduction percent of a module width gives (trunc(percent x X / 100)).
+// The reduction barReduction percent of a module width gives (trunc(percent x X / 100)),
+// at most X (a trim of half a module or more leaves nothing of it).
 int32_t ModuleReduction(int32_t barReduction, int32_t moduleWidth);
 
 // Records the dark modules as filled rectangles: each one alone when they are reduced,
