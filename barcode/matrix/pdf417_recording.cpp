@@ -62,13 +62,11 @@ int32_t RecordPdf417Symbol(gdi::HDC recording, const SymbolRequest& request, Sym
   } else {
     Pdf417UprightBars(symbol, g, bars);
   }
-  // Bars are pattern fills with the brush selected once.
+  // Bars are pattern fills with the brush selected once, recorded in one call.
   const gdi::HBRUSH brush = gdi::CreateSolidBrush(params.foreColor);
   if (brush == 0) return kMatrixCreateFailed;
   const gdi::HGDIOBJ previousBrush = gdi::SelectObject(recording, brush);
-  for (const gdi::RECT& bar : bars) {
-    gdi::PatBlt(recording, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top, gdi::PATCOPY);
-  }
+  gdi::PatBltRects(recording, bars.data(), int32_t(bars.size()), gdi::PATCOPY);
   if (previousBrush != 0) gdi::SelectObject(recording, previousBrush);
   gdi::DeleteObject(brush);
   return kMatrixOk;

@@ -12,6 +12,47 @@ namespace {
 bool RopUsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
 
 }  // namespace
+
+BOOL PatBltOn(DcObject& dc, const RECT* rects, size_t count, DWORD rop) {
+  if (IsRecording(&dc)) {
+    RecordPatBlt(&dc, rects, count, rop);
+    return 1;
+  }
+  BitmapObject* surface = Surface(&dc);
+  if (!surface) return 0;
+  const uint8_t code = Rop3Code(rop);
+  if (RopUsesSource(code)) return 0;
+  const LOGBRUSH brush = EffectiveBrush(dc.state);
+  if (RopUsesPattern(code) && brush.lbStyle == BS_NULL) return 1;
+  // Mapped a batch at a time into device rectangles (kept between calls: RECTs are
+  // zeroed on construction, which would cost single calls more than the fill).
+  const AxisMapping mx = MappingX(dc.state), my = MappingY(dc.state);
+  constexpr size_t kBatch = 64;
+  static RECT device[kBatch];
+  for (size_t done = 0; done < count; done += kBatch) {
+    const size_t n = std::min(kBatch, count - done);
+    for (size_t i = 0; i < n; ++i) {
+      const RECT& r = rects[done + i];
+      device[i] = MapRect(mx, my, r.left, r.top, r.right, r.bottom);
+    }
+    FillDeviceRects(*surface, device, n, brush.lbColor, code);
+  }
+  return 1;
+}
+
+BOOL FillRectOn(DcObject& dc, const RECT& rect, const LOGBRUSH& brush) {
+  if (IsRecording(&dc)) {
+    Record(&dc, MetaOp::FillRect, {rect.left, rect.top, rect.right, rect.bottom}, RecordedBrush(&dc, brush));
+    return 1;
+  }
+  BitmapObject* surface = Surface(&dc);
+  if (!surface) return 0;
+  if (brush.lbStyle == BS_NULL) return 1;
+  FillDeviceRect(*surface, MapRect(dc.state, rect.left, rect.top, rect.right, rect.bottom), brush.lbColor,
+                 Rop3Code(PATCOPY));
+  return 1;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -19,37 +60,21 @@ using namespace detail;
 BOOL PatBlt(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, DWORD rop) {
   DcObject* dc = FindDc(hdc);
   if (!dc) return 0;
-  if (IsRecording(dc)) {
-    Record(dc, MetaOp::PatBlt, {x, y, width, height, int32_t(rop)});
-    return 1;
-  }
-  BitmapObject* surface = Surface(dc);
-  if (!surface) return 0;
-  const uint8_t code = Rop3Code(rop);
-  if (RopUsesSource(code)) return 0;
-  LOGBRUSH brush = EffectiveBrush(dc->state);
-  if (RopUsesPattern(code) && brush.lbStyle == BS_NULL) return 1;
-  RECT r = MapRect(dc->state, x, y, int32_t(int64_t(x) + width), int32_t(int64_t(y) + height));
-  FillDeviceRect(*surface, r, brush.lbColor, code);
-  return 1;
+  const RECT rect{x, y, int32_t(int64_t(x) + width), int32_t(int64_t(y) + height)};
+  return PatBltOn(*dc, &rect, 1, rop);
+}
+
+BOOL PatBltRects(HDC hdc, const RECT* rects, int32_t count, DWORD rop) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || count < 0 || (!rects && count > 0)) return 0;
+  return PatBltOn(*dc, rects, size_t(count), rop);
 }
 
 int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brushHandle) {
   DcObject* dc = FindDc(hdc);
   BrushObject* brush = Find<BrushObject>(brushHandle);
   if (!dc || !rect || !brush) return 0;
-  if (IsRecording(dc)) {
-    dc->recording->brushes.push_back(brush->brush);
-    Record(dc, MetaOp::FillRect, {rect->left, rect->top, rect->right, rect->bottom},
-           uint32_t(dc->recording->brushes.size() - 1));
-    return 1;
-  }
-  BitmapObject* surface = Surface(dc);
-  if (!surface) return 0;
-  if (brush->brush.lbStyle == BS_NULL) return 1;
-  FillDeviceRect(*surface, MapRect(dc->state, rect->left, rect->top, rect->right, rect->bottom), brush->brush.lbColor,
-                 Rop3Code(PATCOPY));
-  return 1;
+  return FillRectOn(*dc, *rect, brush->brush);
 }
 
 BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t xSrc, int32_t ySrc,

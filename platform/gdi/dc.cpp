@@ -89,8 +89,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     s.pen = object;
   } else if (BrushObject* brush = Find<BrushObject>(object)) {
     if (IsRecording(dc)) {
-      dc->recording->brushes.push_back(brush->brush);
-      Record(dc, MetaOp::SelectBrush, {}, uint32_t(dc->recording->brushes.size() - 1));
+      Record(dc, MetaOp::SelectBrush, {}, RecordedBrush(dc, brush->brush));
     }
     previous = s.brush;
     s.brush = object;

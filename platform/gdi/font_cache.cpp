@@ -186,22 +186,49 @@ std::unique_ptr<RealizedFont> Make(const LOGFONTW& font, int32_t deviceHeight, i
   return std::make_unique<FreeTypeFont>(face, size, resolved.synthesizeBold, resolved.synthesizeItalic, m);
 }
 
+// The last font asked for, which text drawing asks for again and again.
+struct LastRealized {
+  char16_t face[32] = {};
+  bool bold = false, italic = false;
+  int32_t height = 0, width = 0;
+  RealizedFont* font = nullptr;
+
+  bool Matches(const LOGFONTW& f, bool b, bool i, int32_t h, int32_t w) const {
+    return font && b == bold && i == italic && h == height && w == width &&
+           std::equal(face, face + 32, f.lfFaceName);
+  }
+};
+
 }  // namespace
 
 RealizedFont* RealizeFont(const LOGFONTW& font, int32_t deviceHeight, int32_t deviceWidth) {
+  static LastRealized last;
   auto& cache = FreeType::Instance().realized;
   if (deviceHeight == 0) deviceHeight = 16;  // the default cell height
   if (deviceHeight > kMaxPixelHeight || deviceHeight < -kMaxPixelHeight) return nullptr;
   if (deviceWidth < 0 || deviceWidth > kMaxPixelHeight) deviceWidth = 0;
+  const bool bold = font.lfWeight >= 600, italic = font.lfItalic != 0;
+  if (last.Matches(font, bold, italic, deviceHeight, deviceWidth)) return last.font;
   std::u16string face(font.lfFaceName, std::find(font.lfFaceName, font.lfFaceName + 32, u'\0'));
-  RealizedKey key{face, font.lfWeight >= 600, font.lfItalic != 0, deviceHeight, deviceWidth};
+  RealizedKey key{face, bold, italic, deviceHeight, deviceWidth};
   auto it = cache.find(key);
-  if (it != cache.end()) return it->second.get();
-  std::unique_ptr<RealizedFont> made = Make(font, deviceHeight, deviceWidth);
-  if (!made) return nullptr;
-  if (cache.size() >= kMaxRealizedFonts) cache.clear();
-  return cache.emplace(key, std::move(made)).first->second.get();
+  RealizedFont* found = nullptr;
+  if (it != cache.end()) {
+    found = it->second.get();
+  } else {
+    std::unique_ptr<RealizedFont> made = Make(font, deviceHeight, deviceWidth);
+    if (!made) return nullptr;
+    if (cache.size() >= kMaxRealizedFonts) cache.clear();
+    found = cache.emplace(key, std::move(made)).first->second.get();
+  }
+  // Faces compare over all 32 units, so a name is remembered with what follows its end.
+  std::copy(font.lfFaceName, font.lfFaceName + 32, last.face);
+  last.bold = bold;
+  last.italic = italic;
+  last.height = deviceHeight;
+  last.width = deviceWidth;
+  last.font = found;
+  return found;
 }
 
 }  // namespace gdi::detail
-

@@ -31,10 +31,16 @@ struct FontMetrics {
 
 class RealizedFont {
  public:
+  RealizedFont() : serial(++lastSerial) {}
   virtual ~RealizedFont() = default;
+  // Unique for the life of the process, unlike the object's address.
+  const uint64_t serial;
   virtual const FontMetrics& Metrics() const = 0;
   virtual const GlyphImage& Glyph(uint32_t codePoint) = 0;
   virtual const uint8_t* Bits(const GlyphImage& glyph) const = 0;
+
+ private:
+  static inline uint64_t lastSerial = 0;
 };
 
 // The font at a device height (> 0 cell height, < 0 character height, 0 default) and

@@ -280,6 +280,9 @@ constexpr DWORD WHITENESS = 0x00FF0062;
 
 // Rectangles in logical units, through the DC's mapping; both ends clipped to the bitmaps.
 BOOL PatBlt(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, DWORD rop);
+// PatBlt(left, top, right - left, bottom - top, rop) for each rectangle in turn, in one call
+// (and one metafile record); 0 on a bad DC or list.
+BOOL PatBltRects(HDC hdc, const RECT* rects, int32_t count, DWORD rop);
 BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t xSrc, int32_t ySrc,
             DWORD rop);
 int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush);

@@ -3,25 +3,10 @@
 namespace gdi::detail {
 namespace {
 
-// Layout of a handle value: kind (4 bits) | generation (10 bits) | slot index (18 bits).
-constexpr uint32_t kIndexBits = 18;
-constexpr uint32_t kGenerationBits = 10;
-constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
-constexpr uint32_t kGenerationMask = (1u << kGenerationBits) - 1;
-constexpr size_t kMaxSlots = size_t(1) << kIndexBits;
 // Freed slots wait in a queue this long before reuse, which keeps stale handles stale.
 constexpr size_t kReuseDelay = 1024;
 
-uint32_t Pack(ObjectKind kind, uint16_t generation, uint32_t index) {
-  return (uint32_t(kind) << (kIndexBits + kGenerationBits)) | (uint32_t(generation) << kIndexBits) | index;
-}
-
 }  // namespace
-
-HandleTable& HandleTable::Instance() {
-  static HandleTable table;
-  return table;
-}
 
 uint32_t HandleTable::Add(ObjectKind kind, std::unique_ptr<Object> object) {
   if (!object || kind == ObjectKind::None) return 0;
@@ -40,22 +25,7 @@ uint32_t HandleTable::Add(ObjectKind kind, std::unique_ptr<Object> object) {
   if (slot.generation == 0) slot.generation = 1;
   slot.kind = kind;
   slot.object = std::move(object);
-  return Pack(kind, slot.generation, index);
-}
-
-const HandleTable::Slot* HandleTable::Live(uint32_t handle) const {
-  uint32_t index = handle & kIndexMask;
-  uint32_t generation = (handle >> kIndexBits) & kGenerationMask;
-  uint32_t kind = handle >> (kIndexBits + kGenerationBits);
-  if (index >= slots_.size()) return nullptr;
-  const Slot& slot = slots_[index];
-  if (!slot.object || slot.generation != generation || uint32_t(slot.kind) != kind) return nullptr;
-  return &slot;
-}
-
-Object* HandleTable::Find(uint32_t handle, ObjectKind kind) const {
-  const Slot* slot = Live(handle);
-  return slot && slot->kind == kind ? slot->object.get() : nullptr;
+  return (uint32_t(kind) << (kIndexBits + kGenerationBits)) | (uint32_t(slot.generation) << kIndexBits) | index;
 }
 
 ObjectKind HandleTable::KindOf(uint32_t handle) const {

@@ -9,63 +9,28 @@ namespace gdi {
 namespace detail {
 namespace {
 
-// floor(numerator / denominator + 1/2) for any signs; 128 bits so that no product of
-// 32-bit coordinates and extents overflows.
-int64_t RoundDiv(__int128 numerator, __int128 denominator) {
-  if (denominator < 0) {
-    numerator = -numerator;
-    denominator = -denominator;
-  }
-  const __int128 n = 2 * numerator + denominator;
-  const __int128 d = 2 * denominator;
-  __int128 q = n / d;
-  if ((n % d != 0) && (n < 0)) --q;
-  return int64_t(std::clamp<__int128>(q, INT64_MIN / 4, INT64_MAX / 4));
-}
-
-// Device coordinates stay within +-2^30, so sums and differences of two fit in 32 bits.
-int32_t Clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
-
 bool Scaled(const DcState& s) { return s.mapMode != MM_TEXT; }
 
-int32_t MapAxis(int64_t v, int64_t windowOrg, int64_t windowExt, int64_t viewportOrg, int64_t viewportExt,
-                bool scaled) {
-  if (!scaled) return Clamp32(v - windowOrg + viewportOrg);  // 64-bit sum of 32-bit values
-  return Clamp32(RoundDiv(__int128(v - windowOrg) * viewportExt, windowExt) + viewportOrg);
+int32_t ScaleLength(int32_t length, int32_t to, int32_t from) {
+  return Clamp32(ScaleRound(length, std::abs(int64_t(to)), std::abs(int64_t(from))));
 }
 
 }  // namespace
-
-int32_t MapX(const DcState& s, int32_t x) {
-  return MapAxis(x, s.windowOrg.x, s.windowExt.cx, s.viewportOrg.x, s.viewportExt.cx, Scaled(s));
-}
-int32_t MapY(const DcState& s, int32_t y) {
-  return MapAxis(y, s.windowOrg.y, s.windowExt.cy, s.viewportOrg.y, s.viewportExt.cy, Scaled(s));
-}
-
-RECT MapRect(const DcState& s, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  int32_t x0 = MapX(s, left), x1 = MapX(s, right), y0 = MapY(s, top), y1 = MapY(s, bottom);
-  return RECT{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-}
 
 double ScaleX(const DcState& s) { return Scaled(s) ? std::fabs(double(s.viewportExt.cx) / s.windowExt.cx) : 1.0; }
 double ScaleY(const DcState& s) { return Scaled(s) ? std::fabs(double(s.viewportExt.cy) / s.windowExt.cy) : 1.0; }
 
 int32_t LengthToDeviceX(const DcState& s, int32_t length) {
-  if (!Scaled(s)) return length;
-  return Clamp32(RoundDiv(__int128(length) * std::abs(int64_t(s.viewportExt.cx)), std::abs(int64_t(s.windowExt.cx))));
+  return Scaled(s) ? ScaleLength(length, s.viewportExt.cx, s.windowExt.cx) : length;
 }
 int32_t LengthToDeviceY(const DcState& s, int32_t length) {
-  if (!Scaled(s)) return length;
-  return Clamp32(RoundDiv(__int128(length) * std::abs(int64_t(s.viewportExt.cy)), std::abs(int64_t(s.windowExt.cy))));
+  return Scaled(s) ? ScaleLength(length, s.viewportExt.cy, s.windowExt.cy) : length;
 }
 int32_t LengthToLogicalX(const DcState& s, int32_t length) {
-  if (!Scaled(s)) return length;
-  return Clamp32(RoundDiv(__int128(length) * std::abs(int64_t(s.windowExt.cx)), std::abs(int64_t(s.viewportExt.cx))));
+  return Scaled(s) ? ScaleLength(length, s.windowExt.cx, s.viewportExt.cx) : length;
 }
 int32_t LengthToLogicalY(const DcState& s, int32_t length) {
-  if (!Scaled(s)) return length;
-  return Clamp32(RoundDiv(__int128(length) * std::abs(int64_t(s.windowExt.cy)), std::abs(int64_t(s.viewportExt.cy))));
+  return Scaled(s) ? ScaleLength(length, s.windowExt.cy, s.viewportExt.cy) : length;
 }
 
 }  // namespace detail
@@ -141,8 +106,8 @@ BOOL DPtoLP(HDC hdc, POINT* points, int32_t count) {
     if (s.mapMode == MM_TEXT) {
       points[i] = POINT{points[i].x - s.viewportOrg.x + s.windowOrg.x, points[i].y - s.viewportOrg.y + s.windowOrg.y};
     } else {
-      points[i].x = Clamp32(RoundDiv(__int128(int64_t(points[i].x) - s.viewportOrg.x) * s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x);
-      points[i].y = Clamp32(RoundDiv(__int128(int64_t(points[i].y) - s.viewportOrg.y) * s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y);
+      points[i].x = Clamp32(ScaleRound(int64_t(points[i].x) - s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x);
+      points[i].y = Clamp32(ScaleRound(int64_t(points[i].y) - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y);
     }
   }
   return 1;

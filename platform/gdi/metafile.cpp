@@ -13,7 +13,13 @@ using namespace detail;
 HDC CreateMetaFileW(const char16_t* file) {
   if (file != nullptr) return 0;  // memory metafiles only
   HDC hdc = NewDc(DcKind::Metafile, 96, 96, DT_METAFILE);
-  if (DcObject* dc = FindDc(hdc)) dc->recording = std::make_shared<MetafileData>();
+  if (DcObject* dc = FindDc(hdc)) {
+    dc->recording = std::make_shared<MetafileData>();
+    // Room for a bar code's worth of calls, so that recording rarely reallocates.
+    dc->recording->records.reserve(64);
+    dc->recording->args.reserve(256);
+    dc->recording->rects.reserve(1024);
+  }
   return hdc;
 }
 
@@ -56,8 +62,9 @@ class PlaybackObjects {
   std::vector<HGDIOBJ> made_;
 };
 
-void PlayRecord(HDC hdc, const MetafileData& m, const MetaRecord& r, PlaybackObjects& objects, size_t startDepth) {
-  const int32_t* a = r.args;
+void PlayRecord(HDC hdc, DcObject& dc, const MetafileData& m, const MetaRecord& r, PlaybackObjects& objects,
+                size_t startDepth) {
+  const int32_t* a = m.args.data() + r.first;
   switch (r.op) {
     case MetaOp::SetMapMode: SetMapMode(hdc, a[0]); break;
     case MetaOp::SetWindowOrg: SetWindowOrgEx(hdc, a[0], a[1], nullptr); break;
@@ -66,8 +73,7 @@ void PlayRecord(HDC hdc, const MetafileData& m, const MetaRecord& r, PlaybackObj
     case MetaOp::SetViewportExt: SetViewportExtEx(hdc, a[0], a[1], nullptr); break;
     case MetaOp::SaveDC: SaveDC(hdc); break;
     case MetaOp::RestoreDC: {
-      DcObject* dc = FindDc(hdc);
-      const int64_t level = int64_t(dc->saved.size()) + 1 + a[0];
+      const int64_t level = int64_t(dc.saved.size()) + 1 + a[0];
       if (level > int64_t(startDepth)) RestoreDC(hdc, a[0]);
       break;
     }
@@ -82,14 +88,8 @@ void PlayRecord(HDC hdc, const MetafileData& m, const MetaRecord& r, PlaybackObj
     }
     case MetaOp::SelectBrush: objects.Select(CreateBrushIndirect(&m.brushes[r.payload])); break;
     case MetaOp::SelectFont: objects.Select(CreateFontIndirectW(&m.fonts[r.payload])); break;
-    case MetaOp::PatBlt: PatBlt(hdc, a[0], a[1], a[2], a[3], DWORD(a[4])); break;
-    case MetaOp::FillRect: {
-      HBRUSH brush = CreateBrushIndirect(&m.brushes[r.payload]);
-      RECT rect{a[0], a[1], a[2], a[3]};
-      FillRect(hdc, &rect, brush);
-      DeleteObject(brush);
-      break;
-    }
+    case MetaOp::PatBlt: PatBltOn(dc, m.rects.data() + r.payload, r.payloadCount, DWORD(a[0])); break;
+    case MetaOp::FillRect: FillRectOn(dc, RECT{a[0], a[1], a[2], a[3]}, m.brushes[r.payload]); break;
     case MetaOp::Rectangle: Rectangle(hdc, a[0], a[1], a[2], a[3]); break;
     case MetaOp::Ellipse: Ellipse(hdc, a[0], a[1], a[2], a[3]); break;
     case MetaOp::Polygon: Polygon(hdc, m.points.data() + r.payload, int32_t(r.payloadCount)); break;
@@ -121,7 +121,7 @@ BOOL PlayMetaFile(HDC hdc, HMETAFILE metafile) {
   std::shared_ptr<const MetafileData> data = object->data;
   const size_t startDepth = dc->saved.size();
   PlaybackObjects objects(hdc, dc->state);
-  for (const MetaRecord& r : data->records) PlayRecord(hdc, *data, r, objects, startDepth);
+  for (const MetaRecord& r : data->records) PlayRecord(hdc, *dc, *data, r, objects, startDepth);
   return 1;
 }
 

@@ -35,16 +35,14 @@ inline uint64_t FetchBits(const uint8_t* row, int32_t rowBytes, int32_t bitPos) 
     v = __builtin_bswap64(v);
     return shift ? (v << shift) | (uint64_t(row[b + 8]) >> (8 - shift)) : v;
   }
-  uint64_t v = 0;
-  for (int32_t i = 0; i < 8; ++i) {
-    int32_t k = b + i;
-    v = (v << 8) | ((k >= 0 && k < rowBytes) ? row[k] : 0);
-  }
-  if (shift) {
-    int32_t k = b + 8;
-    v = (v << shift) | (uint64_t((k >= 0 && k < rowBytes) ? row[k] : 0) >> (8 - shift));
-  }
-  return v;
+  // Near the row's ends: the bytes inside the row through a zeroed window.
+  uint8_t window[9] = {};
+  const int32_t from = std::max(b, 0), to = std::min(b + 9, rowBytes);
+  if (from < to) std::memcpy(window + (from - b), row + from, size_t(to - from));
+  uint64_t v;
+  std::memcpy(&v, window, 8);
+  v = __builtin_bswap64(v);
+  return shift ? (v << shift) | (uint64_t(window[8]) >> (8 - shift)) : v;
 }
 
 // One row: dest pixels [dx, dx + width) = op(pattern, source pixels from sx, dest).
@@ -94,6 +92,45 @@ void WithRop(uint8_t code, F&& f) {
     case 0x5A: f([](T p, T, T d) { return T(p ^ d); }); break;
     case 0x55: f([](T, T, T d) { return T(~d); }); break;
     default: f([code](T p, T s, T d) { return GenericRop<T>(code, p, s, d); }); break;
+  }
+}
+
+// Pattern operations on one-bit rows [left, right) of rows [top, bottom), already clipped,
+// 32 pixels at a time: the stride is a multiple of 4 bytes, so every word is inside its
+// row and no edge needs a byte-wise path. Bit 31 of a word is its leftmost pixel.
+inline uint32_t LoadBig32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return __builtin_bswap32(v);
+}
+inline void StoreBig32(uint8_t* p, uint32_t v) {
+  v = __builtin_bswap32(v);
+  std::memcpy(p, &v, 4);
+}
+
+constexpr auto kCopyPattern = [](uint32_t pattern, uint32_t, uint32_t) { return pattern; };
+
+template <class Op>
+void PatternRows(BitmapObject& bitmap, const RECT& r, uint32_t pattern, Op op) {
+  const int32_t first = r.left >> 5, last = (r.right - 1) >> 5;
+  const uint32_t head = ~0u >> (r.left & 31);
+  const uint32_t tail = ~0u << (31 - ((r.right - 1) & 31));
+  auto masked = [&](uint8_t* p, uint32_t mask) {
+    const uint32_t d = LoadBig32(p);
+    StoreBig32(p, (d & ~mask) | (op(pattern, 0u, d) & mask));
+  };
+  // The row pointer steps by the stride: the byte stores could alias the bitmap's fields.
+  const size_t stride = size_t(bitmap.stride);
+  uint8_t* row = bitmap.Row(r.top) + 4 * size_t(first);
+  const int32_t middle = last - first - 1;
+  for (int32_t y = r.top; y < r.bottom; ++y, row += stride) {
+    if (middle < 0) {
+      masked(row, head & tail);
+      continue;
+    }
+    masked(row, head);
+    for (int32_t k = 1; k <= middle; ++k) StoreBig32(row + 4 * k, op(pattern, 0u, LoadBig32(row + 4 * k)));
+    masked(row + 4 * (middle + 1), tail);
   }
 }
 
@@ -180,29 +217,33 @@ bool IntersectRects(RECT* r, const RECT& with) {
 
 bool ClipToBitmap(const BitmapObject& bitmap, RECT* r) { return IntersectRects(r, RECT{0, 0, bitmap.width, bitmap.height}); }
 
-void FillDeviceRect(BitmapObject& bitmap, RECT r, COLORREF pattern, uint8_t rop3) {
-  if (!ClipToBitmap(bitmap, &r)) return;
-  const int32_t width = r.right - r.left;
+void FillDeviceRects(BitmapObject& bitmap, const RECT* rects, size_t count, COLORREF pattern, uint8_t rop3) {
   if (bitmap.bitsPerPixel == 1) {
-    uint64_t p = PixelFromColor(1, pattern) ? ~uint64_t(0) : 0;
-    WithRop<uint64_t>(rop3, [&](auto op) {
-      for (int32_t y = r.top; y < r.bottom; ++y) MonoRow(bitmap.Row(y), bitmap.stride, r.left, nullptr, 0, 0, width, p, op);
+    const uint32_t p = PixelFromColor(1, pattern) ? ~0u : 0u;
+    WithRop<uint32_t>(rop3, [&](auto op) {
+      for (size_t i = 0; i < count; ++i) {
+        RECT r = rects[i];
+        if (ClipToBitmap(bitmap, &r)) PatternRows(bitmap, r, p, op);
+      }
     });
     return;
   }
-  uint32_t p = PixelFromColor(24, pattern);
+  const uint32_t p = PixelFromColor(24, pattern);
   WithRop<uint32_t>(rop3, [&](auto op) {
-    for (int32_t y = r.top; y < r.bottom; ++y) ColorRow(bitmap.Row(y), bitmap.bitsPerPixel, r.left, nullptr, width, p, op);
+    for (size_t i = 0; i < count; ++i) {
+      RECT r = rects[i];
+      if (!ClipToBitmap(bitmap, &r)) continue;
+      for (int32_t y = r.top; y < r.bottom; ++y) {
+        ColorRow(bitmap.Row(y), bitmap.bitsPerPixel, r.left, nullptr, r.right - r.left, p, op);
+      }
+    }
   });
 }
 
 void FillRectPixel(BitmapObject& bitmap, RECT r, uint32_t pixel) {
   if (!ClipToBitmap(bitmap, &r)) return;
-  const int32_t width = r.right - r.left;
   if (bitmap.bitsPerPixel == 1) {
-    const uint64_t p = pixel ? ~uint64_t(0) : 0;
-    auto copy = [](uint64_t pat, uint64_t, uint64_t) { return pat; };
-    for (int32_t y = r.top; y < r.bottom; ++y) MonoRow(bitmap.Row(y), bitmap.stride, r.left, nullptr, 0, 0, width, p, copy);
+    PatternRows(bitmap, r, pixel ? ~0u : 0u, kCopyPattern);
     return;
   }
   for (int32_t y = r.top; y < r.bottom; ++y) {
@@ -218,8 +259,7 @@ void FillSpan(BitmapObject& bitmap, int32_t y, int32_t x0, int32_t x1, uint32_t 
   x1 = std::min({x1, bitmap.width, clip.right});
   if (x0 >= x1) return;
   if (bitmap.bitsPerPixel == 1) {
-    uint64_t p = pixel ? ~uint64_t(0) : 0;
-    MonoRow(bitmap.Row(y), bitmap.stride, x0, nullptr, 0, 0, x1 - x0, p, [](uint64_t pat, uint64_t, uint64_t) { return pat; });
+    PatternRows(bitmap, RECT{x0, y, x1, y + 1}, pixel ? ~0u : 0u, kCopyPattern);
     return;
   }
   uint8_t* row = bitmap.Row(y);

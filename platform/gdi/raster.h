@@ -22,8 +22,11 @@ inline bool RopUsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code &
 bool ClipToBitmap(const BitmapObject& bitmap, RECT* r);
 bool IntersectRects(RECT* r, const RECT& with);
 
-// Pattern operations (the pattern is a solid colour) over a device rectangle, clipped.
-void FillDeviceRect(BitmapObject& bitmap, RECT r, COLORREF pattern, uint8_t rop3);
+// Pattern operations (the pattern is a solid colour) over device rectangles, each clipped.
+void FillDeviceRects(BitmapObject& bitmap, const RECT* rects, size_t count, COLORREF pattern, uint8_t rop3);
+inline void FillDeviceRect(BitmapObject& bitmap, RECT r, COLORREF pattern, uint8_t rop3) {
+  FillDeviceRects(bitmap, &r, 1, pattern, rop3);
+}
 // A device rectangle in a pixel value (see PixelFromColor), clipped to the bitmap.
 void FillRectPixel(BitmapObject& bitmap, RECT r, uint32_t pixel);
 // One row of pixels [x0, x1) in a colour, clipped to the bitmap and to clip.

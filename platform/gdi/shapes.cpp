@@ -17,23 +17,28 @@ namespace {
 
 const RECT kNoClip{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
 
-int64_t FloorDiv(int64_t n, int64_t d) {
+// floor(n / d) and ceil(n / d) for any signs, in 64 or 128 bits.
+template <class Wide>
+int64_t FloorDiv(Wide n, Wide d) {
   if (d < 0) n = -n, d = -d;
-  int64_t q = n / d;
-  return (n % d != 0 && n < 0) ? q - 1 : q;
-}
-int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
-int64_t FloorDiv128(__int128 n, __int128 d) {
-  if (d < 0) n = -n, d = -d;
-  __int128 q = n / d;
+  Wide q = n / d;
   if (n % d != 0 && n < 0) --q;
   return int64_t(q);
 }
-int64_t CeilDiv128(__int128 n, __int128 d) {
+template <class Wide>
+int64_t CeilDiv(Wide n, Wide d) {
   if (d < 0) n = -n, d = -d;
-  __int128 q = n / d;
+  Wide q = n / d;
   if (n % d != 0 && n > 0) ++q;
   return int64_t(q);
+}
+
+// u * a + v * b in 64 bits; false when it does not fit (or is INT64_MIN, which could not
+// be negated).
+bool SumOfProducts(int64_t u, int64_t a, int64_t v, int64_t b, int64_t* out) {
+  int64_t p, q;
+  return !__builtin_mul_overflow(u, a, &p) && !__builtin_mul_overflow(v, b, &q) && !__builtin_add_overflow(p, q, out) &&
+         *out != INT64_MIN;
 }
 
 struct Tools {
@@ -67,24 +72,35 @@ RECT Inflate(RECT r, int32_t by) { return RECT{r.left - by, r.top - by, r.right 
 // ---- Ellipses: pixel (x, y) of box [L, R) x [T, B) is inside when its centre lies in
 // the inscribed ellipse: (2x + 1 - L - R)^2 H^2 + (2y + 1 - T - B)^2 W^2 <= W^2 H^2.
 
-// The pixels [x0, x1) of row y inside the ellipse of box r; false when none.
-bool EllipseRow(const RECT& r, int32_t y, int32_t* x0, int32_t* x1) {
-  const __int128 w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+// The pixels [x0, x1) of row y inside the ellipse of box r; false when none. Wide holds
+// w^2 h^2 and w^2 y2^2.
+template <class Wide>
+bool EllipseRowIn(const RECT& r, int32_t y, int32_t* x0, int32_t* x1) {
+  const Wide w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
   if (w <= 0 || h <= 0) return false;
-  const __int128 y2 = 2 * __int128(y) + 1 - r.top - r.bottom;
-  const __int128 room = w * w * (h * h - y2 * y2);  // >= x2^2 h^2
+  const Wide y2 = 2 * Wide(y) + 1 - r.top - r.bottom;
+  const Wide room = w * w * (h * h - y2 * y2);  // >= x2^2 h^2
   if (room < 0) return false;
-  const __int128 hh = h * h;
+  const Wide hh = h * h;
   int64_t m = int64_t(std::sqrt(double(room) / double(hh)));
-  while (m > 0 && __int128(m) * m * hh > room) --m;
-  while (__int128(m + 1) * (m + 1) * hh <= room) ++m;
+  while (m > 0 && Wide(m) * m * hh > room) --m;
+  while (Wide(m + 1) * (m + 1) * hh <= room) ++m;
   // |2x + 1 - L - R| <= m
   const int64_t sum = int64_t(r.left) + r.right - 1;
-  int64_t first = CeilDiv(sum - m, 2), last = FloorDiv(sum + m, 2);
+  int64_t first = CeilDiv<int64_t>(sum - m, 2), last = FloorDiv<int64_t>(sum + m, 2);
   if (first > last) return false;
   *x0 = int32_t(first);
   *x1 = int32_t(last + 1);
   return true;
+}
+
+// Boxes and rows within 2^15 keep every product under 2^62: 64 bits suffice.
+bool EllipseRow(const RECT& r, int32_t y, int32_t* x0, int32_t* x1) {
+  constexpr int64_t kSmall = int64_t(1) << 15;
+  const int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+  const int64_t y2 = 2 * int64_t(y) + 1 - r.top - r.bottom;
+  if (w < kSmall && h < kSmall && y2 > -2 * kSmall && y2 < 2 * kSmall) return EllipseRowIn<int64_t>(r, y, x0, x1);
+  return EllipseRowIn<__int128>(r, y, x0, x1);
 }
 
 // Fills the ellipse of outer, painting the part outside the ellipse of inner with the
@@ -110,26 +126,80 @@ void FillEllipse(BitmapObject& b, const RECT& outer, const RECT& inner, bool rin
 
 // ---- Polygons: even-odd fill of the pixels whose centres lie inside ---------------------
 
+// One edge a-c over the rows [top, bottom) whose centres it crosses. Its crossing column,
+// the first pixel whose centre is at or right of the crossing, is
+// ceil(X - 1/2) = ceil(n / d) with n = (2 ax - 1) dy + (2 y + 1 - 2 ay) dx and d = 2 dy;
+// n grows by 2 dx a row, so the quotient and remainder are carried exactly from row to row
+// and only the first row divides.
+struct EdgeWalk {
+  int32_t top = 0, bottom = 0;
+  int64_t column = 0;     // ceil(n / d) at the current row (n, d signed so that d > 0)
+  int64_t remainder = 0;  // column * d - n, in [0, d)
+  int64_t divisor = 0;    // d
+  int64_t stepColumns = 0, stepRemainder = 0;  // 2 dx = stepColumns * d + stepRemainder, 0 <= stepRemainder < d
+
+  void Next() {
+    column += stepColumns;
+    remainder -= stepRemainder;
+    if (remainder < 0) {
+      remainder += divisor;
+      ++column;
+    }
+  }
+};
+
+template <class Wide>
+void StartColumn(Wide n, int64_t d, EdgeWalk* e) {
+  e->column = CeilDiv<Wide>(n, Wide(d));
+  e->remainder = int64_t(Wide(e->column) * d - n);
+}
+
+// The walk of edge a-c from row `first` (inside its rows) to `bottom`.
+EdgeWalk StartEdge(const POINT& a, const POINT& c, int32_t first, int32_t bottom) {
+  int64_t dy = int64_t(c.y) - a.y, dx = int64_t(c.x) - a.x;
+  const int64_t u = 2 * int64_t(a.x) - 1, v = 2 * int64_t(first) + 1 - 2 * int64_t(a.y);
+  if (dy < 0) dy = -dy, dx = -dx;  // -n = u (-dy) + v (-dx): n and d change sign together
+  EdgeWalk e;
+  e.top = first;
+  e.bottom = bottom;
+  e.divisor = 2 * dy;
+  e.stepColumns = FloorDiv<int64_t>(2 * dx, e.divisor);
+  e.stepRemainder = 2 * dx - e.stepColumns * e.divisor;
+  int64_t n;
+  if (SumOfProducts(u, dy, v, dx, &n)) StartColumn<int64_t>(n, e.divisor, &e);
+  else StartColumn<__int128>(__int128(u) * dy + __int128(v) * dx, e.divisor, &e);
+  return e;
+}
+
 void FillPolygon(BitmapObject& b, const std::vector<POINT>& p, uint32_t pixel) {
   if (p.size() < 3) return;
   int32_t minY = p[0].y, maxY = p[0].y;
   for (const POINT& q : p) minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
   minY = std::max(minY, 0);
   maxY = std::min(maxY, b.height);
-  std::vector<int64_t> xs;
-  xs.reserve(p.size());
+  static std::vector<EdgeWalk> edges;  // reused between calls
+  static std::vector<int64_t> xs;
+  edges.clear();
+  for (size_t i = 0; i < p.size(); ++i) {
+    const POINT& a = p[i];
+    const POINT& c = p[i + 1 < p.size() ? i + 1 : 0];
+    // Row y's centre y + 1/2 crosses the edge when exactly one end lies at or above y.
+    const int32_t top = std::max(std::min(a.y, c.y), minY), bottom = std::min(std::max(a.y, c.y), maxY);
+    if (top < bottom) edges.push_back(StartEdge(a, c, top, bottom));
+  }
   for (int32_t y = minY; y < maxY; ++y) {
     xs.clear();
-    for (size_t i = 0; i < p.size(); ++i) {
-      const POINT& a = p[i];
-      const POINT& c = p[(i + 1) % p.size()];
-      if ((a.y <= y) == (c.y <= y)) continue;  // the row centre y + 1/2 does not cross this edge
-      // First pixel whose centre is at or right of the crossing: ceil(X - 1/2).
-      const __int128 dy = int64_t(c.y) - a.y;
-      const __int128 num = (2 * __int128(a.x) - 1) * dy + (2 * __int128(y) + 1 - 2 * __int128(a.y)) * (int64_t(c.x) - a.x);
-      xs.push_back(CeilDiv128(num, 2 * dy));
+    for (EdgeWalk& e : edges) {
+      if (y < e.top || y >= e.bottom) continue;
+      xs.push_back(e.column);
+      e.Next();
     }
-    std::sort(xs.begin(), xs.end());
+    // Convex shapes (the common case) cross each row twice.
+    if (xs.size() == 2) {
+      if (xs[1] < xs[0]) std::swap(xs[0], xs[1]);
+    } else {
+      std::sort(xs.begin(), xs.end());
+    }
     for (size_t i = 0; i + 1 < xs.size(); i += 2) {
       int32_t x0 = int32_t(std::clamp<int64_t>(xs[i], INT32_MIN, INT32_MAX));
       int32_t x1 = int32_t(std::clamp<int64_t>(xs[i + 1], INT32_MIN, INT32_MAX));
@@ -165,8 +235,12 @@ void ThinLine(BitmapObject& bm, POINT a, POINT b, uint32_t pixel) {
     first = std::max<int64_t>(first, major0 - majorLimit + 1);
     last = std::min<int64_t>(last, major0 + 1);
   }
+  // Under 2^30 steps and minor delta, 2 k delta + steps fits in 64 bits.
+  constexpr int64_t kNarrow = int64_t(1) << 30;
+  const bool narrow = steps <= kNarrow && minorDelta >= -kNarrow && minorDelta <= kNarrow;
   for (int64_t k = first; k < last; ++k) {
-    const int64_t minor = minor0 + FloorDiv128(2 * __int128(k) * minorDelta + steps, 2 * __int128(steps));
+    const int64_t minor = minor0 + (narrow ? FloorDiv<int64_t>(2 * k * minorDelta + steps, 2 * steps)
+                                           : FloorDiv<__int128>(2 * __int128(k) * minorDelta + steps, 2 * __int128(steps)));
     if (minor < 0 || minor >= minorLimit) continue;
     const int64_t major = major0 + k * majorStep;
     WritePixel(bm, int32_t(xMajor ? major : minor), int32_t(xMajor ? minor : major), pixel);
@@ -296,8 +370,10 @@ BOOL Polygon(HDC hdc, const POINT* points, int32_t count) {
   BitmapObject* b = Surface(dc);
   if (!b) return 0;
   const Tools t = ToolsOf(*dc, *b);
-  std::vector<POINT> device(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) device[size_t(i)] = MapPoint(dc->state, points[i]);
+  static std::vector<POINT> device;  // reused between calls
+  device.resize(size_t(count));
+  const AxisMapping mx = MappingX(dc->state), my = MappingY(dc->state);
+  for (int32_t i = 0; i < count; ++i) device[size_t(i)] = POINT{mx.Map(points[i].x), my.Map(points[i].y)};
   if (t.brush) FillPolygon(*b, device, t.brushPixel);
   if (t.pen) {
     for (size_t i = 0; i < device.size(); ++i) StrokeLine(*b, device[i], device[(i + 1) % device.size()], t);

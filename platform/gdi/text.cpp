@@ -149,14 +149,70 @@ struct LineRequest {
   RECT clip = kNoClip;
 };
 
+// Rendered lines, kept so that drawing the same text in the same font again (the digits
+// of one bar code after another) reuses the image instead of composing its glyphs.
+struct RenderedLine {
+  uint64_t font = 0;  // RealizedFont::serial; 0 for an empty slot
+  bool underline = false, strikeOut = false;
+  std::vector<uint32_t> text;
+  std::vector<int32_t> advances;  // the caller's device advances, empty for the font's own
+  int32_t extent = 0;
+  bool drawable = false;  // false when the image would have been unreasonably large
+  LineMask image;
+
+  bool Matches(const RealizedFont& f, const LOGFONTW& logical, const LineRequest& line) const {
+    return font == f.serial && underline == (logical.lfUnderline != 0) && strikeOut == (logical.lfStrikeOut != 0) &&
+           Same(text, line.text, line.count) && Same(advances, line.dx, line.dx ? line.count : 0);
+  }
+  // Empty lists may come as null pointers, which the standard algorithms must not see.
+  template <class T>
+  static bool Same(const std::vector<T>& kept, const T* values, size_t count) {
+    return kept.size() == count && (count == 0 || std::equal(kept.begin(), kept.end(), values));
+  }
+  template <class T>
+  static void Keep(std::vector<T>& kept, const T* values, size_t count) {
+    kept.clear();
+    if (count > 0) kept.assign(values, values + count);
+  }
+};
+
+constexpr size_t kRenderedLines = 16;
+constexpr size_t kLargestKeptImage = size_t(1) << 18;  // bytes; larger images are not kept
+
+// The line's image, from the cache or rendered into the oldest slot.
+RenderedLine& LineImage(RealizedFont& font, const LOGFONTW& logical, const LineRequest& line) {
+  static RenderedLine cache[kRenderedLines];
+  static size_t next = 0;
+  static std::vector<int64_t> pen;  // reused between calls
+  for (RenderedLine& cached : cache) {
+    if (cached.Matches(font, logical, line)) return cached;
+  }
+  RenderedLine& slot = cache[next];
+  next = (next + 1) % kRenderedLines;
+  slot.font = font.serial;
+  slot.underline = logical.lfUnderline != 0;
+  slot.strikeOut = logical.lfStrikeOut != 0;
+  RenderedLine::Keep(slot.text, line.text, line.count);
+  RenderedLine::Keep(slot.advances, line.dx, line.dx ? line.count : 0);
+  slot.extent = LayOut(font, line.text, line.count, line.dx, pen);
+  slot.drawable = RenderLine(font, logical, line.text, line.count, pen, slot.extent, &slot.image);
+  return slot;
+}
+
+// Frees a slot whose image is too large to keep.
+void ReleaseIfLarge(RenderedLine& line) {
+  if (line.image.mask.bits.size() <= kLargestKeptImage) return;
+  line.font = 0;
+  std::vector<uint8_t>().swap(line.image.mask.bits);
+}
+
 // Draws one line; returns its advance in device pixels.
 int32_t DrawLine(DcObject& dc, BitmapObject& surface, RealizedFont& font, const LOGFONTW& logical,
                  const LineRequest& line) {
-  static std::vector<int64_t> pen;  // reused between calls
-  static LineMask turned;
-  LineMask lineMask;
+  static LineMask turned;  // reused between calls
+  RenderedLine& rendered = LineImage(font, logical, line);
   const FontMetrics& m = font.Metrics();
-  const int32_t extent = LayOut(font, line.text, line.count, line.dx, pen);
+  const int32_t extent = rendered.extent;
   int32_t u0 = 0, v0 = 0;
   if ((line.align & TA_CENTER) == TA_CENTER) u0 = -extent / 2;
   else if (line.align & TA_RIGHT) u0 = -extent;
@@ -167,7 +223,8 @@ int32_t DrawLine(DcObject& dc, BitmapObject& surface, RealizedFont& font, const 
     RECT box = TurnedBox(q, line.ref, u0, v0, extent, m.height);
     if (IntersectRects(&box, line.clip)) FillDeviceRect(surface, box, dc.state.bkColor, 0xF0);
   }
-  if (!RenderLine(font, logical, line.text, line.count, pen, extent, &lineMask)) return extent;
+  if (!rendered.drawable) return extent;
+  const LineMask& lineMask = rendered.image;
   const BitmapObject* mask = &lineMask.mask;
   if (q != 0) {
     const bool swap = q != 2;
@@ -177,6 +234,7 @@ int32_t DrawLine(DcObject& dc, BitmapObject& surface, RealizedFont& font, const 
   }
   RECT at = TurnedBox(q, line.ref, u0 + lineMask.inkLeft, v0, lineMask.mask.width, lineMask.mask.height);
   PaintMask(surface, at.left, at.top, *mask, dc.state.textColor, line.clip);
+  ReleaseIfLarge(rendered);
   return extent;
 }
 
@@ -284,7 +342,8 @@ BOOL ExtTextOutW(HDC hdc, int32_t x, int32_t y, UINT options, const RECT* rect, 
   static std::vector<uint32_t> codes;
   Decode(text, length, codes);
   // Caller's advances, per UTF-16 unit, as device pixels from the running logical sum.
-  std::vector<int32_t> advances;
+  static std::vector<int32_t> advances;  // reused between calls
+  advances.clear();
   if (dx) {
     int64_t sum = 0;
     int32_t previous = 0;

@@ -173,6 +173,54 @@ TEST(PatBlt, FillsClipsAndUsesTheBrush) {
   EXPECT_EQ(c.BlackBounds().top, 1);
 }
 
+TEST(PatBlt, ARectangleListEqualsOneCallPerRectangleDrawnOrRecorded) {
+  // Overlapping rectangles (some empty or reversed) with inverting operations show the
+  // order too; more than one batch of them, on one-bit and colour surfaces, through a
+  // scaling mapping, drawn directly and played from a recording.
+  std::mt19937 random(3);
+  std::vector<RECT> rects(150);
+  for (RECT& r : rects) {
+    r.left = int32_t(random() % 120) - 10;
+    r.top = int32_t(random() % 60) - 5;
+    r.right = r.left + int32_t(random() % 40) - 5;
+    r.bottom = r.top + int32_t(random() % 25) - 3;
+  }
+  struct Case {
+    DWORD rop;
+    int32_t brush;
+  };
+  const Case cases[] = {{PATCOPY, BLACK_BRUSH}, {PATINVERT, WHITE_BRUSH}, {DSTINVERT, NULL_BRUSH}};
+  for (uint32_t bitsPerPixel : {1u, 24u}) {
+    for (const Case& k : cases) {
+      Canvas separate(80, 36, bitsPerPixel), listed(80, 36, bitsPerPixel), played(80, 36, bitsPerPixel);
+      for (const Canvas* c : {&separate, &listed, &played}) {
+        SetMapMode(c->dc(), MM_ANISOTROPIC);
+        SetWindowExtEx(c->dc(), 100, 50, nullptr);
+        SetViewportExtEx(c->dc(), 80, 36, nullptr);
+        SelectObject(c->dc(), GetStockObject(k.brush));
+      }
+      for (const RECT& r : rects) PatBlt(separate.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, k.rop);
+      EXPECT_EQ(PatBltRects(listed.dc(), rects.data(), int32_t(rects.size()), k.rop), 1);
+      HDC recorder = CreateMetaFileW(nullptr);
+      SelectObject(recorder, GetStockObject(k.brush));
+      PatBltRects(recorder, rects.data(), 75, k.rop);
+      PatBltRects(recorder, rects.data() + 75, int32_t(rects.size()) - 75, k.rop);
+      HMETAFILE metafile = CloseMetaFile(recorder);
+      EXPECT_EQ(PlayMetaFile(played.dc(), metafile), 1);
+      DeleteMetaFile(metafile);
+      EXPECT_NE(separate.BlackCount(), 0);
+      EXPECT_EQ(listed.Art(), separate.Art()) << bitsPerPixel << " bits, rop " << std::hex << k.rop;
+      EXPECT_EQ(played.Art(), separate.Art()) << bitsPerPixel << " bits, rop " << std::hex << k.rop;
+    }
+  }
+  Canvas c(4, 4);
+  EXPECT_EQ(PatBltRects(c.dc(), nullptr, 1, PATCOPY), 0);
+  EXPECT_EQ(PatBltRects(c.dc(), rects.data(), -1, PATCOPY), 0);
+  EXPECT_EQ(PatBltRects(0, rects.data(), 1, PATCOPY), 0);
+  EXPECT_EQ(PatBltRects(c.dc(), nullptr, 0, PATCOPY), 1);
+  EXPECT_EQ(PatBltRects(c.dc(), rects.data(), 1, SRCCOPY), 0) << "no source";
+}
+
 TEST(FillRect, ExcludesRightAndBottomAndWorksOnColour) {
   Canvas c(10, 10), colour(10, 10, 24);
   RECT r{2, 3, 6, 8};

@@ -1,6 +1,10 @@
 // Rectangles, lines, ellipses and polygons, pixel by pixel; and the mapping they go through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/canvas.h"
 
@@ -159,6 +163,41 @@ TEST(Mapping, LogicalRectangleThroughPositiveAndNegativeExtents) {
   }
 }
 
+TEST(Mapping, RoundsHalvesUpwardForEveryExtentAndOrigin) {
+  // round(v) = floor(v + 1/2) of (x - window origin) * viewport extent / window extent,
+  // plus the viewport origin, checked exactly in 128 bits; the extents straddle the size
+  // up to which the products fit in 64 bits.
+  auto expected = [](int64_t x, int64_t windowOrg, int64_t windowExt, int64_t viewportOrg, int64_t viewportExt) {
+    __int128 n = 2 * __int128(x - windowOrg) * viewportExt + windowExt, d = 2 * __int128(windowExt);
+    if (d < 0) n = -n, d = -d;
+    __int128 q = n / d;
+    if (n % d != 0 && n < 0) --q;
+    return int32_t(std::clamp<__int128>(q + viewportOrg, INT32_MIN / 2, INT32_MAX / 2));
+  };
+  const int32_t viewportExtents[] = {1, 3, 599, -600, (1 << 29) - 1, 1 << 29, (1 << 29) + 1, -(1 << 29) - 1, INT32_MAX, INT32_MIN};
+  const int32_t windowExtents[] = {1, -1, 2, 7, 5000, -5000, 1 << 30, INT32_MIN, INT32_MAX};
+  const int32_t coordinates[] = {0, 1, -1, 2499, 2500, -2501, 1 << 29, -(1 << 30), INT32_MAX, INT32_MIN};
+  Canvas c(4, 4);
+  SetMapMode(c.dc(), MM_ANISOTROPIC);
+  for (int32_t ve : viewportExtents) {
+    for (int32_t we : windowExtents) {
+      SetWindowExtEx(c.dc(), we, we, nullptr);
+      SetViewportExtEx(c.dc(), ve, ve, nullptr);
+      SetWindowOrgEx(c.dc(), -7, INT32_MAX, nullptr);
+      SetViewportOrgEx(c.dc(), 3, -11, nullptr);
+      for (int32_t x : coordinates) {
+        POINT p{x, x};
+        ASSERT_EQ(LPtoDP(c.dc(), &p, 1), 1);
+        EXPECT_EQ(p.x, expected(x, -7, we, 3, ve)) << x << " * " << ve << " / " << we;
+        EXPECT_EQ(p.y, expected(x, INT32_MAX, we, -11, ve)) << x << " * " << ve << " / " << we;
+        POINT back{x, x};
+        ASSERT_EQ(DPtoLP(c.dc(), &back, 1), 1);
+        EXPECT_EQ(back.x, expected(x, 3, ve, -7, we)) << x << " * " << we << " / " << ve;
+      }
+    }
+  }
+}
+
 TEST(Mapping, TextModeIgnoresExtentsAndZeroExtentsAreRefused) {
   Canvas c(10, 10);
   SIZE previous;
@@ -293,6 +332,45 @@ TEST(Shapes, PolygonCoversPixelsWhoseCentresAreInside) {
   EXPECT_EQ(c.BlackBounds().right, 6);
   EXPECT_EQ(Polygon(c.dc(), nullptr, 4), 0);
   EXPECT_EQ(Polygon(c.dc(), square, 1), 0);
+}
+
+TEST(Shapes, PolygonsOfAnySizeFillThePixelsOfAnEvenOddCrossingCount) {
+  // A pixel is inside when an odd number of edges cross its row's centre at or left of
+  // its own centre; crossings are compared exactly, whatever the size of the polygon.
+  auto inside = [](const std::vector<POINT>& p, int32_t x, int32_t y) {
+    bool odd = false;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const POINT& a = p[i];
+      const POINT& c = p[(i + 1) % p.size()];
+      if ((a.y <= y) == (c.y <= y)) continue;
+      // crossing X <= x + 1/2, times 2 dy: 2 ax dy + (2 y + 1 - 2 ay) dx <= (2 x + 1) dy
+      const __int128 dy = int64_t(c.y) - a.y, dx = int64_t(c.x) - a.x;
+      const __int128 lhs = 2 * __int128(a.x) * dy + (2 * __int128(y) + 1 - 2 * __int128(a.y)) * dx;
+      const __int128 rhs = (2 * __int128(x) + 1) * dy;
+      if (dy > 0 ? lhs <= rhs : lhs >= rhs) odd = !odd;
+    }
+    return odd;
+  };
+  std::mt19937 random(11);
+  const int32_t spans[] = {40, 5000, 1 << 20, 1 << 30};
+  Canvas c(61, 43);
+  SelectObject(c.dc(), GetStockObject(NULL_PEN));
+  SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
+  for (int32_t span : spans) {
+    for (int k = 0; k < 60; ++k) {
+      std::vector<POINT> p(size_t(3 + k % 5));
+      for (POINT& q : p) {
+        const int64_t near = int64_t(random() % 90) - 15;  // a corner near the bitmap or far out
+        q.x = int32_t(random() % 3 ? near : near + int64_t(random() % uint32_t(span)) - span / 2);
+        q.y = int32_t(random() % 3 ? near / 2 : near + int64_t(random() % uint32_t(span)) - span / 2);
+      }
+      c.Clear();
+      ASSERT_EQ(Polygon(c.dc(), p.data(), int32_t(p.size())), 1);
+      for (int32_t y = 0; y < c.height(); ++y)
+        for (int32_t x = 0; x < c.width(); ++x)
+          ASSERT_EQ(c.Black(x, y), inside(p, x, y)) << "span " << span << " polygon " << k << " pixel " << x << "," << y;
+    }
+  }
 }
 
 TEST(Pixels, SetAndGetThroughTheMappingAndOutside) {

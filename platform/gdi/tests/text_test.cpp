@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/font_resolver.h"
 #include "platform/gdi/gdi.h"
@@ -444,6 +447,44 @@ TEST(Text, CallerAdvancesPlaceEachCharacter) {
   EXPECT_EQ(spaced.BlackCount(), natural.BlackCount());
   EXPECT_GE(spaced.BlackBounds().right, 210) << "the third I starts 200 dots in";
   EXPECT_LT(natural.BlackBounds().right, 10 + size.cx + 2);
+}
+
+TEST(Text, ALineDrawnAgainIsTheSameAndDiffersFromEveryVariant) {
+  // Each variant differs in one thing: face, size, weight, slant, underline, turn, spacing
+  // or text. Drawn twice in a row and again after all the others, it must repeat its
+  // pixels; no two variants may look alike.
+  struct Variant {
+    LOGFONTW font;
+    const char16_t* text;
+    bool spaced;
+  };
+  const Variant variants[] = {
+      {Font(u"Arial", 40), u"400638", false},
+      {Font(u"Arial", 40), u"400639", false},
+      {Font(u"Arial", 40), u"400638", true},
+      {Font(u"Arial", 41), u"400638", false},
+      {Font(u"Arial", 40, FW_BOLD), u"400638", false},
+      {Font(u"Arial", 40, FW_NORMAL, true), u"400638", false},
+      {Font(u"Arial", 40, FW_NORMAL, false, true), u"400638", false},
+      {Font(u"Arial", 40, FW_NORMAL, false, false, 900), u"400638", false},
+      {Font(u"Times New Roman", 40), u"400638", false},
+  };
+  const int32_t advances[] = {25, 27, 24, 30, 25, 26};
+  auto draw = [&](const Variant& v) {
+    Canvas c(200, 200);
+    Selected s(c.dc(), v.font);
+    EXPECT_EQ(ExtTextOutW(c.dc(), 30, 60, 0, nullptr, v.text, 6, v.spaced ? advances : nullptr), 1);
+    return c.Art();
+  };
+  std::vector<std::string> first;
+  for (const Variant& v : variants) {
+    first.push_back(draw(v));
+    EXPECT_EQ(draw(v), first.back());
+  }
+  for (size_t i = 0; i < std::size(variants); ++i) {
+    EXPECT_EQ(draw(variants[i]), first[i]) << "variant " << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << "variants " << j << " and " << i;
+  }
 }
 
 TEST(Text, MetricsAndExtentsComeBackInLogicalUnits) {
