@@ -1138,6 +1138,10 @@ TEST_F(ExportRobustness, LongPrinterNames) {
     Enter(State::NoPrinter);
     const NOX_BOOL opened = NoxOpenPrinterW(wideName.c_str(), kLabelType, 1);
     EXPECT_EQ(opened, NoxGetErrorCode() == 0 ? 1 : 0);
+    // A name the list holds whole opens, its form and pages stored under a shortened file name.
+    if (index == 0) {
+      EXPECT_EQ(opened, 1) << NoxGetErrorCode();
+    }
     if (opened == 1) {
       EXPECT_EQ(NoxStartLabel(), 1);
       const NOX_BOOL printed = NoxEndLabel();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/text/codepage.h"
@@ -47,7 +48,18 @@ std::string SafeFileName(const std::u16string& text) {
       name += kHex[c & 15];
     }
   }
-  return name.empty() ? std::string("%") : name;
+  if (name.empty()) return "%";
+  if (name.size() <= kMaxSafeFileName) return name;
+  // Too long for a file name (255 bytes): keep a readable prefix and make it unique with
+  // a hash of the whole text, so the same long name always finds the same file.
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  name.resize(kMaxSafeFileName - 17);
+  if (name.size() >= 2 && name[name.size() - 1] == '%') name.pop_back();
+  if (name.size() >= 2 && name[name.size() - 2] == '%') name.resize(name.size() - 2);
+  name += '~';
+  for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(hash >> shift) & 15];
+  return name;
 }
 
 bool MakeDirectories(const std::string& path) {

@@ -13,7 +13,9 @@ std::string TemporaryFolder();
 
 // A file name standing for text: ASCII letters, digits, blanks, '-' and '_' kept,
 // every other byte of its UTF-8 form written as %XX. Never empty, never "." or "..",
-// never containing '/'.
+// never containing '/'. A name that would pass kMaxSafeFileName bytes (so that
+// ".txt" still fits a file name) is cut and ends in '~' and a hash of the whole text.
+constexpr size_t kMaxSafeFileName = 200;
 std::string SafeFileName(const std::u16string& text);
 
 // Creates path and its missing parents. Returns false (errno set) on failure.

@@ -93,6 +93,19 @@ TEST_F(Printers, PrinterNamesNeverLeaveTheSpoolFolder) {
   }
 }
 
+TEST_F(Printers, LongNamesMakeShortDistinctFileNames) {
+  const std::u16string a = u"NOX " + std::u16string(300, u'\u00e9') + u"a";
+  const std::u16string b = u"NOX " + std::u16string(300, u'\u00e9') + u"b";
+  for (const std::u16string& name : {a, b}) {
+    const std::string file = SafeFileName(name);
+    EXPECT_LE(file.size(), kMaxSafeFileName);
+    EXPECT_EQ(file, SafeFileName(name));  // the same name finds the same file in every process
+    EXPECT_EQ(file.find('/'), std::string::npos);
+  }
+  EXPECT_NE(SafeFileName(a), SafeFileName(b));
+  EXPECT_EQ(SafeFileName(u"NOX Label Preview"), "NOX Label Preview");
+}
+
 TEST_F(Printers, OpenAndCloseCheckTheirArguments) {
   HANDLE printer = 77;
   EXPECT_FALSE(OpenPrinterW(u"No Such Printer", &printer, nullptr));
