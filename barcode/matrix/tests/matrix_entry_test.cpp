@@ -264,20 +264,20 @@ TEST(MatrixEntryTest, BarReductionTrimsEveryDarkModule) {
 
 // A module or more off every side leaves no dark module at all, however large the
 // percentage and the module width (X = 127 or 254 here: the percentage of it passes 32 bits).
-TEST(MatrixEntryTest, BarReductionOfHalfAModuleOrMoreLeavesNothing) {
+TEST(MatrixEntryTest, BarReductionOfAModuleOrMoreLeavesNothing) {
   for (const int32_t type : {kDataMatrix, kQrCode})
     for (const int32_t xUnit : {50, 100})
-    for (const int32_t reduction : {100, 1000000, INT32_MAX}) {
-      auto p = NewParams(type, 0);
-      SetText(*p, u"123456");
-      p->xUnit = xUnit;
-      p->barReduction = reduction;
-      Canvas canvas(60, 60);
-      const gdi::RECT area{0, 0, 20000, 20000};
-      DrawMatrixBarcode(canvas.Dc(), &area, p.get(), 1, 300, 300);
-      EXPECT_EQ(p->result, kMatrixOk) << type << " " << xUnit << " " << reduction;
-      EXPECT_TRUE(Blank(canvas)) << type << " " << xUnit << " " << reduction;
-    }
+      for (const int32_t reduction : {100, 1000000, INT32_MAX}) {
+        auto p = NewParams(type, 0);
+        SetText(*p, u"123456");
+        p->xUnit = xUnit;
+        p->barReduction = reduction;
+        Canvas canvas(60, 60);
+        const gdi::RECT area{0, 0, 20000, 20000};
+        DrawMatrixBarcode(canvas.Dc(), &area, p.get(), 1, 300, 300);
+        EXPECT_EQ(p->result, kMatrixOk) << type << " " << xUnit << " " << reduction;
+        EXPECT_TRUE(Blank(canvas)) << type << " " << xUnit << " " << reduction;
+      }
 }
 
 // Orientation -1 turns the symbol half round; 1 turns Data Matrix a quarter and leaves
