@@ -1,5 +1,6 @@
 // PatBlt, BitBlt and FillRect through the DCs' mappings.
 #include <algorithm>
+#include <array>
 
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/metafile_recorder.h"
@@ -10,6 +11,51 @@ namespace detail {
 namespace {
 
 bool RopUsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
+
+// The device coordinates of recently mapped logical ones along a scaled axis. A bar code
+// puts many rectangles on few distinct edges (module boundaries), so most of a run's
+// coordinates are found here instead of divided again; the values are AxisMapping's.
+class RecentlyMapped {
+ public:
+  explicit RecentlyMapped(const AxisMapping& axis) : axis_(axis) {
+    keys_.fill(0);
+    values_.fill(axis.Map(0));
+  }
+  int32_t Map(int32_t v) {
+    const size_t slot = (uint32_t(v) * 2654435769u) >> (32 - kSlotBits);  // Fibonacci hashing
+    if (keys_[slot] != v) {
+      keys_[slot] = v;
+      values_[slot] = axis_.Map(v);
+    }
+    return values_[slot];
+  }
+
+ private:
+  static constexpr int kSlotBits = 6;
+  AxisMapping axis_;
+  std::array<int32_t, size_t(1) << kSlotBits> keys_, values_;
+};
+
+// Worth setting up a RecentlyMapped pair from this many rectangles on.
+constexpr size_t kRememberFrom = 64;
+
+// Maps the rectangles a batch at a time into device rectangles (kept between calls: RECTs
+// are zeroed on construction, which would cost single calls more than the fill) and fills
+// them.
+template <class Axis>
+void FillMapped(BitmapObject& surface, const RECT* rects, size_t count, Axis& mx, Axis& my, COLORREF color,
+                uint8_t code) {
+  constexpr size_t kBatch = 64;
+  static RECT device[kBatch];
+  for (size_t done = 0; done < count; done += kBatch) {
+    const size_t n = std::min(kBatch, count - done);
+    for (size_t i = 0; i < n; ++i) {
+      const RECT& r = rects[done + i];
+      device[i] = MapRect(mx, my, r.left, r.top, r.right, r.bottom);
+    }
+    FillDeviceRects(surface, device, n, color, code);
+  }
+}
 
 }  // namespace
 
@@ -24,18 +70,12 @@ BOOL PatBltOn(DcObject& dc, const RECT* rects, size_t count, DWORD rop) {
   if (RopUsesSource(code)) return 0;
   const LOGBRUSH brush = EffectiveBrush(dc.state);
   if (RopUsesPattern(code) && brush.lbStyle == BS_NULL) return 1;
-  // Mapped a batch at a time into device rectangles (kept between calls: RECTs are
-  // zeroed on construction, which would cost single calls more than the fill).
   const AxisMapping mx = MappingX(dc.state), my = MappingY(dc.state);
-  constexpr size_t kBatch = 64;
-  static RECT device[kBatch];
-  for (size_t done = 0; done < count; done += kBatch) {
-    const size_t n = std::min(kBatch, count - done);
-    for (size_t i = 0; i < n; ++i) {
-      const RECT& r = rects[done + i];
-      device[i] = MapRect(mx, my, r.left, r.top, r.right, r.bottom);
-    }
-    FillDeviceRects(*surface, device, n, brush.lbColor, code);
+  if (count >= kRememberFrom && mx.scaled && my.scaled) {
+    RecentlyMapped rx(mx), ry(my);
+    FillMapped(*surface, rects, count, rx, ry, brush.lbColor, code);
+  } else {
+    FillMapped(*surface, rects, count, mx, my, brush.lbColor, code);
   }
   return 1;
 }

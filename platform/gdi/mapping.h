@@ -59,13 +59,15 @@ inline int32_t MapX(const DcState& state, int32_t x) { return MappingX(state).Ma
 inline int32_t MapY(const DcState& state, int32_t y) { return MappingY(state).Map(y); }
 inline POINT MapPoint(const DcState& state, POINT p) { return POINT{MapX(state, p.x), MapY(state, p.y)}; }
 // The device rectangle of two logical corners, ordered so that left <= right, top <= bottom.
-inline RECT MapRect(const AxisMapping& x, const AxisMapping& y, int32_t left, int32_t top, int32_t right,
-                    int32_t bottom) {
+// Axis is AxisMapping or anything else with its Map.
+template <class Axis>
+RECT MapRect(Axis& x, Axis& y, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const int32_t x0 = x.Map(left), x1 = x.Map(right), y0 = y.Map(top), y1 = y.Map(bottom);
   return RECT{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 inline RECT MapRect(const DcState& state, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  return MapRect(MappingX(state), MappingY(state), left, top, right, bottom);
+  const AxisMapping x = MappingX(state), y = MappingY(state);
+  return MapRect(x, y, left, top, right, bottom);
 }
 
 // Device units per logical unit along each axis (absolute values).

@@ -9,19 +9,24 @@ namespace {
 
 // ---- 64-bit access to one-bit rows (bit 63 of a word is the leftmost pixel) ----------
 
+// A row's last word may be shorter than 8 bytes; its bytes go one at a time.
 inline uint64_t LoadWord(const uint8_t* p, int32_t available) {
   uint64_t v = 0;
   if (available >= 8) {
     std::memcpy(&v, p, 8);
-  } else {
-    std::memcpy(&v, p, size_t(available));
+    return __builtin_bswap64(v);
   }
-  return __builtin_bswap64(v);
+  for (int32_t i = 0; i < available; ++i) v |= uint64_t(p[i]) << (56 - 8 * i);
+  return v;
 }
 
 inline void StoreWord(uint8_t* p, int32_t available, uint64_t v) {
-  v = __builtin_bswap64(v);
-  std::memcpy(p, &v, available >= 8 ? 8 : size_t(available));
+  if (available >= 8) {
+    v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+    return;
+  }
+  for (int32_t i = 0; i < available; ++i) p[i] = uint8_t(v >> (56 - 8 * i));
 }
 
 // 64 pixels of a row starting at bitPos (may be a little negative or run past the row's
@@ -35,14 +40,13 @@ inline uint64_t FetchBits(const uint8_t* row, int32_t rowBytes, int32_t bitPos) 
     v = __builtin_bswap64(v);
     return shift ? (v << shift) | (uint64_t(row[b + 8]) >> (8 - shift)) : v;
   }
-  // Near the row's ends: the bytes inside the row through a zeroed window.
-  uint8_t window[9] = {};
-  const int32_t from = std::max(b, 0), to = std::min(b + 9, rowBytes);
-  if (from < to) std::memcpy(window + (from - b), row + from, size_t(to - from));
-  uint64_t v;
-  std::memcpy(&v, window, 8);
-  v = __builtin_bswap64(v);
-  return shift ? (v << shift) | (uint64_t(window[8]) >> (8 - shift)) : v;
+  // Near the row's ends only the bytes inside the row count; the others read as 0.
+  uint64_t v = 0;
+  const int32_t from = std::max(b, 0), to = std::min(b + 8, rowBytes);
+  for (int32_t k = from; k < to; ++k) v |= uint64_t(row[k]) << (56 - 8 * (k - b));
+  const int32_t next = b + 8;
+  if (shift && next >= 0 && next < rowBytes) return (v << shift) | (uint64_t(row[next]) >> (8 - shift));
+  return shift ? v << shift : v;
 }
 
 // One row: dest pixels [dx, dx + width) = op(pattern, source pixels from sx, dest).
@@ -206,16 +210,6 @@ void WritePixel(BitmapObject& bitmap, int32_t x, int32_t y, uint32_t pixel) {
   }
   StoreColor(row + size_t(x) * size_t(bitmap.bitsPerPixel / 8), pixel);
 }
-
-bool IntersectRects(RECT* r, const RECT& with) {
-  r->left = std::max(r->left, with.left);
-  r->top = std::max(r->top, with.top);
-  r->right = std::min(r->right, with.right);
-  r->bottom = std::min(r->bottom, with.bottom);
-  return r->left < r->right && r->top < r->bottom;
-}
-
-bool ClipToBitmap(const BitmapObject& bitmap, RECT* r) { return IntersectRects(r, RECT{0, 0, bitmap.width, bitmap.height}); }
 
 void FillDeviceRects(BitmapObject& bitmap, const RECT* rects, size_t count, COLORREF pattern, uint8_t rop3) {
   if (bitmap.bitsPerPixel == 1) {

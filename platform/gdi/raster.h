@@ -3,6 +3,8 @@
 // time with edge masks; colour rows pixel by pixel.
 #pragma once
 
+#include <algorithm>
+
 #include "platform/gdi/objects.h"
 
 namespace gdi::detail {
@@ -18,9 +20,17 @@ void WritePixel(BitmapObject& bitmap, int32_t x, int32_t y, uint32_t pixel);
 inline uint8_t Rop3Code(DWORD rop) { return uint8_t(rop >> 16); }
 inline bool RopUsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 
-// Clips r to the bitmap; false when nothing is left.
-bool ClipToBitmap(const BitmapObject& bitmap, RECT* r);
-bool IntersectRects(RECT* r, const RECT& with);
+// Clips r to the other rectangle or the bitmap; false when nothing is left.
+inline bool IntersectRects(RECT* r, const RECT& with) {
+  r->left = std::max(r->left, with.left);
+  r->top = std::max(r->top, with.top);
+  r->right = std::min(r->right, with.right);
+  r->bottom = std::min(r->bottom, with.bottom);
+  return r->left < r->right && r->top < r->bottom;
+}
+inline bool ClipToBitmap(const BitmapObject& bitmap, RECT* r) {
+  return IntersectRects(r, RECT{0, 0, bitmap.width, bitmap.height});
+}
 
 // Pattern operations (the pattern is a solid colour) over device rectangles, each clipped.
 void FillDeviceRects(BitmapObject& bitmap, const RECT* rects, size_t count, COLORREF pattern, uint8_t rop3);
