@@ -258,10 +258,13 @@ void WideLine(BitmapObject& bm, POINT a, POINT b, int32_t w, uint32_t pixel) {
   const double len = std::hypot(bx - ax, by - ay);
   const double nx = len > 0 ? -(by - ay) / len * r : 0, ny = len > 0 ? (bx - ax) / len * r : 0;
   const double quad[4][2] = {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
-  const int32_t top = int32_t(std::floor(std::min(ay, by) - r)) + a.y - 1;
-  const int32_t bottom = int32_t(std::ceil(std::max(ay, by) + r)) + a.y + 1;
-  for (int32_t y = std::max(top, 0); y < std::min(bottom, bm.height); ++y) {
-    const double yc = double(y - a.y) + 0.5;
+  // Rows in 64 bits: ends anywhere in the 32-bit range and a pen up to INT32_MAX wide.
+  const int64_t top = int64_t(std::floor(std::min(ay, by) - r)) + a.y - 1;
+  const int64_t bottom = int64_t(std::ceil(std::max(ay, by) + r)) + a.y + 1;
+  const auto firstRow = int32_t(std::max<int64_t>(top, 0));
+  const auto endRow = int32_t(std::min<int64_t>(bottom, bm.height));
+  for (int32_t y = firstRow; y < endRow; ++y) {
+    const double yc = double(y) - a.y + 0.5;
     double lo = INFINITY, hi = -INFINITY;
     for (const double* c : {&ax, &bx}) {
       const double cx = *c, cy = (c == &ax) ? ay : by;

@@ -99,3 +99,31 @@ TEST(Extremes, TextWithHugeSpacingAndPositions) {
   EXPECT_EQ(DrawTextW(c.dc(), nullptr, 3, &d, 0), 0);
   EXPECT_EQ(DrawTextW(c.dc(), u"a", 1, nullptr, 0), 0);
 }
+
+// Wide pens whose ends sit at the ends of the coordinate range: the row range of the
+// stroke must not overflow, and nothing off the bitmap is drawn.
+TEST(Extremes, WideLinesWithEndsAtTheRangeEnds) {
+  Canvas c(64, 64);
+  const int32_t big = INT32_MAX, small = INT32_MIN;
+  const POINT ends[][2] = {{{0, big}, {0, big - 100}}, {{0, small}, {0, small + 100}},
+                           {{small, 5}, {big, 5}}, {{big, big}, {small, small}}};
+  for (const int32_t width : {8, 1000, INT32_MAX}) {
+    HPEN pen = CreatePen(PS_SOLID, width, 0);
+    SelectObject(c.dc(), pen);
+    for (const auto& line : ends) {
+      MoveToEx(c.dc(), line[0].x, line[0].y, nullptr);
+      EXPECT_EQ(LineTo(c.dc(), line[1].x, line[1].y), 1) << width;
+    }
+    SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+  // The first two lines run far below and above the bitmap: only the crossing ones paint.
+  c.Clear();
+  HPEN pen = CreatePen(PS_SOLID, 8, 0);
+  SelectObject(c.dc(), pen);
+  MoveToEx(c.dc(), 0, big, nullptr);
+  LineTo(c.dc(), 0, big - 100);
+  EXPECT_EQ(c.BlackCount(), 0);
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
