@@ -5,7 +5,7 @@
 namespace nox {
 namespace {
 
-struct Spec {
+struct Directive {
   bool leftAlign = false;
   bool zeroPad = false;
   bool alternate = false;
@@ -17,49 +17,49 @@ struct Spec {
 
 // Reads the flags, width, precision and size prefix after '%'; leaves *i on the
 // conversion character.
-Spec ParseSpec(const char16_t* format, size_t* i) {
-  Spec spec;
+Directive ParseDirective(const char16_t* format, size_t* i) {
+  Directive directive;
   for (;; ++*i) {
     const char16_t c = format[*i];
-    if (c == u'-') spec.leftAlign = true;
-    else if (c == u'0') spec.zeroPad = true;
-    else if (c == u'#') spec.alternate = true;
+    if (c == u'-') directive.leftAlign = true;
+    else if (c == u'0') directive.zeroPad = true;
+    else if (c == u'#') directive.alternate = true;
     else break;
   }
   while (format[*i] >= u'0' && format[*i] <= u'9') {
-    if (spec.width < 10000) spec.width = spec.width * 10 + size_t(format[*i] - u'0');
+    if (directive.width < 10000) directive.width = directive.width * 10 + size_t(format[*i] - u'0');
     ++*i;
   }
   if (format[*i] == u'.') {
     ++*i;
-    spec.precision = 0;
+    directive.precision = 0;
     while (format[*i] >= u'0' && format[*i] <= u'9') {
-      if (spec.precision < 10000) spec.precision = spec.precision * 10 + size_t(format[*i] - u'0');
+      if (directive.precision < 10000) directive.precision = directive.precision * 10 + size_t(format[*i] - u'0');
       ++*i;
     }
   }
   if (format[*i] == u'h') {
-    spec.narrowText = true;
+    directive.narrowText = true;
     ++*i;
   } else if (format[*i] == u'l') {
     ++*i;
   } else if (format[*i] == u'I' && format[*i + 1] == u'6' && format[*i + 2] == u'4') {
     *i += 3;
   }
-  spec.conversion = format[*i];
-  return spec;
+  directive.conversion = format[*i];
+  return directive;
 }
 
-void AppendPadded(std::u16string* out, std::u16string_view body, const Spec& spec, bool numeric) {
-  if (body.size() >= spec.width) {
+void AppendPadded(std::u16string* out, std::u16string_view body, const Directive& directive, bool numeric) {
+  if (body.size() >= directive.width) {
     out->append(body);
     return;
   }
-  const size_t fill = spec.width - body.size();
-  if (spec.leftAlign) {
+  const size_t fill = directive.width - body.size();
+  if (directive.leftAlign) {
     out->append(body);
     out->append(fill, u' ');
-  } else if (spec.zeroPad && numeric) {
+  } else if (directive.zeroPad && numeric) {
     // Zeros go after a sign or a 0x prefix.
     size_t prefix = 0;
     if (!body.empty() && body[0] == u'-') prefix = 1;
@@ -117,21 +117,21 @@ std::u16string TextOf(const FormatArg& arg) {
   return text::AnsiToUtf16(arg.narrow);
 }
 
-void AppendConversion(std::u16string* out, const Spec& spec, const FormatArg& arg) {
+void AppendConversion(std::u16string* out, const Directive& directive, const FormatArg& arg) {
   const bool isText = arg.kind == FormatArg::Kind::WideText || arg.kind == FormatArg::Kind::NarrowText;
-  switch (spec.conversion) {
+  switch (directive.conversion) {
     case u's': {
       if (!isText) break;
       std::u16string body = TextOf(arg);
-      if (spec.precision < body.size()) body.resize(spec.precision);
-      AppendPadded(out, body, spec, false);
+      if (directive.precision < body.size()) body.resize(directive.precision);
+      AppendPadded(out, body, directive, false);
       return;
     }
     case u'c': {
       if (!IsInteger(arg)) break;
       const uint64_t code = AsUnsigned(arg);
-      const char16_t c = spec.narrowText ? text::AnsiToUtf16(std::string(1, char(code)))[0] : char16_t(code);
-      AppendPadded(out, std::u16string_view(&c, 1), spec, false);
+      const char16_t c = directive.narrowText ? text::AnsiToUtf16(std::string(1, char(code)))[0] : char16_t(code);
+      AppendPadded(out, std::u16string_view(&c, 1), directive, false);
       return;
     }
     case u'd':
@@ -140,18 +140,18 @@ void AppendConversion(std::u16string* out, const Spec& spec, const FormatArg& ar
       const int64_t v = AsSigned(arg);
       const uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
       std::u16string body(v < 0 ? u"-" : u"");
-      body += Digits(magnitude, 10, false, spec.precision);
-      AppendPadded(out, body, spec, spec.precision == std::u16string::npos);
+      body += Digits(magnitude, 10, false, directive.precision);
+      AppendPadded(out, body, directive, directive.precision == std::u16string::npos);
       return;
     }
     case u'u':
     case u'x':
     case u'X': {
       if (!IsInteger(arg)) break;
-      const bool hex = spec.conversion != u'u';
-      std::u16string body = Digits(AsUnsigned(arg), hex ? 16 : 10, spec.conversion == u'X', spec.precision);
-      if (hex && spec.alternate) body = (spec.conversion == u'X' ? u"0X" : u"0x") + body;
-      AppendPadded(out, body, spec, spec.precision == std::u16string::npos);
+      const bool hex = directive.conversion != u'u';
+      std::u16string body = Digits(AsUnsigned(arg), hex ? 16 : 10, directive.conversion == u'X', directive.precision);
+      if (hex && directive.alternate) body = (directive.conversion == u'X' ? u"0X" : u"0x") + body;
+      AppendPadded(out, body, directive, directive.precision == std::u16string::npos);
       return;
     }
     case u'p': {
@@ -159,7 +159,7 @@ void AppendConversion(std::u16string* out, const Spec& spec, const FormatArg& ar
       uint64_t v = arg.kind == FormatArg::Kind::Signed ? uint64_t(arg.signedValue) : arg.unsignedValue;
       if (arg.kind == FormatArg::Kind::WideText) v = reinterpret_cast<uintptr_t>(arg.wide);
       if (arg.kind == FormatArg::Kind::NarrowText) v = reinterpret_cast<uintptr_t>(arg.narrow);
-      AppendPadded(out, Digits(uintptr_t(v), 16, true, sizeof(void*) * 2), spec, false);
+      AppendPadded(out, Digits(uintptr_t(v), 16, true, sizeof(void*) * 2), directive, false);
       return;
     }
     default:
@@ -185,17 +185,17 @@ std::u16string FormatMessageText(const char16_t* format, std::span<const FormatA
       out.push_back(u'%');
       continue;
     }
-    const Spec spec = ParseSpec(format, &i);
-    if (spec.conversion == 0) break;
-    const bool known = spec.conversion == u's' || spec.conversion == u'c' || spec.conversion == u'd' ||
-                       spec.conversion == u'i' || spec.conversion == u'u' || spec.conversion == u'x' ||
-                       spec.conversion == u'X' || spec.conversion == u'p';
+    const Directive directive = ParseDirective(format, &i);
+    if (directive.conversion == 0) break;
+    const bool known = directive.conversion == u's' || directive.conversion == u'c' || directive.conversion == u'd' ||
+                       directive.conversion == u'i' || directive.conversion == u'u' || directive.conversion == u'x' ||
+                       directive.conversion == u'X' || directive.conversion == u'p';
     if (!known) {
-      out.push_back(spec.conversion);  // an unknown conversion is copied as it stands
+      out.push_back(directive.conversion);  // an unknown conversion is copied as it stands
       continue;
     }
     if (next >= args.size()) continue;  // missing argument: nothing
-    AppendConversion(&out, spec, args[next++]);
+    AppendConversion(&out, directive, args[next++]);
   }
   return out;
 }

@@ -34,13 +34,13 @@ struct Seed {
 };
 
 std::vector<Seed> Seeds() {
-  BmpSpec palette;
+  BmpLayout palette;
   palette.width = 5;
   palette.height = 4;
   palette.bitCount = 8;
   for (int i = 0; i < 4; ++i) palette.palette.push_back(Rgb{uint8_t(i * 60), 0, 0});
   palette.value = [](int32_t x, int32_t y) { return uint32_t(x + y) % 4; };
-  BmpSpec bilevel = palette;
+  BmpLayout bilevel = palette;
   bilevel.bitCount = 1;
   bilevel.palette.resize(2);
   bilevel.value = [](int32_t x, int32_t) { return uint32_t(x & 1); };

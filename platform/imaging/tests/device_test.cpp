@@ -200,14 +200,14 @@ DecodedPng DecodePngFile(const std::string& path) {
 TEST(Clipboard, ImageArrivesAsAPngWithItsResolution) {
   // The test runner redirects the clipboard; run by hand, stay off the desktop.
   ::setenv("NOX_CLIPBOARD_FILE", TempPath("clipboard.png").c_str(), 0);
-  BmpSpec spec;
-  spec.width = 12;
-  spec.height = 5;
-  spec.bitCount = 1;
-  spec.palette = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
-  spec.pelsPerMeter = 11811;  // 300 dots per inch
-  spec.value = [](int32_t x, int32_t y) { return uint32_t(Pattern(x, y)); };
-  const Bytes dib = PackedDib(spec);
+  BmpLayout layout;
+  layout.width = 12;
+  layout.height = 5;
+  layout.bitCount = 1;
+  layout.palette = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
+  layout.pelsPerMeter = 11811;  // 300 dots per inch
+  layout.value = [](int32_t x, int32_t y) { return uint32_t(Pattern(x, y)); };
+  const Bytes dib = PackedDib(layout);
   const HIMAGE image = ImgFromDIB(dib.data(), dib.size());
   ASSERT_EQ(ImgToClipboard(image), ImgOk);
   const DecodedPng png = DecodePngFile(clipboard::ClipboardFilePath());

@@ -45,11 +45,11 @@ TEST(PackedDib, RefusesBadBlocks) {
   EXPECT_EQ(ImgFromDIB(&one, 0), 0u);
   EXPECT_EQ(ImgGetStatus(), ImgBadArgument);
 
-  BmpSpec spec;
-  spec.width = 7;  // 21 bytes a row, padded to 24
-  spec.height = 8;
-  spec.value = [](int32_t, int32_t) { return 0u; };
-  Bytes dib = PackedDib(spec);
+  BmpLayout layout;
+  layout.width = 7;  // 21 bytes a row, padded to 24
+  layout.height = 8;
+  layout.value = [](int32_t, int32_t) { return 0u; };
+  Bytes dib = PackedDib(layout);
   for (size_t keep : {size_t(3), size_t(39), size_t(40), dib.size() - 4}) {
     EXPECT_EQ(ImgFromDIB(dib.data(), keep), 0u) << keep;
     EXPECT_EQ(ImgGetStatus(), ImgCorrupt) << keep;
@@ -88,11 +88,11 @@ TEST(PackedDib, BitFieldMasksCutShortAreRefused) {
 }
 
 TEST(PackedDib, BlockStaysTheCallers) {
-  BmpSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.value = [](int32_t, int32_t) { return 0x102030u; };
-  Bytes dib = PackedDib(spec);
+  BmpLayout layout;
+  layout.width = 2;
+  layout.height = 1;
+  layout.value = [](int32_t, int32_t) { return 0x102030u; };
+  Bytes dib = PackedDib(layout);
   const HIMAGE image = ImgFromDIB(dib.data(), dib.size());
   std::fill(dib.begin(), dib.end(), 0xEE);  // the image holds its own copy
   EXPECT_EQ(ColourAt(PixelsOf(image), 1, 0), (Rgb{0x10, 0x20, 0x30}));

@@ -85,22 +85,22 @@ TEST_P(LoadFile, GivesStatusAndShape) {
   EXPECT_EQ(bitCount, c.bitCount);
 }
 
-BmpSpec Bmp(int32_t width, int32_t height, uint16_t bits) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitCount = bits;
-  if (bits <= 8) spec.palette = SomeColours(size_t(1) << bits);
-  spec.value = [bits](int32_t x, int32_t y) {
+BmpLayout Bmp(int32_t width, int32_t height, uint16_t bits) {
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bitCount = bits;
+  if (bits <= 8) layout.palette = SomeColours(size_t(1) << bits);
+  layout.value = [bits](int32_t x, int32_t y) {
     return bits <= 8 ? PaletteIndexPattern(x, y, 1u << bits) : uint32_t(x * 0x10203 + y * 0x30201);
   };
-  return spec;
+  return layout;
 }
 
-BmpSpec HeaderOnly(int32_t width, int32_t height, uint16_t bits) {
-  BmpSpec spec = Bmp(width, height, bits);
-  spec.value = nullptr;
-  return spec;
+BmpLayout HeaderOnly(int32_t width, int32_t height, uint16_t bits) {
+  BmpLayout layout = Bmp(width, height, bits);
+  layout.value = nullptr;
+  return layout;
 }
 
 const FileCase kFileCases[] = {
@@ -135,9 +135,9 @@ const FileCase kFileCases[] = {
     {"bmp_32_top_down", [] { return BmpFile(Bmp(4, -2, 32)); }, ImgOk, 4, 2, 24, ImgFormatBmp},
     {"bmp_32_bit_fields",
      [] {
-       BmpSpec spec = Bmp(3, 2, 32);
-       spec.compression = 3;
-       return BmpFile(spec);
+       BmpLayout layout = Bmp(3, 2, 32);
+       layout.compression = 3;
+       return BmpFile(layout);
      },
      ImgOk, 3, 2, 24, ImgFormatBmp},
 
@@ -147,17 +147,17 @@ const FileCase kFileCases[] = {
     {"bmp_16_bit", [] { return BmpFile(Bmp(4, 4, 16)); }, ImgNotAPicture},
     {"bmp_other_bit_fields",
      [] {
-       BmpSpec spec = Bmp(3, 2, 32);
-       spec.compression = 3;
-       spec.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
-       return BmpFile(spec);
+       BmpLayout layout = Bmp(3, 2, 32);
+       layout.compression = 3;
+       layout.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
+       return BmpFile(layout);
      },
      ImgNotAPicture},
     {"bmp_run_length",
      [] {
-       BmpSpec spec = Bmp(4, 4, 8);
-       spec.compression = 1;
-       return BmpFile(spec);
+       BmpLayout layout = Bmp(4, 4, 8);
+       layout.compression = 1;
+       return BmpFile(layout);
      },
      ImgNotAPicture},
 
@@ -275,7 +275,7 @@ TEST(LoadFileContent, OneBitPaletteDecidesWhichBitIsWhite) {
   ASSERT_EQ(pixels.bitCount, 1);
   for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(WhiteAt(pixels, x, 0), x < 4) << x;
 
-  BmpSpec bmp = Bmp(8, 1, 1);
+  BmpLayout bmp = Bmp(8, 1, 1);
   bmp.palette = {kWhite, kBlack};
   bmp.value = [](int32_t x, int32_t) { return uint32_t(x < 4 ? 0 : 1); };
   LoadedImage fromBmp(WriteTemp("palette.bmp", BmpFile(bmp)));
@@ -296,14 +296,14 @@ TEST(LoadFileContent, TransparencyShowsWhite) {
 TEST(LoadFileContent, BmpDepthsAndRowOrders) {
   for (uint16_t bits : {4, 8, 24, 32}) {
     for (int32_t height : {3, -3}) {
-      const BmpSpec spec = Bmp(5, height, bits);
-      LoadedImage image(WriteTemp("depth.bmp", BmpFile(spec)));
+      const BmpLayout layout = Bmp(5, height, bits);
+      LoadedImage image(WriteTemp("depth.bmp", BmpFile(layout)));
       ASSERT_EQ(ImgGetStatus(), ImgOk) << bits;
       const ImagePixels pixels = PixelsOf(image.handle);
       for (int32_t y = 0; y < 3; ++y) {
         for (int32_t x = 0; x < 5; ++x) {
-          const uint32_t v = spec.value(x, y);
-          const Rgb expected = bits <= 8 ? spec.palette[v] : Rgb{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+          const uint32_t v = layout.value(x, y);
+          const Rgb expected = bits <= 8 ? layout.palette[v] : Rgb{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
           EXPECT_EQ(ColourAt(pixels, x, y), expected) << bits << " bits, height " << height << " at " << x << "," << y;
         }
       }
@@ -334,9 +334,9 @@ TEST(LoadFileContent, FormatComesFromTheBytesNotTheName) {
 }
 
 TEST(LoadFileContent, ResolutionComesAlong) {
-  BmpSpec spec = Bmp(2, 2, 24);
-  spec.pelsPerMeter = 11811;
-  LoadedImage image(WriteTemp("dpi.bmp", BmpFile(spec)));
+  BmpLayout layout = Bmp(2, 2, 24);
+  layout.pelsPerMeter = 11811;
+  LoadedImage image(WriteTemp("dpi.bmp", BmpFile(layout)));
   gdi::BITMAPINFOHEADER info;
   ASSERT_EQ(ImgGetInfo(image.handle, &info, nullptr), ImgOk);
   EXPECT_EQ(info.biXPelsPerMeter, 11811);

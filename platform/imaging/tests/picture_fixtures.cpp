@@ -158,31 +158,31 @@ Bytes Jpeg(const RgbPicture& picture, int quality, JpegKind kind) {
   return out;
 }
 
-Bytes PackedDib(const BmpSpec& spec) {
-  const int64_t rows = spec.height < 0 ? -int64_t(spec.height) : spec.height;
-  const size_t stride = ((size_t(spec.width) * spec.bitCount + 31) / 32) * 4;
+Bytes PackedDib(const BmpLayout& layout) {
+  const int64_t rows = layout.height < 0 ? -int64_t(layout.height) : layout.height;
+  const size_t stride = ((size_t(layout.width) * layout.bitCount + 31) / 32) * 4;
   Bytes dib;
   PutU32(dib, 40);
-  PutU32(dib, uint32_t(spec.width));
-  PutU32(dib, uint32_t(spec.height));
+  PutU32(dib, uint32_t(layout.width));
+  PutU32(dib, uint32_t(layout.height));
   PutU16(dib, 1);
-  PutU16(dib, spec.bitCount);
-  PutU32(dib, spec.compression);
+  PutU16(dib, layout.bitCount);
+  PutU32(dib, layout.compression);
   PutU32(dib, uint32_t(stride * size_t(rows)));
-  PutU32(dib, uint32_t(spec.pelsPerMeter));
-  PutU32(dib, uint32_t(spec.pelsPerMeter));
-  PutU32(dib, uint32_t(spec.palette.size()));
+  PutU32(dib, uint32_t(layout.pelsPerMeter));
+  PutU32(dib, uint32_t(layout.pelsPerMeter));
+  PutU32(dib, uint32_t(layout.palette.size()));
   PutU32(dib, 0);
-  if (spec.compression == 3)
-    for (uint32_t mask : spec.masks) PutU32(dib, mask);
-  for (const Rgb& c : spec.palette) dib.insert(dib.end(), {c.blue, c.green, c.red, 0});
-  if (!spec.value) return dib;  // header only: for dimensions no file could hold
+  if (layout.compression == 3)
+    for (uint32_t mask : layout.masks) PutU32(dib, mask);
+  for (const Rgb& c : layout.palette) dib.insert(dib.end(), {c.blue, c.green, c.red, 0});
+  if (!layout.value) return dib;  // header only: for dimensions no file could hold
   for (int32_t r = 0; r < int32_t(rows); ++r) {
-    const int32_t y = spec.height < 0 ? r : int32_t(rows) - 1 - r;  // file order to picture row
+    const int32_t y = layout.height < 0 ? r : int32_t(rows) - 1 - r;  // file order to picture row
     Bytes row(stride, 0);
-    for (int32_t x = 0; x < spec.width; ++x) {
-      const uint32_t v = spec.value(x, y);
-      switch (spec.bitCount) {
+    for (int32_t x = 0; x < layout.width; ++x) {
+      const uint32_t v = layout.value(x, y);
+      switch (layout.bitCount) {
         case 1:
           row[size_t(x / 8)] |= uint8_t((v & 1) << (7 - x % 8));
           break;
@@ -194,9 +194,9 @@ Bytes PackedDib(const BmpSpec& spec) {
           break;
         case 24:
         case 32: {
-          const size_t at = size_t(x) * (spec.bitCount / 8);
+          const size_t at = size_t(x) * (layout.bitCount / 8);
           row[at] = uint8_t(v), row[at + 1] = uint8_t(v >> 8), row[at + 2] = uint8_t(v >> 16);
-          if (spec.bitCount == 32) row[at + 3] = 0xFF;
+          if (layout.bitCount == 32) row[at + 3] = 0xFF;
           break;
         }
         default:
@@ -208,12 +208,12 @@ Bytes PackedDib(const BmpSpec& spec) {
   return dib;
 }
 
-Bytes BmpFile(const BmpSpec& spec) {
-  const Bytes dib = PackedDib(spec);
+Bytes BmpFile(const BmpLayout& layout) {
+  const Bytes dib = PackedDib(layout);
   Bytes file = {'B', 'M'};
   PutU32(file, uint32_t(14 + dib.size()));
   PutU32(file, 0);
-  PutU32(file, uint32_t(14 + 40 + (spec.compression == 3 ? 12 : 0) + 4 * spec.palette.size()));
+  PutU32(file, uint32_t(14 + 40 + (layout.compression == 3 ? 12 : 0) + 4 * layout.palette.size()));
   file.insert(file.end(), dib.begin(), dib.end());
   return file;
 }
@@ -232,25 +232,25 @@ std::string WriteTemp(const std::string& name, const Bytes& bytes) {
 }
 
 HIMAGE ColourImage(const RgbPicture& picture) {
-  BmpSpec spec;
-  spec.width = picture.width;
-  spec.height = picture.height;
-  spec.value = [&picture](int32_t x, int32_t y) {
+  BmpLayout layout;
+  layout.width = picture.width;
+  layout.height = picture.height;
+  layout.value = [&picture](int32_t x, int32_t y) {
     const Rgb c = picture.At(x, y);
     return (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue;
   };
-  const Bytes dib = PackedDib(spec);
+  const Bytes dib = PackedDib(layout);
   return ImgFromDIB(dib.data(), dib.size());
 }
 
 HIMAGE BilevelImage(int32_t width, int32_t height, const std::function<bool(int32_t, int32_t)>& white) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitCount = 1;
-  spec.palette = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
-  spec.value = [&white](int32_t x, int32_t y) { return uint32_t(white(x, y) ? 1 : 0); };
-  const Bytes dib = PackedDib(spec);
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bitCount = 1;
+  layout.palette = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
+  layout.value = [&white](int32_t x, int32_t y) { return uint32_t(white(x, y) ? 1 : 0); };
+  const Bytes dib = PackedDib(layout);
   return ImgFromDIB(dib.data(), dib.size());
 }
 

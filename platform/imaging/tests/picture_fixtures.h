@@ -42,7 +42,7 @@ Bytes BilevelPng(int32_t width, int32_t height, const std::function<bool(int32_t
 enum class JpegKind { Colour, Grey, Progressive, Cmyk };
 Bytes Jpeg(const RgbPicture& picture, int quality, JpegKind kind);
 
-struct BmpSpec {
+struct BmpLayout {
   int32_t width = 0;
   int32_t height = 0;  // negative: top-down rows
   uint16_t bitCount = 24;
@@ -54,8 +54,8 @@ struct BmpSpec {
   std::function<uint32_t(int32_t, int32_t)> value;
   int32_t pelsPerMeter = 0;
 };
-Bytes BmpFile(const BmpSpec& spec);
-Bytes PackedDib(const BmpSpec& spec);  // the same without the 14-byte file header
+Bytes BmpFile(const BmpLayout& layout);
+Bytes PackedDib(const BmpLayout& layout);  // the same without the 14-byte file header
 
 std::string TempPath(const std::string& name);  // in $TMPDIR
 std::string WriteTemp(const std::string& name, const Bytes& bytes);
