@@ -13,6 +13,10 @@ constexpr int kMaxBands = 8;                // distinct bar heights (retail 2, p
 constexpr int32_t kMaxMaskBytes = 4096;     // 32 768 dots wide
 constexpr uint8_t kAllBits = 0xFF;
 
+constexpr int32_t kWordBytes = 8;
+
+// A band's mask covers whole words of the row ([firstByte, lastByte] starts and ends on a
+// word boundary), so that rows are painted without byte loops except at a row's end.
 struct Band {
   int32_t top = 0, bottom = 0;
   int32_t firstByte = kMaxMaskBytes, lastByte = -1;
@@ -22,10 +26,20 @@ struct Band {
 // Sets the bits of columns [left, right) in a row mask (most significant bit leftmost).
 void SetSpan(Band& band, int32_t left, int32_t right) {
   const int32_t first = left >> 3, last = (right - 1) >> 3;
-  for (int32_t k = std::min(band.firstByte, first); k < band.firstByte; ++k) band.mask[k] = 0;
-  for (int32_t k = band.lastByte + 1; k <= last; ++k) band.mask[k] = 0;
-  band.firstByte = std::min(band.firstByte, first);
-  band.lastByte = std::max(band.lastByte, last);
+  const int32_t firstWordByte = first & ~(kWordBytes - 1), lastWordByte = last | (kWordBytes - 1);
+  if (band.lastByte < band.firstByte) {
+    std::memset(band.mask + firstWordByte, 0, size_t(lastWordByte + 1 - firstWordByte));
+    band.firstByte = firstWordByte;
+    band.lastByte = lastWordByte;
+  }
+  if (firstWordByte < band.firstByte) {
+    std::memset(band.mask + firstWordByte, 0, size_t(band.firstByte - firstWordByte));
+    band.firstByte = firstWordByte;
+  }
+  if (lastWordByte > band.lastByte) {
+    std::memset(band.mask + band.lastByte + 1, 0, size_t(lastWordByte - band.lastByte));
+    band.lastByte = lastWordByte;
+  }
   const uint8_t head = uint8_t(kAllBits >> (left & 7));
   const uint8_t tail = uint8_t(kAllBits << (7 - ((right - 1) & 7)));
   if (first == last) {
@@ -37,24 +51,73 @@ void SetSpan(Band& band, int32_t left, int32_t right) {
   band.mask[last] |= tail;
 }
 
-template <typename Op>
-void ApplyBands(const Band* bands, int bandCount, const gdi::BitmapData& data, Op op) {
+// Rows where the same bands overlap get one mask, the OR of theirs, so each row of the
+// bitmap is read and written once however many bands cross it.
+struct RowMask {
+  int32_t firstByte = kMaxMaskBytes, lastByte = -1;
+  uint8_t mask[kMaxMaskBytes];
+};
+
+void CombineBands(const Band* bands, int bandCount, int32_t y, RowMask& out) {
+  out.firstByte = kMaxMaskBytes;
+  out.lastByte = -1;
+  for (int b = 0; b < bandCount; ++b) {
+    if (bands[b].top > y || bands[b].bottom <= y) continue;
+    out.firstByte = std::min(out.firstByte, bands[b].firstByte);
+    out.lastByte = std::max(out.lastByte, bands[b].lastByte);
+  }
+  if (out.lastByte < out.firstByte) return;
+  std::memset(out.mask + out.firstByte, 0, size_t(out.lastByte - out.firstByte + 1));
   for (int b = 0; b < bandCount; ++b) {
     const Band& band = bands[b];
-    const int32_t bytes = band.lastByte - band.firstByte + 1;
-    const uint8_t* mask = band.mask + band.firstByte;
-    for (int32_t y = band.top; y < band.bottom; ++y) {
-      uint8_t* row = data.bits + size_t(y) * size_t(data.stride) + band.firstByte;
-      int32_t k = 0;
-      for (; k + 8 <= bytes; k += 8) {
-        uint64_t r, m;
-        std::memcpy(&r, row + k, 8);
-        std::memcpy(&m, mask + k, 8);
-        r = op(r, m);
-        std::memcpy(row + k, &r, 8);
-      }
-      for (; k < bytes; ++k) row[k] = uint8_t(op(row[k], mask[k]));
+    if (band.top > y || band.bottom <= y) continue;
+    for (int32_t k = band.firstByte; k <= band.lastByte; ++k) out.mask[k] |= band.mask[k];
+  }
+}
+
+// The first row after y at which some band starts or ends (bottom when none does).
+int32_t NextBoundary(const Band* bands, int bandCount, int32_t y, int32_t bottom) {
+  int32_t next = bottom;
+  for (int b = 0; b < bandCount; ++b) {
+    if (bands[b].top > y) next = std::min(next, bands[b].top);
+    if (bands[b].bottom > y) next = std::min(next, bands[b].bottom);
+  }
+  return next;
+}
+
+template <typename Op>
+void ApplyMask(const RowMask& m, int32_t top, int32_t bottom, const gdi::BitmapData& data, Op op) {
+  if (m.lastByte < m.firstByte) return;
+  // The mask may run a few bytes past the row's end, where it is empty.
+  const int32_t bytes = std::min(m.lastByte + 1, data.stride) - m.firstByte;
+  const uint8_t* mask = m.mask + m.firstByte;
+  for (int32_t y = top; y < bottom; ++y) {
+    uint8_t* row = data.bits + size_t(y) * size_t(data.stride) + m.firstByte;
+    int32_t k = 0;
+    for (; k + kWordBytes <= bytes; k += kWordBytes) {
+      uint64_t r, w;
+      std::memcpy(&r, row + k, kWordBytes);
+      std::memcpy(&w, mask + k, kWordBytes);
+      r = op(r, w);
+      std::memcpy(row + k, &r, kWordBytes);
     }
+    for (; k < bytes; ++k) row[k] = uint8_t(op(row[k], mask[k]));
+  }
+}
+
+template <typename Op>
+void ApplyBands(const Band* bands, int bandCount, const gdi::BitmapData& data, Op op) {
+  int32_t top = data.height, bottom = 0;
+  for (int b = 0; b < bandCount; ++b) {
+    top = std::min(top, bands[b].top);
+    bottom = std::max(bottom, bands[b].bottom);
+  }
+  static thread_local RowMask combined;
+  for (int32_t y = top; y < bottom;) {
+    const int32_t next = NextBoundary(bands, bandCount, y, bottom);
+    CombineBands(bands, bandCount, y, combined);
+    ApplyMask(combined, y, next, data, op);
+    y = next;
   }
 }
 

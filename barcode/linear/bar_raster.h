@@ -1,4 +1,4 @@
-// Painting the bars (and the background) of a symbol. A one-bit bitmap painted black or white gets the bars as byte masks
+// Painting the bars (and the background) of a symbol. A one-bit bitmap painted black or white gets the bars as masks
 // AND-ed into each row of a band of equal bars (whole-word work instead of one span per
 // bar and row); every other target gets FillRect. Both paint the same pixels: the device
 // rectangles come from the DC's own mapping (LPtoDP).
