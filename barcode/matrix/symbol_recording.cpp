@@ -1,7 +1,6 @@
 #include "barcode/matrix/symbol_recording.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -75,96 +74,31 @@ void RecordEachModule(std::vector<gdi::RECT>& fills, const ModuleMatrix& m, cons
   }
 }
 
-// The module matrix packed 64 modules a word (bit k of word i is module 64 i + k), for the
-// merging to test and mark whole runs at once.
-struct PackedRows {
-  int32_t words = 0;  // per row
-  std::vector<uint64_t> dark, covered;
-
-  void Pack(const ModuleMatrix& m) {
-    words = (m.width + 63) / 64;
-    dark.assign(size_t(words) * size_t(m.height), 0);
-    covered.assign(dark.size(), 0);
-    for (int32_t y = 0; y < m.height; ++y) {
-      const uint8_t* row = m.Row(y);
-      uint64_t* out = dark.data() + size_t(y) * size_t(words);
-      for (int32_t x = 0; x < m.width; ++x) out[x >> 6] |= uint64_t(row[x] != 0) << (x & 63);
-    }
-  }
-  const uint64_t* Dark(int32_t y) const { return dark.data() + size_t(y) * size_t(words); }
-  uint64_t* Covered(int32_t y) { return covered.data() + size_t(y) * size_t(words); }
-};
-
-// Bits [from, 64) of a word.
-uint64_t BitsFrom(int32_t from) { return ~uint64_t(0) << from; }
-
-// The first dark, uncovered module at or after `from`, or `width`.
-int32_t NextToCover(const uint64_t* dark, const uint64_t* covered, int32_t from, int32_t width) {
-  const int32_t words = (width + 63) / 64;
-  for (int32_t i = from >> 6; i < words; ++i) {
-    uint64_t open = dark[i] & ~covered[i];
-    if (i == from >> 6) open &= BitsFrom(from & 63);
-    if (open != 0) return i * 64 + std::countr_zero(open);
-  }
-  return width;
-}
-
-// The first light module at or after `from` (the padding past the row is light), or `width`.
-int32_t RunEnd(const uint64_t* dark, int32_t from, int32_t width) {
-  const int32_t words = (width + 63) / 64;
-  for (int32_t i = from >> 6; i < words; ++i) {
-    uint64_t light = ~dark[i];
-    if (i == from >> 6) light &= BitsFrom(from & 63);
-    if (light != 0) return std::min(i * 64 + std::countr_zero(light), width);
-  }
-  return width;
-}
-
-// The start of the dark run holding module `at`.
-int32_t RunStart(const uint64_t* dark, int32_t at) {
-  for (int32_t i = at >> 6; i >= 0; --i) {
-    uint64_t light = ~dark[i];
-    if (i == at >> 6) light &= ~BitsFrom(at & 63);
-    if (light != 0) return i * 64 + 64 - std::countl_zero(light);
-  }
-  return 0;
-}
-
-// The bits of [x0, x1) that fall in word i.
-uint64_t SpanInWord(int32_t i, int32_t x0, int32_t x1) {
-  const int32_t lo = std::max(x0 - i * 64, 0), hi = std::min(x1 - i * 64, 64);
-  const uint64_t upTo = hi == 64 ? ~uint64_t(0) : ~BitsFrom(hi);
-  return BitsFrom(lo) & upTo;
-}
-
-bool AllDark(const uint64_t* dark, int32_t x0, int32_t x1) {
-  for (int32_t i = x0 >> 6; i <= (x1 - 1) >> 6; ++i) {
-    const uint64_t span = SpanInWord(i, x0, x1);
-    if ((dark[i] & span) != span) return false;
-  }
-  return true;
-}
-
-void Cover(uint64_t* covered, int32_t x0, int32_t x1) {
-  for (int32_t i = x0 >> 6; i <= (x1 - 1) >> 6; ++i) covered[i] |= SpanInWord(i, x0, x1);
-}
-
 // Without one, rectangles may cover several modules and overlap: each dark module not
 // yet covered starts a rectangle as wide as its run in the row, carried down as far as
 // the rows below are dark across all of it.
 void RecordMergedModules(std::vector<gdi::RECT>& fills, const ModuleMatrix& m, const ModuleDrawing& d) {
-  static thread_local PackedRows packed;
-  packed.Pack(m);
+  // Kept between calls, like the rectangles.
+  static thread_local std::vector<uint8_t> covered;
+  covered.assign(m.modules.size(), 0);
+  const size_t w = size_t(m.width);
   for (int32_t y = 0; y < m.height; ++y) {
-    const uint64_t* row = packed.Dark(y);
-    for (int32_t x = NextToCover(row, packed.Covered(y), 0, m.width); x < m.width;
-         x = NextToCover(row, packed.Covered(y), x, m.width)) {
-      const int32_t x0 = RunStart(row, x), x1 = RunEnd(row, x, m.width);
+    const uint8_t* row = m.Row(y);
+    for (int32_t x = 0; x < m.width; ++x) {
+      if (!row[x] || covered[size_t(y) * w + size_t(x)]) continue;
+      int32_t x0 = x, x1 = x + 1;
+      while (x0 > 0 && row[x0 - 1]) --x0;
+      while (x1 < m.width && row[x1]) ++x1;
       int32_t y1 = y + 1;
-      while (y1 < m.height && AllDark(packed.Dark(y1), x0, x1)) ++y1;
-      for (int32_t yy = y; yy < y1; ++yy) Cover(packed.Covered(yy), x0, x1);
+      for (; y1 < m.height; ++y1) {
+        const uint8_t* below = m.Row(y1);
+        int32_t k = x0;
+        while (k < x1 && below[k]) ++k;
+        if (k < x1) break;
+      }
+      for (int32_t yy = y; yy < y1; ++yy) std::fill_n(covered.begin() + ptrdiff_t(size_t(yy) * w + size_t(x0)), x1 - x0, 1);
       FillModules(fills, d, x0, y, x1, y1);
-      x = x1;
+      x = x1 - 1;
     }
   }
 }
