@@ -27,19 +27,15 @@ struct Band {
 void SetSpan(Band& band, int32_t left, int32_t right) {
   const int32_t first = left >> 3, last = (right - 1) >> 3;
   const int32_t firstWordByte = first & ~(kWordBytes - 1), lastWordByte = last | (kWordBytes - 1);
-  if (band.lastByte < band.firstByte) {
-    std::memset(band.mask + firstWordByte, 0, size_t(lastWordByte + 1 - firstWordByte));
+  // Zeroed a few bytes at a time as the band grows: a loop, not a library call per bar.
+  if (band.lastByte < band.firstByte) {  // empty: grows to the right from the first word
     band.firstByte = firstWordByte;
-    band.lastByte = lastWordByte;
+    band.lastByte = firstWordByte - 1;
   }
-  if (firstWordByte < band.firstByte) {
-    std::memset(band.mask + firstWordByte, 0, size_t(band.firstByte - firstWordByte));
-    band.firstByte = firstWordByte;
-  }
-  if (lastWordByte > band.lastByte) {
-    std::memset(band.mask + band.lastByte + 1, 0, size_t(lastWordByte - band.lastByte));
-    band.lastByte = lastWordByte;
-  }
+  for (int32_t k = firstWordByte; k < band.firstByte; ++k) band.mask[k] = 0;
+  for (int32_t k = band.lastByte + 1; k <= lastWordByte; ++k) band.mask[k] = 0;
+  band.firstByte = std::min(band.firstByte, firstWordByte);
+  band.lastByte = std::max(band.lastByte, lastWordByte);
   const uint8_t head = uint8_t(kAllBits >> (left & 7));
   const uint8_t tail = uint8_t(kAllBits << (7 - ((right - 1) & 7)));
   if (first == last) {
