@@ -34,13 +34,22 @@ std::array<MaxiCodeCircle, 6> MaxiCodeBullseye(const MaxiCodeGeometry& g) {
   return circles;
 }
 
-std::array<gdi::POINT, 6> MaxiCodeHexagon(const MaxiCodeGeometry& g, int32_t row, int32_t column) {
-  const int32_t q = g.quietZone;
+gdi::POINT MaxiCodeModuleCentre(const MaxiCodeGeometry& g, int32_t row, int32_t column) {
+  return gdi::POINT{g.quietZone - 1 + kColumnPitch * column + (row % 2 == 1 ? kColumnPitch / 2 : 0),
+                    g.quietZone + 2 + kRowPitch * row};
+}
+
+std::array<gdi::POINT, 6> MaxiCodeHexagonShape(const MaxiCodeGeometry& g) {
   const int32_t d = g.shrink;
-  const int32_t x = q - 1 + kColumnPitch * column + (row % 2 == 1 ? kColumnPitch / 2 : 0);
-  const int32_t y = q + 2 + kRowPitch * row;
-  return {gdi::POINT{x, y - 51 + d},     gdi::POINT{x + 44 - d, y - 27 + d}, gdi::POINT{x + 44 - d, y + 27 - d},
-          gdi::POINT{x, y + 51 - d},     gdi::POINT{x - 44 + d, y + 27 - d}, gdi::POINT{x - 44 + d, y - 27 + d}};
+  return {gdi::POINT{0, -51 + d},     gdi::POINT{44 - d, -27 + d}, gdi::POINT{44 - d, 27 - d},
+          gdi::POINT{0, 51 - d},      gdi::POINT{-44 + d, 27 - d}, gdi::POINT{-44 + d, -27 + d}};
+}
+
+std::array<gdi::POINT, 6> MaxiCodeHexagon(const MaxiCodeGeometry& g, int32_t row, int32_t column) {
+  const gdi::POINT centre = MaxiCodeModuleCentre(g, row, column);
+  std::array<gdi::POINT, 6> hexagon = MaxiCodeHexagonShape(g);
+  for (gdi::POINT& p : hexagon) p = gdi::POINT{centre.x + p.x, centre.y + p.y};
+  return hexagon;
 }
 
 }  // namespace matrix

@@ -32,7 +32,11 @@ struct MaxiCodeCircle {
 // Six concentric circles from the outside in, dark first: three dark rings remain.
 std::array<MaxiCodeCircle, 6> MaxiCodeBullseye(const MaxiCodeGeometry& g);
 
-// The hexagon of the module in row 0 .. 32, column 0 .. 29 (odd rows half a module right).
+// The centre of the module in row 0 .. 32, column 0 .. 29 (odd rows half a module right).
+gdi::POINT MaxiCodeModuleCentre(const MaxiCodeGeometry& g, int32_t row, int32_t column);
+// The corners of every module's hexagon relative to its centre.
+std::array<gdi::POINT, 6> MaxiCodeHexagonShape(const MaxiCodeGeometry& g);
+// The hexagon of the module: its centre plus the shape.
 std::array<gdi::POINT, 6> MaxiCodeHexagon(const MaxiCodeGeometry& g, int32_t row, int32_t column);
 
 }  // namespace matrix

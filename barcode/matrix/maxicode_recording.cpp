@@ -1,6 +1,9 @@
 // MaxiCode entry point of the dispatcher: encode, then record the symbol in its fixed
-// geometry (0.01 mm): background, bullseye rings and one hexagon per dark module. The
+// geometry (0.01 mm): background, bullseye rings and a hexagon at each dark module. The
 // entry plays it back into one inch square.
+#include <algorithm>
+#include <array>
+
 #include "barcode/matrix/maxicode_geometry.h"
 #include "barcode/matrix/maxicode_message.h"
 #include "barcode/matrix/maxicode_module_map.h"
@@ -27,15 +30,20 @@ void RecordBullseye(gdi::HDC dc, const MaxiCodeGeometry& g, const Brushes& brush
   }
 }
 
+// One hexagon shape stamped at the centre of every dark module: each lands on whole dots
+// and all come out alike.
 void RecordHexagons(gdi::HDC dc, const ModuleMatrix& modules, const MaxiCodeGeometry& g) {
-  for (int32_t row = 0; row < modules.height; ++row) {
+  std::array<gdi::POINT, kMaxiCodeRows * kMaxiCodeColumns> centres;
+  int32_t count = 0;
+  const int32_t rows = std::min(modules.height, kMaxiCodeRows), columns = std::min(modules.width, kMaxiCodeColumns);
+  for (int32_t row = 0; row < rows; ++row) {
     const uint8_t* line = modules.Row(row);
-    for (int32_t column = 0; column < modules.width; ++column) {
-      if (!line[column]) continue;
-      const std::array<gdi::POINT, 6> hexagon = MaxiCodeHexagon(g, row, column);
-      gdi::Polygon(dc, hexagon.data(), int32_t(hexagon.size()));
+    for (int32_t column = 0; column < columns; ++column) {
+      if (line[column]) centres[size_t(count++)] = MaxiCodeModuleCentre(g, row, column);
     }
   }
+  const std::array<gdi::POINT, 6> hexagon = MaxiCodeHexagonShape(g);
+  gdi::PolygonCopies(dc, hexagon.data(), int32_t(hexagon.size()), centres.data(), count);
 }
 
 }  // namespace

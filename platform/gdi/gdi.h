@@ -289,6 +289,13 @@ int32_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL Rectangle(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom);
 BOOL Ellipse(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom);
 BOOL Polygon(HDC hdc, const POINT* points, int32_t count);
+// The polygon shape (points relative to an origin) filled and outlined at each origin, as
+// Polygon would, in one call and one metafile record. The shape goes through the mapping's
+// scale only and each origin through the whole mapping, so every copy lands on whole dots
+// and all copies cover the same pixels; under a mapping by whole dots a copy equals Polygon
+// of its points. 0 on a bad DC, null lists, fewer than 2 or over 2^20 shape points, or a
+// negative or over 2^20 origin count.
+BOOL PolygonCopies(HDC hdc, const POINT* shape, int32_t shapeCount, const POINT* origins, int32_t originCount);
 BOOL MoveToEx(HDC hdc, int32_t x, int32_t y, POINT* previous);
 BOOL LineTo(HDC hdc, int32_t x, int32_t y);  // the end point itself is not painted (one-dot pens)
 COLORREF SetPixel(HDC hdc, int32_t x, int32_t y, COLORREF color);

@@ -93,6 +93,10 @@ void PlayRecord(HDC hdc, DcObject& dc, const MetafileData& m, const MetaRecord& 
     case MetaOp::Rectangle: Rectangle(hdc, a[0], a[1], a[2], a[3]); break;
     case MetaOp::Ellipse: Ellipse(hdc, a[0], a[1], a[2], a[3]); break;
     case MetaOp::Polygon: Polygon(hdc, m.points.data() + r.payload, int32_t(r.payloadCount)); break;
+    case MetaOp::PolygonCopies:
+      PolygonCopies(hdc, m.points.data() + r.payload, a[0], m.points.data() + r.payload + a[0],
+                    int32_t(r.payloadCount) - a[0]);
+      break;
     case MetaOp::MoveTo: MoveToEx(hdc, a[0], a[1], nullptr); break;
     case MetaOp::LineTo: LineTo(hdc, a[0], a[1]); break;
     case MetaOp::SetPixel: SetPixel(hdc, a[0], a[1], COLORREF(a[2])); break;

@@ -13,14 +13,15 @@ enum class MetaOp : uint8_t {
   SetMapMode, SetWindowOrg, SetWindowExt, SetViewportOrg, SetViewportExt, SaveDC, RestoreDC,
   SetTextColor, SetBkColor, SetBkMode, SetTextAlign,
   SelectPen, SelectBrush, SelectFont,
-  PatBlt, FillRect, Rectangle, Ellipse, Polygon, MoveTo, LineTo, SetPixel,
+  PatBlt, FillRect, Rectangle, Ellipse, Polygon, PolygonCopies, MoveTo, LineTo, SetPixel,
   ExtTextOut, DrawText,
 };
 
 // One recorded call; its arguments are MetafileData::args[first, ...), as many as the call
 // takes. A PatBlt record holds its raster operation, and its rectangles are
 // MetafileData::rects[payload, payload + payloadCount): consecutive PatBlts with one
-// operation share a record.
+// operation share a record. A PolygonCopies record holds the shape's point count; its
+// points are the shape followed by the origins.
 struct MetaRecord {
   MetaOp op;
   uint32_t first;         // index of the first argument

@@ -5,6 +5,7 @@
 // coordinates included) and mirrored shapes cover mirrored pixels.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/mapping.h"
@@ -108,10 +109,14 @@ bool EllipseRow(const RECT& r, int32_t y, int32_t* x0, int32_t* x1) {
 void FillEllipse(BitmapObject& b, const RECT& outer, const RECT& inner, bool ring, uint32_t ringPixel, bool fill,
                  uint32_t fillPixel) {
   const int32_t top = std::max(outer.top, 0), bottom = std::min(outer.bottom, b.height);
+  const bool sameBox =
+      outer.left == inner.left && outer.top == inner.top && outer.right == inner.right && outer.bottom == inner.bottom;
   for (int32_t y = top; y < bottom; ++y) {
     int32_t a0, a1, i0, i1;
     if (!EllipseRow(outer, y, &a0, &a1)) continue;
-    if (!EllipseRow(inner, y, &i0, &i1)) {
+    if (sameBox) {
+      i0 = a0, i1 = a1;
+    } else if (!EllipseRow(inner, y, &i0, &i1)) {
       if (ring) FillSpan(b, y, a0, a1, ringPixel, kNoClip);
       else if (fill) FillSpan(b, y, a0, a1, fillPixel, kNoClip);
       continue;
@@ -171,18 +176,21 @@ EdgeWalk StartEdge(const POINT& a, const POINT& c, int32_t first, int32_t bottom
   return e;
 }
 
-void FillPolygon(BitmapObject& b, const std::vector<POINT>& p, uint32_t pixel) {
-  if (p.size() < 3) return;
+// Calls span(y, x0, x1) for the pixels of each row in [firstRow, endRow) whose centres lie
+// inside the polygon (even-odd), rows in increasing order.
+template <class Span>
+void PolygonSpans(const POINT* p, size_t count, int32_t firstRow, int32_t endRow, Span span) {
+  if (count < 3) return;
   int32_t minY = p[0].y, maxY = p[0].y;
-  for (const POINT& q : p) minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
-  minY = std::max(minY, 0);
-  maxY = std::min(maxY, b.height);
+  for (size_t i = 0; i < count; ++i) minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+  minY = std::max(minY, firstRow);
+  maxY = std::min(maxY, endRow);
   static std::vector<EdgeWalk> edges;  // reused between calls
   static std::vector<int64_t> xs;
   edges.clear();
-  for (size_t i = 0; i < p.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     const POINT& a = p[i];
-    const POINT& c = p[i + 1 < p.size() ? i + 1 : 0];
+    const POINT& c = p[i + 1 < count ? i + 1 : 0];
     // Row y's centre y + 1/2 crosses the edge when exactly one end lies at or above y.
     const int32_t top = std::max(std::min(a.y, c.y), minY), bottom = std::min(std::max(a.y, c.y), maxY);
     if (top < bottom) edges.push_back(StartEdge(a, c, top, bottom));
@@ -201,11 +209,16 @@ void FillPolygon(BitmapObject& b, const std::vector<POINT>& p, uint32_t pixel) {
       std::sort(xs.begin(), xs.end());
     }
     for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-      int32_t x0 = int32_t(std::clamp<int64_t>(xs[i], INT32_MIN, INT32_MAX));
-      int32_t x1 = int32_t(std::clamp<int64_t>(xs[i + 1], INT32_MIN, INT32_MAX));
-      FillSpan(b, y, x0, x1, pixel, kNoClip);
+      const int32_t x0 = int32_t(std::clamp<int64_t>(xs[i], INT32_MIN, INT32_MAX));
+      const int32_t x1 = int32_t(std::clamp<int64_t>(xs[i + 1], INT32_MIN, INT32_MAX));
+      if (x0 < x1) span(y, x0, x1);
     }
   }
+}
+
+void FillPolygon(BitmapObject& b, const POINT* p, size_t count, uint32_t pixel) {
+  PolygonSpans(p, count, 0, b.height,
+               [&](int32_t y, int32_t x0, int32_t x1) { FillSpan(b, y, x0, x1, pixel, kNoClip); });
 }
 
 // ---- Lines ------------------------------------------------------------------------------
@@ -298,6 +311,150 @@ void StrokeLine(BitmapObject& bm, POINT a, POINT b, const Tools& t) {
   else WideLine(bm, a, b, t.penWidth, t.penPixel);
 }
 
+// ---- Copies of one polygon: rasterised once into rows of spans, then stamped at each
+// origin, so that every copy covers the same pixels ---------------------------------------
+
+constexpr int32_t kMaxPolygonPoints = 1 << 20;
+// Shapes whose rows times edges exceed this are not held as spans: each copy is then
+// filled on its own, with the same result.
+constexpr int64_t kMaxHeldCrossings = int64_t(1) << 21;
+
+// The spans of the shape's rows [firstRow, endRow), relative to the origin.
+struct ShapeRows {
+  int32_t firstRow = 0, endRow = 0;
+  int32_t minX = 0, maxX = 0;     // every span lies in [minX, maxX), within +-2^30 as origins do
+  std::vector<uint32_t> rowStart;  // row firstRow + k: spans [rowStart[k], rowStart[k + 1])
+  std::vector<int32_t> xs;         // x0, x1 of each span
+};
+
+void HoldShapeRows(const std::vector<POINT>& shape, int32_t firstRow, int32_t endRow, ShapeRows* rows) {
+  rows->firstRow = firstRow;
+  rows->endRow = endRow;
+  rows->minX = rows->maxX = shape[0].x;
+  for (const POINT& p : shape) rows->minX = std::min(rows->minX, p.x), rows->maxX = std::max(rows->maxX, p.x);
+  rows->rowStart.assign(size_t(endRow - firstRow) + 1, 0);
+  rows->xs.clear();
+  int32_t done = firstRow;  // rows before this have their start
+  PolygonSpans(shape.data(), shape.size(), firstRow, endRow, [&](int32_t y, int32_t x0, int32_t x1) {
+    for (; done <= y; ++done) rows->rowStart[size_t(done - firstRow)] = uint32_t(rows->xs.size());
+    rows->xs.push_back(x0);
+    rows->xs.push_back(x1);
+  });
+  for (; done <= endRow; ++done) rows->rowStart[size_t(done - firstRow)] = uint32_t(rows->xs.size());
+}
+
+// One-bit rows are big-endian 32-bit words (the stride is a multiple of 4), bit 31 the
+// leftmost pixel; the mask is swapped once instead of every word.
+template <bool kWhite>
+inline void MaskWord(uint8_t* p, uint32_t mask) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  const uint32_t m = __builtin_bswap32(mask);
+  v = kWhite ? (v | m) : (v & ~m);
+  std::memcpy(p, &v, 4);
+}
+
+// Pixels [x0, x1) of a one-bit row, 0 <= x0 < x1 <= width.
+template <bool kWhite>
+inline void MonoSpan(uint8_t* row, int32_t x0, int32_t x1) {
+  const int32_t first = x0 >> 5, last = (x1 - 1) >> 5;
+  const uint32_t head = ~0u >> (x0 & 31), tail = ~0u << (31 - ((x1 - 1) & 31));
+  if (first == last) {
+    MaskWord<kWhite>(row + 4 * first, head & tail);
+    return;
+  }
+  MaskWord<kWhite>(row + 4 * first, head);
+  for (int32_t k = first + 1; k < last; ++k) std::memset(row + 4 * k, kWhite ? 0xFF : 0x00, 4);
+  MaskWord<kWhite>(row + 4 * last, tail);
+}
+
+// Pixels [x0, x1) of a one-bit row through one unaligned 64-bit word at byte x0 / 8: for
+// spans of at most 57 pixels whose word lies inside the row.
+template <bool kWhite>
+inline void ShortMonoSpan(uint8_t* row, int32_t x0, int32_t x1) {
+  uint8_t* p = row + (x0 >> 3);
+  const uint64_t mask = __builtin_bswap64((~uint64_t(0) << (64 - (x1 - x0))) >> (x0 & 7));
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  v = kWhite ? (v | mask) : (v & ~mask);
+  std::memcpy(p, &v, 8);
+}
+
+constexpr int32_t kShortSpan = 57;
+
+template <bool kWhite>
+void StampMono(BitmapObject& b, const ShapeRows& s, int32_t ox, int32_t oy) {
+  const int64_t first = std::max<int64_t>(s.firstRow, -int64_t(oy));
+  const int64_t end = std::min<int64_t>(s.endRow, int64_t(b.height) - oy);
+  if (first >= end) return;
+  const int64_t left = int64_t(ox) + s.minX, right = int64_t(ox) + s.maxX;
+  const bool inside = left >= 0 && right <= b.width;
+  const size_t stride = size_t(b.stride);
+  uint8_t* row = b.Row(int32_t(first + oy));
+  if (inside && s.maxX - s.minX <= kShortSpan && ((right - 1) >> 3) + 8 <= b.stride) {
+    for (int64_t y = first; y < end; ++y, row += stride) {
+      const size_t k = size_t(y - s.firstRow);
+      for (uint32_t i = s.rowStart[k]; i < s.rowStart[k + 1]; i += 2) {
+        ShortMonoSpan<kWhite>(row, ox + s.xs[i], ox + s.xs[i + 1]);
+      }
+    }
+    return;
+  }
+  for (int64_t y = first; y < end; ++y, row += stride) {
+    const size_t k = size_t(y - s.firstRow);
+    for (uint32_t i = s.rowStart[k]; i < s.rowStart[k + 1]; i += 2) {
+      const int64_t x0 = std::max<int64_t>(int64_t(ox) + s.xs[i], 0);
+      const int64_t x1 = std::min<int64_t>(int64_t(ox) + s.xs[i + 1], b.width);
+      if (x0 < x1) MonoSpan<kWhite>(row, int32_t(x0), int32_t(x1));
+    }
+  }
+}
+
+void StampColor(BitmapObject& b, const ShapeRows& s, int32_t ox, int32_t oy, uint32_t pixel) {
+  const int64_t first = std::max<int64_t>(s.firstRow, -int64_t(oy));
+  const int64_t end = std::min<int64_t>(s.endRow, int64_t(b.height) - oy);
+  for (int64_t y = first; y < end; ++y) {
+    const size_t k = size_t(y - s.firstRow);
+    for (uint32_t i = s.rowStart[k]; i < s.rowStart[k + 1]; i += 2) {
+      FillSpan(b, int32_t(y + oy), ox + s.xs[i], ox + s.xs[i + 1], pixel, kNoClip);
+    }
+  }
+}
+
+// The scaling part of an axis mapping, without its origins; clamped to the device range as
+// mapped points are, so that an origin plus a shape point fits in 32 bits.
+int32_t ScaleOnly(const AxisMapping& m, int32_t v) {
+  return Clamp32(m.scaled ? ScaleRound(v, m.viewportExt, m.windowExt) : v);
+}
+
+void DrawCopies(BitmapObject& b, const Tools& t, const std::vector<POINT>& shape, const std::vector<POINT>& origins) {
+  // Only the shape's rows that land on the bitmap for some origin are held.
+  int64_t minY = shape[0].y, maxY = shape[0].y, lowest = INT64_MAX, highest = INT64_MIN;
+  for (const POINT& p : shape) minY = std::min<int64_t>(minY, p.y), maxY = std::max<int64_t>(maxY, p.y);
+  for (const POINT& o : origins) lowest = std::min<int64_t>(lowest, o.y), highest = std::max<int64_t>(highest, o.y);
+  const int64_t firstRow = std::max(minY, -highest), endRow = std::min(maxY, int64_t(b.height) - lowest);
+  const bool fill = t.brush && shape.size() >= 3 && firstRow < endRow;
+  const bool held = fill && (endRow - firstRow) * int64_t(shape.size()) <= kMaxHeldCrossings;
+  static ShapeRows rows;  // buffers reused between calls
+  if (held) HoldShapeRows(shape, int32_t(firstRow), int32_t(endRow), &rows);
+  static std::vector<POINT> copy;
+  for (const POINT& o : origins) {
+    if (held && b.bitsPerPixel == 1) {
+      if (t.brushPixel) StampMono<true>(b, rows, o.x, o.y);
+      else StampMono<false>(b, rows, o.x, o.y);
+    } else if (held) {
+      StampColor(b, rows, o.x, o.y, t.brushPixel);
+    }
+    if (!t.pen && (held || !fill)) continue;
+    copy.resize(shape.size());
+    for (size_t i = 0; i < shape.size(); ++i) copy[i] = POINT{o.x + shape[i].x, o.y + shape[i].y};
+    if (fill && !held) FillPolygon(b, copy.data(), copy.size(), t.brushPixel);
+    if (t.pen) {
+      for (size_t i = 0; i < copy.size(); ++i) StrokeLine(b, copy[i], copy[(i + 1) % copy.size()], t);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace detail
 
@@ -363,7 +520,7 @@ BOOL Ellipse(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom) 
 
 BOOL Polygon(HDC hdc, const POINT* points, int32_t count) {
   DcObject* dc = FindDc(hdc);
-  if (!dc || !points || count < 2 || count > 1 << 20) return 0;
+  if (!dc || !points || count < 2 || count > kMaxPolygonPoints) return 0;
   if (IsRecording(dc)) {
     MetafileData& m = *dc->recording;
     Record(dc, MetaOp::Polygon, {}, uint32_t(m.points.size()), uint32_t(count));
@@ -377,10 +534,37 @@ BOOL Polygon(HDC hdc, const POINT* points, int32_t count) {
   device.resize(size_t(count));
   const AxisMapping mx = MappingX(dc->state), my = MappingY(dc->state);
   for (int32_t i = 0; i < count; ++i) device[size_t(i)] = POINT{mx.Map(points[i].x), my.Map(points[i].y)};
-  if (t.brush) FillPolygon(*b, device, t.brushPixel);
+  if (t.brush) FillPolygon(*b, device.data(), device.size(), t.brushPixel);
   if (t.pen) {
     for (size_t i = 0; i < device.size(); ++i) StrokeLine(*b, device[i], device[(i + 1) % device.size()], t);
   }
+  return 1;
+}
+
+BOOL PolygonCopies(HDC hdc, const POINT* shape, int32_t shapeCount, const POINT* origins, int32_t originCount) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || !shape || !origins || shapeCount < 2 || shapeCount > kMaxPolygonPoints || originCount < 0 ||
+      originCount > kMaxPolygonPoints) {
+    return 0;
+  }
+  if (IsRecording(dc)) {
+    MetafileData& m = *dc->recording;
+    Record(dc, MetaOp::PolygonCopies, {shapeCount}, uint32_t(m.points.size()), uint32_t(shapeCount + originCount));
+    m.points.insert(m.points.end(), shape, shape + shapeCount);
+    m.points.insert(m.points.end(), origins, origins + originCount);
+    return 1;
+  }
+  BitmapObject* b = Surface(dc);
+  if (!b) return 0;
+  const Tools t = ToolsOf(*dc, *b);
+  if (originCount == 0 || (!t.brush && !t.pen)) return 1;
+  static std::vector<POINT> deviceShape, deviceOrigins;  // reused between calls
+  const AxisMapping mx = MappingX(dc->state), my = MappingY(dc->state);
+  deviceShape.resize(size_t(shapeCount));
+  for (int32_t i = 0; i < shapeCount; ++i) deviceShape[size_t(i)] = POINT{ScaleOnly(mx, shape[i].x), ScaleOnly(my, shape[i].y)};
+  deviceOrigins.resize(size_t(originCount));
+  for (int32_t i = 0; i < originCount; ++i) deviceOrigins[size_t(i)] = POINT{mx.Map(origins[i].x), my.Map(origins[i].y)};
+  DrawCopies(*b, t, deviceShape, deviceOrigins);
   return 1;
 }
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "barcode/matrix/matrix_barcode.h"
+#include "barcode/matrix/maxicode_geometry.h"
+#include "barcode/matrix/maxicode_message.h"
+#include "barcode/matrix/maxicode_module_map.h"
 #include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
 #include "testsupport/barcode_decode.h"
 
@@ -101,6 +104,55 @@ TEST_P(MaxiCodeBullseye, HasThreeDarkRings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, MaxiCodeBullseye, testing::Values(203, 300, 600));
+
+// Each dark module is one hexagon shape placed on whole dots: modules with no dark
+// neighbour all show the same dots around their rounded centres.
+TEST(MaxiCodeDrawing, EveryDarkModuleIsTheSameHexagonInDots) {
+  const std::string text = "SAME HEXAGONS 0123456789 abc";
+  for (int32_t dpi : {203, 300, 600}) {
+    auto params = NewParams(kMaxiCode, 4);
+    test::SetAnsiText(*params, Bytes(text));
+    const std::unique_ptr<Canvas> canvas = Render(*params, dpi);
+    ASSERT_NE(canvas, nullptr);
+    MaxiCodeCodewords codewords{};
+    ASSERT_EQ(EncodeMaxiCode(Bytes(text), 4, &codewords), kMaxiCodeOk);
+    ModuleMatrix modules;
+    MaxiCodeModules(codewords, &modules);
+    const MaxiCodeGeometry g = MaxiCodeGeometryFor(params->quietZone, params->barReduction);
+    auto dark = [&](int32_t row, int32_t column) {
+      return row >= 0 && row < modules.height && column >= 0 && column < modules.width && modules.Dark(column, row);
+    };
+    // Rounded as the playback maps: window units to dots, halves upwards.
+    auto dots = [](int64_t units, int64_t dpi, int64_t extent) { return int32_t((2 * units * dpi + extent) / (2 * extent)); };
+    const int32_t reachX = int32_t(44 * dpi / g.Width()) + 2, reachY = int32_t(51 * dpi / g.Height()) + 2;
+    std::vector<bool> reference;
+    int isolated = 0;
+    for (int32_t row = 0; row < modules.height; ++row) {
+      for (int32_t column = 0; column < modules.width; ++column) {
+        const int32_t shift = row % 2;  // odd rows sit half a module right
+        if (!dark(row, column) || dark(row, column - 1) || dark(row, column + 1) || dark(row - 1, column - 1 + shift) ||
+            dark(row - 1, column + shift) || dark(row + 1, column - 1 + shift) || dark(row + 1, column + shift)) {
+          continue;
+        }
+        const gdi::POINT centre = MaxiCodeModuleCentre(g, row, column);
+        const int64_t fromX = centre.x - (g.quietZone + 1231), fromY = centre.y - g.Height() / 2;
+        if (fromX * fromX + fromY * fromY < 520 * 520) continue;  // beside the bullseye
+        const int32_t cx = dots(centre.x, dpi, g.Width()), cy = dots(centre.y, dpi, g.Height());
+        std::vector<bool> window;
+        for (int32_t y = cy - reachY; y <= cy + reachY; ++y) {
+          for (int32_t x = cx - reachX; x <= cx + reachX; ++x) {
+            window.push_back(x >= 0 && y >= 0 && x < canvas->Width() && y < canvas->Height() && canvas->Dark(x, y));
+          }
+        }
+        if (reference.empty()) reference = window;
+        EXPECT_EQ(window, reference) << dpi << " dpi, module " << row << "," << column;
+        ++isolated;
+      }
+    }
+    EXPECT_GT(isolated, 20) << dpi;
+    EXPECT_GT(std::count(reference.begin(), reference.end(), true), 20) << dpi;
+  }
+}
 
 TEST(MaxiCodeDrawing, RefusesModesTwoAndThreeAndOverlongTexts) {
   struct Case {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 
@@ -87,6 +88,23 @@ class Canvas {
   gdi::HBITMAP bitmap_;
   gdi::HGDIOBJ previous_ = 0;
 };
+
+// The fill rule, pixel by pixel: a pixel is inside a polygon (device points) when an odd
+// number of edges cross its row's centre at or left of its own centre, compared exactly.
+inline bool CentreInside(const std::vector<gdi::POINT>& p, int32_t x, int32_t y) {
+  bool odd = false;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const gdi::POINT& a = p[i];
+    const gdi::POINT& c = p[(i + 1) % p.size()];
+    if ((a.y <= y) == (c.y <= y)) continue;
+    // crossing X <= x + 1/2, times 2 dy: 2 ax dy + (2 y + 1 - 2 ay) dx <= (2 x + 1) dy
+    const __int128 dy = int64_t(c.y) - a.y, dx = int64_t(c.x) - a.x;
+    const __int128 lhs = 2 * __int128(a.x) * dy + (2 * __int128(y) + 1 - 2 * __int128(a.y)) * dx;
+    const __int128 rhs = (2 * __int128(x) + 1) * dy;
+    if (dy > 0 ? lhs <= rhs : lhs >= rhs) odd = !odd;
+  }
+  return odd;
+}
 
 // "#" black, "." white rows, for expected pictures.
 inline std::string Rows(std::initializer_list<const char*> rows) {

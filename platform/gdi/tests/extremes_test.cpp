@@ -21,6 +21,8 @@ TEST(Extremes, ShapesFarOutsideOrHugeAreClipped) {
   EXPECT_EQ(Ellipse(c.dc(), big - 10, big - 10, big, big), 1);
   const POINT far[] = {{small, small}, {big, small}, {big, big}};
   EXPECT_EQ(Polygon(c.dc(), far, 3), 1);
+  const POINT farOrigins[] = {{small, small}, {big, big}, {0, 0}, {big, small}};
+  EXPECT_EQ(PolygonCopies(c.dc(), far, 3, farOrigins, 4), 1);
   MoveToEx(c.dc(), small, 5, nullptr);
   EXPECT_EQ(LineTo(c.dc(), big, 9), 1);
   MoveToEx(c.dc(), small, small, nullptr);
@@ -29,6 +31,7 @@ TEST(Extremes, ShapesFarOutsideOrHugeAreClipped) {
   SelectObject(c.dc(), wide);
   EXPECT_EQ(LineTo(c.dc(), 3, 3), 1);
   EXPECT_EQ(Rectangle(c.dc(), 0, 0, 10, 10), 1);
+  EXPECT_EQ(PolygonCopies(c.dc(), far, 3, farOrigins, 4), 1);
   SelectObject(c.dc(), GetStockObject(BLACK_PEN));
   DeleteObject(wide);
   EXPECT_EQ(PatBlt(c.dc(), small, small, big, big, BLACKNESS), 1);
@@ -50,6 +53,11 @@ TEST(Extremes, MappingWithExtremeExtentsAndOrigins) {
   EXPECT_EQ(Rectangle(c.dc(), 0, 0, 100, 100), 1);
   const POINT tri[] = {{0, 0}, {INT32_MAX, 5}, {-5, INT32_MIN}};
   EXPECT_EQ(Polygon(c.dc(), tri, 3), 1);
+  const POINT origins[] = {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, {0, 0}};
+  EXPECT_EQ(PolygonCopies(c.dc(), tri, 3, origins, 3), 1);
+  Canvas colour(40, 40, 24);
+  SelectObject(colour.dc(), GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(PolygonCopies(colour.dc(), tri, 3, origins, 3), 1);
   LOGFONTW f;
   f.lfHeight = INT32_MAX;
   f.lfWidth = INT32_MIN;

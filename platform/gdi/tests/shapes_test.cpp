@@ -337,20 +337,6 @@ TEST(Shapes, PolygonCoversPixelsWhoseCentresAreInside) {
 TEST(Shapes, PolygonsOfAnySizeFillThePixelsOfAnEvenOddCrossingCount) {
   // A pixel is inside when an odd number of edges cross its row's centre at or left of
   // its own centre; crossings are compared exactly, whatever the size of the polygon.
-  auto inside = [](const std::vector<POINT>& p, int32_t x, int32_t y) {
-    bool odd = false;
-    for (size_t i = 0; i < p.size(); ++i) {
-      const POINT& a = p[i];
-      const POINT& c = p[(i + 1) % p.size()];
-      if ((a.y <= y) == (c.y <= y)) continue;
-      // crossing X <= x + 1/2, times 2 dy: 2 ax dy + (2 y + 1 - 2 ay) dx <= (2 x + 1) dy
-      const __int128 dy = int64_t(c.y) - a.y, dx = int64_t(c.x) - a.x;
-      const __int128 lhs = 2 * __int128(a.x) * dy + (2 * __int128(y) + 1 - 2 * __int128(a.y)) * dx;
-      const __int128 rhs = (2 * __int128(x) + 1) * dy;
-      if (dy > 0 ? lhs <= rhs : lhs >= rhs) odd = !odd;
-    }
-    return odd;
-  };
   std::mt19937 random(11);
   const int32_t spans[] = {40, 5000, 1 << 20, 1 << 30};
   Canvas c(61, 43);
@@ -368,7 +354,7 @@ TEST(Shapes, PolygonsOfAnySizeFillThePixelsOfAnEvenOddCrossingCount) {
       ASSERT_EQ(Polygon(c.dc(), p.data(), int32_t(p.size())), 1);
       for (int32_t y = 0; y < c.height(); ++y)
         for (int32_t x = 0; x < c.width(); ++x)
-          ASSERT_EQ(c.Black(x, y), inside(p, x, y)) << "span " << span << " polygon " << k << " pixel " << x << "," << y;
+          ASSERT_EQ(c.Black(x, y), gdi_test::CentreInside(p, x, y)) << "span " << span << " polygon " << k << " pixel " << x << "," << y;
     }
   }
 }
