@@ -389,22 +389,23 @@ void StampMono(BitmapObject& b, const ShapeRows& s, int32_t ox, int32_t oy) {
   if (first >= end) return;
   const int64_t left = int64_t(ox) + s.minX, right = int64_t(ox) + s.maxX;
   const bool inside = left >= 0 && right <= b.width;
+  // Locals throughout: the byte stores could alias the vectors' and bitmap's fields.
   const size_t stride = size_t(b.stride);
+  const int32_t width = b.width;
+  const uint32_t* starts = s.rowStart.data() + (first - s.firstRow);
+  const int32_t* xs = s.xs.data();
   uint8_t* row = b.Row(int32_t(first + oy));
+  const int32_t rows = int32_t(end - first);
   if (inside && s.maxX - s.minX <= kShortSpan && ((right - 1) >> 3) + 8 <= b.stride) {
-    for (int64_t y = first; y < end; ++y, row += stride) {
-      const size_t k = size_t(y - s.firstRow);
-      for (uint32_t i = s.rowStart[k]; i < s.rowStart[k + 1]; i += 2) {
-        ShortMonoSpan<kWhite>(row, ox + s.xs[i], ox + s.xs[i + 1]);
-      }
+    for (int32_t k = 0; k < rows; ++k, row += stride) {
+      for (uint32_t i = starts[k], stop = starts[k + 1]; i < stop; i += 2) ShortMonoSpan<kWhite>(row, ox + xs[i], ox + xs[i + 1]);
     }
     return;
   }
-  for (int64_t y = first; y < end; ++y, row += stride) {
-    const size_t k = size_t(y - s.firstRow);
-    for (uint32_t i = s.rowStart[k]; i < s.rowStart[k + 1]; i += 2) {
-      const int64_t x0 = std::max<int64_t>(int64_t(ox) + s.xs[i], 0);
-      const int64_t x1 = std::min<int64_t>(int64_t(ox) + s.xs[i + 1], b.width);
+  for (int32_t k = 0; k < rows; ++k, row += stride) {
+    for (uint32_t i = starts[k], stop = starts[k + 1]; i < stop; i += 2) {
+      const int64_t x0 = std::max<int64_t>(int64_t(ox) + xs[i], 0);
+      const int64_t x1 = std::min<int64_t>(int64_t(ox) + xs[i + 1], width);
       if (x0 < x1) MonoSpan<kWhite>(row, int32_t(x0), int32_t(x1));
     }
   }
