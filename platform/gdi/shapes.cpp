@@ -454,6 +454,9 @@ void DrawCopies(BitmapObject& b, const Tools& t, const std::vector<POINT>& shape
       for (size_t i = 0; i < copy.size(); ++i) StrokeLine(b, copy[i], copy[(i + 1) % copy.size()], t);
     }
   }
+  // Small buffers stay for the next call; a huge shape's are given back.
+  constexpr size_t kKeptEntries = size_t(1) << 16;
+  if (rows.xs.capacity() > kKeptEntries || rows.rowStart.capacity() > kKeptEntries) rows = ShapeRows{};
 }
 
 }  // namespace
