@@ -31,7 +31,7 @@ class RecentlyMapped {
   }
 
  private:
-  static constexpr int kSlotBits = 6;
+  static constexpr int kSlotBits = 8;  // room for the module edges of a wide symbol
   AxisMapping axis_;
   std::array<int32_t, size_t(1) << kSlotBits> keys_, values_;
 };
