@@ -18,7 +18,7 @@ void AddErrorCorrection(const SymbolSize& size, const std::vector<uint8_t>& data
   const int32_t blocks = size.blocks;
   const int32_t ecPerBlock = size.ecCodewords / blocks;
   const int32_t total = size.dataCodewords + size.ecCodewords;
-  const ReedSolomonEncoder rs(GaloisField::DataMatrix(), ecPerBlock, 1);
+  const ReedSolomonEncoder& rs = ReedSolomonEncoder::For(GaloisField::DataMatrix(), ecPerBlock, 1);
   out->assign(size_t(total), 0);
   std::copy(data.begin(), data.end(), out->begin());
   std::vector<uint8_t> blockData;

@@ -131,7 +131,7 @@ class Placement {
 
 // The placement depends on the size alone: computed once per size and kept.
 const Placement& PlacementFor(const SymbolSize& size, int32_t mappingRows, int32_t mappingColumns) {
-  static std::vector<Placement> cache[kSizeCount];
+  static thread_local std::vector<Placement> cache[kSizeCount];  // per thread: no locking
   for (int32_t i = 0; i < kSizeCount; ++i) {
     if (&SizeAt(i) != &size) continue;
     if (cache[i].empty()) {
@@ -140,7 +140,7 @@ const Placement& PlacementFor(const SymbolSize& size, int32_t mappingRows, int32
     }
     return cache[i].back();
   }
-  static Placement none(0, 0);
+  static const Placement none(0, 0);
   return none;
 }
 
@@ -172,18 +172,26 @@ void PlaceSymbol(const SymbolSize& size, std::span<const uint8_t> codewords, Mod
       }
     }
   }
+  // Region by region, so that no module needs a division to find its place.
+  uint8_t* modules = symbol->modules.data();
+  const size_t width = size_t(size.columns);
   for (int32_t row = 0; row < mappingRows; ++row) {
-    const int32_t y = row / size.regionRows * (size.regionRows + 2) + 1 + row % size.regionRows;
-    for (int32_t col = 0; col < mappingColumns; ++col) {
-      const int32_t x = col / size.regionColumns * (size.regionColumns + 2) + 1 + col % size.regionColumns;
-      const int32_t cell = placement.At(row, col);
-      bool dark = cell == Placement::kDark;
-      if (cell > 0) {
-        const int32_t bitIndex = cell - 1;
-        const size_t codeword = size_t(bitIndex / 8);
-        dark = codeword < codewords.size() && ((codewords[codeword] >> (7 - bitIndex % 8)) & 1);
+    const int32_t regionRow = row / size.regionRows;
+    const int32_t y = regionRow * (size.regionRows + 2) + 1 + (row - regionRow * size.regionRows);
+    uint8_t* line = modules + size_t(y) * width;
+    int32_t col = 0;
+    for (int32_t region = 0; region < regionsAcross; ++region) {
+      uint8_t* out = line + size_t(region * (size.regionColumns + 2) + 1);
+      for (int32_t k = 0; k < size.regionColumns; ++k, ++col) {
+        const int32_t cell = placement.At(row, col);
+        uint8_t dark = cell == Placement::kDark ? 1 : 0;
+        if (cell > 0) {
+          const uint32_t bitIndex = uint32_t(cell - 1);
+          const size_t codeword = bitIndex >> 3;
+          dark = codeword < codewords.size() ? uint8_t((codewords[codeword] >> (7 - (bitIndex & 7))) & 1) : 0;
+        }
+        out[k] = dark;
       }
-      symbol->Set(x, y, dark);
     }
   }
 }

@@ -131,10 +131,7 @@ class CodeSetWalk {
 };
 
 const ReedSolomonEncoder& MaxiCodeEncoder(int checkCount) {
-  static const ReedSolomonEncoder ten(GaloisField::MaxiCode(), 10, 1);
-  static const ReedSolomonEncoder twenty(GaloisField::MaxiCode(), 20, 1);
-  static const ReedSolomonEncoder twentyEight(GaloisField::MaxiCode(), 28, 1);
-  return checkCount == 10 ? ten : checkCount == 20 ? twenty : twentyEight;
+  return ReedSolomonEncoder::For(GaloisField::MaxiCode(), checkCount, 1);
 }
 
 }  // namespace

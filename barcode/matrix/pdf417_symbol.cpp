@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 
 #include "barcode/matrix/pdf417_cluster_tables.h"
 #include "barcode/matrix/pdf417_compaction.h"
@@ -19,16 +18,8 @@ constexpr int kPatternTextFixedPerRow = 8 + 8 + 8 + 9 + 1;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
-// The generator for one level is built once and kept for the life of the process.
 const ReedSolomonEncoder& EcEncoderForLevel(int level) {
-  static std::array<std::unique_ptr<ReedSolomonEncoder>, kMaxEcLevel + 1> encoders;
-  static std::array<bool, kMaxEcLevel + 1> built{};
-  if (!built[size_t(level)]) {
-    encoders[size_t(level)] =
-        std::make_unique<ReedSolomonEncoder>(GaloisField::Pdf417(), Pdf417EcCodewordCount(level), 1);
-    built[size_t(level)] = true;
-  }
-  return *encoders[size_t(level)];
+  return ReedSolomonEncoder::For(GaloisField::Pdf417(), Pdf417EcCodewordCount(level), 1);
 }
 
 // The row count whose rows-to-columns value comes closest to the wanted ratio.

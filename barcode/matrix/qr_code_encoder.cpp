@@ -123,7 +123,7 @@ void BuildFinalCodewords(const uint8_t* data, int32_t version, QrLevel level, ui
   const int32_t total = TotalCodewords(version);
   const int32_t shortBlocks = blocks - total % blocks;
   const int32_t shortData = total / blocks - ecLength;
-  const ReedSolomonEncoder rs(GaloisField::Qr(), ecLength, 0);
+  const ReedSolomonEncoder& rs = ReedSolomonEncoder::For(GaloisField::Qr(), ecLength, 0);
 
   std::array<uint8_t, kMaxCodewords> ec{};  // blocks x ecLength, block by block
   int32_t offset = 0;

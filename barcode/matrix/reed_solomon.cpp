@@ -1,6 +1,7 @@
 #include "barcode/matrix/reed_solomon.h"
 
 #include <cassert>
+#include <memory>
 
 namespace matrix {
 
@@ -54,10 +55,20 @@ std::vector<int> GeneratorPolynomial(const GaloisField& field, int ecCount, int 
   return g;
 }
 
-ReedSolomonEncoder::ReedSolomonEncoder(const GaloisField& field, int ecCount, int firstRoot) : field_(&field) {
+ReedSolomonEncoder::ReedSolomonEncoder(const GaloisField& field, int ecCount, int firstRoot)
+    : field_(&field), firstRoot_(firstRoot) {
   const std::vector<int> g = GeneratorPolynomial(field, ecCount, firstRoot);
   generatorLog_.reserve(g.size() - 1);
   for (size_t j = 1; j < g.size(); ++j) generatorLog_.push_back(g[j] == 0 ? -1 : field.Log(g[j]));
+}
+
+const ReedSolomonEncoder& ReedSolomonEncoder::For(const GaloisField& field, int ecCount, int firstRoot) {
+  static thread_local std::vector<std::unique_ptr<ReedSolomonEncoder>> built;
+  if (ecCount < 0) ecCount = 0;
+  for (const auto& e : built)
+    if (e->field_ == &field && e->EcCount() == ecCount && e->firstRoot_ == firstRoot) return *e;
+  built.push_back(std::make_unique<ReedSolomonEncoder>(field, ecCount, firstRoot));
+  return *built.back();
 }
 
 template <typename T>
@@ -75,12 +86,16 @@ bool ReedSolomonEncoder::EncodeAny(std::span<const T> data, std::span<T> ec) con
   if (f.IsBinary()) {
     for (T d : data) {
       const int feedback = int(d) ^ int(ec[0]);
-      for (size_t j = 0; j + 1 < n; ++j) ec[j] = ec[j + 1];
-      ec[n - 1] = 0;
-      if (feedback == 0) continue;
+      if (feedback == 0) {
+        for (size_t j = 0; j + 1 < n; ++j) ec[j] = ec[j + 1];
+        ec[n - 1] = 0;
+        continue;
+      }
+      // Shift and add the multiple of the generator in one pass.
       const int logFeedback = f.Log(feedback);
-      for (size_t j = 0; j < n; ++j)
-        if (glog[j] >= 0) ec[j] = T(int(ec[j]) ^ exp[logFeedback + glog[j]]);
+      auto term = [&](size_t j) { return glog[j] >= 0 ? int(exp[logFeedback + glog[j]]) : 0; };
+      for (size_t j = 0; j + 1 < n; ++j) ec[j] = T(int(ec[j + 1]) ^ term(j));
+      ec[n - 1] = T(term(n - 1));
     }
     return true;  // in characteristic 2 the negated remainder is the remainder
   }

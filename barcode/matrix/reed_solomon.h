@@ -57,6 +57,9 @@ class ReedSolomonEncoder {
  public:
   // QR Code roots start at a^0; Data Matrix, PDF417 and MaxiCode at a^1.
   ReedSolomonEncoder(const GaloisField& field, int ecCount, int firstRoot);
+  // The encoder for that field and generator, built on first use in each thread and kept:
+  // symbols use few generators, and building one costs more than encoding a block.
+  static const ReedSolomonEncoder& For(const GaloisField& field, int ecCount, int firstRoot);
 
   int EcCount() const { return int(generatorLog_.size()); }
   // Writes EcCount() check codewords (the negated remainder of data * x^EcCount modulo the
@@ -70,6 +73,7 @@ class ReedSolomonEncoder {
   bool EncodeAny(std::span<const T> data, std::span<T> ec) const;
 
   const GaloisField* field_;
+  int firstRoot_;
   std::vector<int> generatorLog_;  // logs of the generator's coefficients below the leading 1; -1 for 0
 };
 

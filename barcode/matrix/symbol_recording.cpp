@@ -74,31 +74,17 @@ void RecordEachModule(std::vector<gdi::RECT>& fills, const ModuleMatrix& m, cons
   }
 }
 
-// Without one, rectangles may cover several modules and overlap: each dark module not
-// yet covered starts a rectangle as wide as its run in the row, carried down as far as
-// the rows below are dark across all of it.
+// Without one, each run of dark modules in a row is one rectangle. The rectangles of a
+// row share their top and bottom, so the graphics layer paints the row as one band.
 void RecordMergedModules(std::vector<gdi::RECT>& fills, const ModuleMatrix& m, const ModuleDrawing& d) {
-  // Kept between calls, like the rectangles.
-  static thread_local std::vector<uint8_t> covered;
-  covered.assign(m.modules.size(), 0);
-  const size_t w = size_t(m.width);
   for (int32_t y = 0; y < m.height; ++y) {
     const uint8_t* row = m.Row(y);
     for (int32_t x = 0; x < m.width; ++x) {
-      if (!row[x] || covered[size_t(y) * w + size_t(x)]) continue;
-      int32_t x0 = x, x1 = x + 1;
-      while (x0 > 0 && row[x0 - 1]) --x0;
+      if (!row[x]) continue;
+      int32_t x1 = x + 1;
       while (x1 < m.width && row[x1]) ++x1;
-      int32_t y1 = y + 1;
-      for (; y1 < m.height; ++y1) {
-        const uint8_t* below = m.Row(y1);
-        int32_t k = x0;
-        while (k < x1 && below[k]) ++k;
-        if (k < x1) break;
-      }
-      for (int32_t yy = y; yy < y1; ++yy) std::fill_n(covered.begin() + ptrdiff_t(size_t(yy) * w + size_t(x0)), x1 - x0, 1);
-      FillModules(fills, d, x0, y, x1, y1);
-      x = x1 - 1;
+      FillModules(fills, d, x, y, x1, y + 1);
+      x = x1;
     }
   }
 }

@@ -31,7 +31,7 @@ class RecentlyMapped {
   }
 
  private:
-  static constexpr int kSlotBits = 6;
+  static constexpr int kSlotBits = 8;  // room for the module edges of a wide symbol
   AxisMapping axis_;
   std::array<int32_t, size_t(1) << kSlotBits> keys_, values_;
 };
@@ -47,11 +47,20 @@ void FillMapped(BitmapObject& surface, const RECT* rects, size_t count, Axis& mx
                 uint8_t code) {
   constexpr size_t kBatch = 64;
   static RECT device[kBatch];
+  // Runs of rectangles on the same rows (bars, module rows) map their rows once.
+  int32_t lastTop = 0, lastBottom = 0, top = 0, bottom = 0;
+  bool rowsKnown = false;
   for (size_t done = 0; done < count; done += kBatch) {
     const size_t n = std::min(kBatch, count - done);
     for (size_t i = 0; i < n; ++i) {
       const RECT& r = rects[done + i];
-      device[i] = MapRect(mx, my, r.left, r.top, r.right, r.bottom);
+      if (!rowsKnown || r.top != lastTop || r.bottom != lastBottom) {
+        const int32_t y0 = my.Map(r.top), y1 = my.Map(r.bottom);
+        top = std::min(y0, y1), bottom = std::max(y0, y1);
+        lastTop = r.top, lastBottom = r.bottom, rowsKnown = true;
+      }
+      const int32_t x0 = mx.Map(r.left), x1 = mx.Map(r.right);
+      device[i] = RECT{std::min(x0, x1), top, std::max(x0, x1), bottom};
     }
     FillDeviceRects(surface, device, n, color, code);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace gdi::detail {
 namespace {
@@ -138,6 +139,108 @@ void PatternRows(BitmapObject& bitmap, const RECT& r, uint32_t pattern, Op op) {
   }
 }
 
+// Codes whose result depends on the pattern alone: filling twice is filling once, so the
+// rectangles of a run may be painted together in any order.
+inline bool IgnoresDestination(uint8_t code) { return ((code >> 1) & 0x55) == (code & 0x55); }
+
+// Four row words as one vector value (plain bitwise operations on any target).
+struct Quad {
+  typedef uint32_t Lanes __attribute__((vector_size(16)));
+  Lanes v;
+};
+
+// One row's mask of the rectangles in a band, one bit per pixel. Its words are kept in
+// memory order: the fill value is all ones or all zeros, so the rows take the mask with
+// plain bitwise operations and no byte swaps. All zero between bands.
+class BandMask {
+ public:
+  void Start(int32_t rowWords) {
+    if (words_.size() < size_t(rowWords)) words_.resize(size_t(rowWords), 0u);
+    first_ = INT32_MAX, last_ = -1, rects_ = 0, alone_ = 0;
+  }
+  // Pixels [left, right) of the row, already clipped.
+  void Add(int32_t left, int32_t right) {
+    const int32_t wa = left >> 5, wb = (right - 1) >> 5;
+    const uint32_t head = ~0u >> (left & 31), tail = ~0u << (31 - ((right - 1) & 31));
+    if (wa == wb) {
+      words_[size_t(wa)] |= __builtin_bswap32(head & tail);
+    } else {
+      words_[size_t(wa)] |= __builtin_bswap32(head);
+      for (int32_t k = wa + 1; k < wb; ++k) words_[size_t(k)] = ~0u;
+      words_[size_t(wb)] |= __builtin_bswap32(tail);
+    }
+    first_ = std::min(first_, wa), last_ = std::max(last_, wb);
+    ++rects_;
+    alone_ += wb - wa + 2;
+  }
+  // A band costs its whole width on every row; rectangles alone cost their own words and
+  // a little for each. Far-apart rectangles (a frame's two sides) stay alone.
+  bool WorthABand() const { return rects_ > 1 && last_ - first_ + 1 <= alone_; }
+  void Paint(BitmapObject& bitmap, int32_t top, int32_t bottom, uint32_t value) const {
+    const uint32_t* mask = words_.data() + first_;
+    const int32_t words = last_ - first_ + 1, quads = words / 4;
+    const Quad::Lanes valueQuad{value, value, value, value};
+    const size_t stride = size_t(bitmap.stride);
+    uint8_t* row = bitmap.Row(top) + 4 * size_t(first_);
+    for (int32_t y = top; y < bottom; ++y, row += stride) {
+      for (int32_t q = 0; q < quads; ++q) {
+        Quad d, m;
+        std::memcpy(&d, row + 16 * q, 16);
+        std::memcpy(&m, mask + 4 * q, 16);
+        d.v = (d.v & ~m.v) | (valueQuad & m.v);
+        std::memcpy(row + 16 * q, &d, 16);
+      }
+      for (int32_t k = 4 * quads; k < words; ++k) {
+        uint32_t d;
+        std::memcpy(&d, row + 4 * k, 4);
+        d = (d & ~mask[k]) | (value & mask[k]);
+        std::memcpy(row + 4 * k, &d, 4);
+      }
+    }
+  }
+  void Clear() {
+    if (last_ >= first_) std::fill(words_.begin() + first_, words_.begin() + last_ + 1, 0u);
+  }
+
+ private:
+  std::vector<uint32_t> words_;
+  int32_t first_ = INT32_MAX, last_ = -1, rects_ = 0;
+  int64_t alone_ = 0;
+};
+
+// Destination-independent fills. Consecutive rectangles on the same rows (a row of bars or
+// modules) are painted as one band: their columns are ORed into a row mask, then each row
+// takes the mask, instead of every rectangle walking every row.
+void FillBands(BitmapObject& bitmap, const RECT* rects, size_t count, uint32_t value) {
+  static BandMask mask;  // kept between calls
+  size_t i = 0;
+  while (i < count) {
+    RECT band = rects[i];
+    if (!ClipToBitmap(bitmap, &band)) {
+      ++i;
+      continue;
+    }
+    mask.Start(bitmap.stride / 4);
+    size_t j = i;
+    for (; j < count; ++j) {
+      RECT r = rects[j];
+      if (!ClipToBitmap(bitmap, &r)) continue;  // paints nothing wherever it stands
+      if (r.top != band.top || r.bottom != band.bottom) break;
+      mask.Add(r.left, r.right);
+    }
+    if (mask.WorthABand()) {
+      mask.Paint(bitmap, band.top, band.bottom, value);
+    } else {
+      for (size_t k = i; k < j; ++k) {
+        RECT r = rects[k];
+        if (ClipToBitmap(bitmap, &r)) PatternRows(bitmap, r, value, kCopyPattern);
+      }
+    }
+    mask.Clear();
+    i = j;
+  }
+}
+
 // Colour rows hold 24- or 32-bit pixels; the operation runs on the 0x00RRGGBB value.
 inline uint32_t LoadColor(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16); }
 inline void StoreColor(uint8_t* p, uint32_t v) {
@@ -214,6 +317,10 @@ void WritePixel(BitmapObject& bitmap, int32_t x, int32_t y, uint32_t pixel) {
 void FillDeviceRects(BitmapObject& bitmap, const RECT* rects, size_t count, COLORREF pattern, uint8_t rop3) {
   if (bitmap.bitsPerPixel == 1) {
     const uint32_t p = PixelFromColor(1, pattern) ? ~0u : 0u;
+    if (IgnoresDestination(rop3)) {
+      FillBands(bitmap, rects, count, (GenericRop<uint32_t>(rop3, p, 0u, 0u) & 1u) ? ~0u : 0u);
+      return;
+    }
     WithRop<uint32_t>(rop3, [&](auto op) {
       for (size_t i = 0; i < count; ++i) {
         RECT r = rects[i];

@@ -221,6 +221,47 @@ TEST(PatBlt, ARectangleListEqualsOneCallPerRectangleDrawnOrRecorded) {
   EXPECT_EQ(PatBltRects(c.dc(), rects.data(), 1, SRCCOPY), 0) << "no source";
 }
 
+TEST(PatBlt, RowsOfBarsEqualOneCallPerBarOverAnyBackground) {
+  // Runs of rectangles on the same rows (as bar codes draw them) are painted together;
+  // the result must not differ from painting them one by one: overlaps, bars past every
+  // edge, far-apart pairs, rows wider than a few words, a background that must show
+  // through the gaps, and a scaled mapping that rounds the edges.
+  std::mt19937 random(11);
+  std::vector<RECT> rects;
+  for (int band = 0; band < 60; ++band) {
+    const int32_t top = int32_t(random() % 130) - 10, bottom = top + 1 + int32_t(random() % 30);
+    const int32_t bars = 1 + int32_t(random() % 40);
+    int32_t x = int32_t(random() % 40) - 20;
+    for (int32_t k = 0; k < bars; ++k) {
+      const int32_t width = 1 + int32_t(random() % 9);
+      rects.push_back(RECT{x, top, x + width, bottom});
+      x += int32_t(random() % 14) - 2;  // now and then back over the last bar
+    }
+    if (band % 7 == 0) rects.push_back(RECT{290, top, 330, bottom});  // far from the rest
+  }
+  const DWORD rops[] = {PATCOPY, BLACKNESS, WHITENESS};
+  for (const bool scaled : {false, true}) {
+    for (const int32_t brush : {BLACK_BRUSH, WHITE_BRUSH}) {
+      for (const DWORD rop : rops) {
+        Canvas separate(301, 120), listed(301, 120);
+        for (const Canvas* c : {&separate, &listed}) {
+          SelectObject(c->dc(), GetStockObject(BLACK_BRUSH));
+          for (int32_t y = 0; y < 120; y += 3) PatBlt(c->dc(), (y * 7) % 50, y, 200, 2, PATCOPY);
+          if (scaled) {
+            SetMapMode(c->dc(), MM_ANISOTROPIC);
+            SetWindowExtEx(c->dc(), 100, 100, nullptr);
+            SetViewportExtEx(c->dc(), 93, 87, nullptr);
+          }
+          SelectObject(c->dc(), GetStockObject(brush));
+        }
+        for (const RECT& r : rects) PatBlt(separate.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, rop);
+        EXPECT_EQ(PatBltRects(listed.dc(), rects.data(), int32_t(rects.size()), rop), 1);
+        EXPECT_EQ(listed.Art(), separate.Art()) << "scaled " << scaled << ", brush " << brush << ", rop " << std::hex << rop;
+      }
+    }
+  }
+}
+
 TEST(FillRect, ExcludesRightAndBottomAndWorksOnColour) {
   Canvas c(10, 10), colour(10, 10, 24);
   RECT r{2, 3, 6, 8};
