@@ -343,31 +343,6 @@ void HoldShapeRows(const std::vector<POINT>& shape, int32_t firstRow, int32_t en
   for (; done <= endRow; ++done) rows->rowStart[size_t(done - firstRow)] = uint32_t(rows->xs.size());
 }
 
-// One-bit rows are big-endian 32-bit words (the stride is a multiple of 4), bit 31 the
-// leftmost pixel; the mask is swapped once instead of every word.
-template <bool kWhite>
-inline void MaskWord(uint8_t* p, uint32_t mask) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  const uint32_t m = __builtin_bswap32(mask);
-  v = kWhite ? (v | m) : (v & ~m);
-  std::memcpy(p, &v, 4);
-}
-
-// Pixels [x0, x1) of a one-bit row, 0 <= x0 < x1 <= width.
-template <bool kWhite>
-inline void MonoSpan(uint8_t* row, int32_t x0, int32_t x1) {
-  const int32_t first = x0 >> 5, last = (x1 - 1) >> 5;
-  const uint32_t head = ~0u >> (x0 & 31), tail = ~0u << (31 - ((x1 - 1) & 31));
-  if (first == last) {
-    MaskWord<kWhite>(row + 4 * first, head & tail);
-    return;
-  }
-  MaskWord<kWhite>(row + 4 * first, head);
-  for (int32_t k = first + 1; k < last; ++k) std::memset(row + 4 * k, kWhite ? 0xFF : 0x00, 4);
-  MaskWord<kWhite>(row + 4 * last, tail);
-}
-
 // Pixels [x0, x1) of a one-bit row through one unaligned 64-bit word at byte x0 / 8: for
 // spans of at most 57 pixels whose word lies inside the row.
 template <bool kWhite>
@@ -382,36 +357,29 @@ inline void ShortMonoSpan(uint8_t* row, int32_t x0, int32_t x1) {
 
 constexpr int32_t kShortSpan = 57;
 
+// One-bit copies wholly inside the bitmap, of shapes at most kShortSpan wide: each span
+// with one 64-bit word. False, stamping nothing, for any other copy.
 template <bool kWhite>
-void StampMono(BitmapObject& b, const ShapeRows& s, int32_t ox, int32_t oy) {
+bool StampShortMono(BitmapObject& b, const ShapeRows& s, int32_t ox, int32_t oy) {
   const int64_t first = std::max<int64_t>(s.firstRow, -int64_t(oy));
   const int64_t end = std::min<int64_t>(s.endRow, int64_t(b.height) - oy);
-  if (first >= end) return;
+  if (first >= end) return true;
   const int64_t left = int64_t(ox) + s.minX, right = int64_t(ox) + s.maxX;
-  const bool inside = left >= 0 && right <= b.width;
+  if (left < 0 || right > b.width || s.maxX - s.minX > kShortSpan || ((right - 1) >> 3) + 8 > b.stride) return false;
   // Locals throughout: the byte stores could alias the vectors' and bitmap's fields.
   const size_t stride = size_t(b.stride);
-  const int32_t width = b.width;
   const uint32_t* starts = s.rowStart.data() + (first - s.firstRow);
   const int32_t* xs = s.xs.data();
   uint8_t* row = b.Row(int32_t(first + oy));
   const int32_t rows = int32_t(end - first);
-  if (inside && s.maxX - s.minX <= kShortSpan && ((right - 1) >> 3) + 8 <= b.stride) {
-    for (int32_t k = 0; k < rows; ++k, row += stride) {
-      for (uint32_t i = starts[k], stop = starts[k + 1]; i < stop; i += 2) ShortMonoSpan<kWhite>(row, ox + xs[i], ox + xs[i + 1]);
-    }
-    return;
-  }
   for (int32_t k = 0; k < rows; ++k, row += stride) {
-    for (uint32_t i = starts[k], stop = starts[k + 1]; i < stop; i += 2) {
-      const int64_t x0 = std::max<int64_t>(int64_t(ox) + xs[i], 0);
-      const int64_t x1 = std::min<int64_t>(int64_t(ox) + xs[i + 1], width);
-      if (x0 < x1) MonoSpan<kWhite>(row, int32_t(x0), int32_t(x1));
-    }
+    for (uint32_t i = starts[k], stop = starts[k + 1]; i < stop; i += 2) ShortMonoSpan<kWhite>(row, ox + xs[i], ox + xs[i + 1]);
   }
+  return true;
 }
 
-void StampColor(BitmapObject& b, const ShapeRows& s, int32_t ox, int32_t oy, uint32_t pixel) {
+// Any copy on any bitmap: the layer's clipped spans.
+void StampSpans(BitmapObject& b, const ShapeRows& s, int32_t ox, int32_t oy, uint32_t pixel) {
   const int64_t first = std::max<int64_t>(s.firstRow, -int64_t(oy));
   const int64_t end = std::min<int64_t>(s.endRow, int64_t(b.height) - oy);
   for (int64_t y = first; y < end; ++y) {
@@ -440,11 +408,11 @@ void DrawCopies(BitmapObject& b, const Tools& t, const std::vector<POINT>& shape
   if (held) HoldShapeRows(shape, int32_t(firstRow), int32_t(endRow), &rows);
   static std::vector<POINT> copy;
   for (const POINT& o : origins) {
-    if (held && b.bitsPerPixel == 1) {
-      if (t.brushPixel) StampMono<true>(b, rows, o.x, o.y);
-      else StampMono<false>(b, rows, o.x, o.y);
-    } else if (held) {
-      StampColor(b, rows, o.x, o.y, t.brushPixel);
+    if (held) {
+      const bool mono = b.bitsPerPixel == 1;
+      const bool stamped = mono && (t.brushPixel ? StampShortMono<true>(b, rows, o.x, o.y)
+                                                 : StampShortMono<false>(b, rows, o.x, o.y));
+      if (!stamped) StampSpans(b, rows, o.x, o.y, t.brushPixel);
     }
     if (!t.pen && (held || !fill)) continue;
     copy.resize(shape.size());
