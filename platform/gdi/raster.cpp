@@ -144,10 +144,7 @@ void PatternRows(BitmapObject& bitmap, const RECT& r, uint32_t pattern, Op op) {
 inline bool IgnoresDestination(uint8_t code) { return ((code >> 1) & 0x55) == (code & 0x55); }
 
 // Four row words as one vector value (plain bitwise operations on any target).
-struct Quad {
-  typedef uint32_t Lanes __attribute__((vector_size(16)));
-  Lanes v;
-};
+typedef uint32_t QuadWords __attribute__((vector_size(16)));
 
 // One row's mask of the rectangles in a band, one bit per pixel. Its words are kept in
 // memory order: the fill value is all ones or all zeros, so the rows take the mask with
@@ -179,15 +176,15 @@ class BandMask {
   void Paint(BitmapObject& bitmap, int32_t top, int32_t bottom, uint32_t value) const {
     const uint32_t* mask = words_.data() + first_;
     const int32_t words = last_ - first_ + 1, quads = words / 4;
-    const Quad::Lanes valueQuad{value, value, value, value};
+    const QuadWords valueQuad{value, value, value, value};
     const size_t stride = size_t(bitmap.stride);
     uint8_t* row = bitmap.Row(top) + 4 * size_t(first_);
     for (int32_t y = top; y < bottom; ++y, row += stride) {
       for (int32_t q = 0; q < quads; ++q) {
-        Quad d, m;
+        QuadWords d, m;
         std::memcpy(&d, row + 16 * q, 16);
         std::memcpy(&m, mask + 4 * q, 16);
-        d.v = (d.v & ~m.v) | (valueQuad & m.v);
+        d = (d & ~m) | (valueQuad & m);
         std::memcpy(row + 16 * q, &d, 16);
       }
       for (int32_t k = 4 * quads; k < words; ++k) {
