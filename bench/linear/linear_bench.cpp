@@ -8,6 +8,7 @@
 
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/linear/symbology.h"
+#include "bench/one_bit_target.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -19,24 +20,13 @@ constexpr char kEan13Data[] = "400638133393";
 // A label-sized one-bit bitmap in a memory DC, kept across iterations.
 class Canvas {
  public:
-  Canvas(int width, int height) {
-    dc_ = gdi::CreateCompatibleDC(0);
-    bitmap_ = gdi::CreateBitmap(width, height, 1, 1, nullptr);
-    previous_ = gdi::SelectObject(dc_, bitmap_);
-    area_ = gdi::RECT{0, 0, int32_t(width * 2540 / kDpi), int32_t(height * 2540 / kDpi)};
-  }
-  ~Canvas() {
-    gdi::SelectObject(dc_, previous_);
-    gdi::DeleteObject(bitmap_);
-    gdi::DeleteDC(dc_);
-  }
-  gdi::HDC dc() const { return dc_; }
+  Canvas(int width, int height)
+      : target_(width, height), area_{0, 0, int32_t(width * 2540 / kDpi), int32_t(height * 2540 / kDpi)} {}
+  gdi::HDC dc() const { return target_.Dc(); }
   const gdi::RECT& area() const { return area_; }
 
  private:
-  gdi::HDC dc_ = 0;
-  gdi::HBITMAP bitmap_ = 0;
-  gdi::HGDIOBJ previous_ = 0;
+  bench::OneBitTarget target_;
   gdi::RECT area_;
 };
 

@@ -12,6 +12,7 @@
 #include "barcode/matrix/data_matrix_encoder.h"
 #include "barcode/matrix/matrix_barcode.h"
 #include "barcode/matrix/qr_code_encoder.h"
+#include "bench/one_bit_target.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -28,28 +29,6 @@ std::string TextOf(size_t length) {
 std::span<const uint8_t> Bytes(const std::string& s) {
   return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
 }
-
-class Target {
- public:
-  Target(int32_t width, int32_t height) {
-    dc_ = gdi::CreateCompatibleDC(0);
-    bitmap_ = gdi::CreateBitmap(width, height, 1, 1, nullptr);
-    previous_ = gdi::SelectObject(dc_, bitmap_);
-  }
-  ~Target() {
-    gdi::SelectObject(dc_, previous_);
-    gdi::DeleteObject(bitmap_);
-    gdi::DeleteDC(dc_);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-  gdi::HDC Dc() const { return dc_; }
-
- private:
-  gdi::HDC dc_ = 0;
-  gdi::HBITMAP bitmap_ = 0;
-  gdi::HGDIOBJ previous_ = 0;
-};
 
 // What the library's front end passes: QR Code in byte mode at level L, Data Matrix square
 // with automatic encodation, 16 mils a module.
@@ -89,7 +68,7 @@ void EncodeAndDraw(benchmark::State& state, int32_t type, size_t length) {
     state.SkipWithError("encoding failed");
     return;
   }
-  Target target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
+  bench::OneBitTarget target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
   for (auto _ : state) {
     matrix::DrawMatrixBarcode(target.Dc(), &area, params.get(), 1, kDpi, kDpi);
     benchmark::DoNotOptimize(params->result);

@@ -14,6 +14,7 @@
 #include "barcode/matrix/maxicode_module_map.h"
 #include "barcode/matrix/pdf417_compaction.h"
 #include "barcode/matrix/pdf417_symbol.h"
+#include "bench/one_bit_target.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -34,26 +35,6 @@ const std::string kMaxiCodeText = "NOX MAXICODE 1Z999AA10123456784 PARCEL 3 OF 1
 constexpr int kPdf417Level = 2;
 constexpr int kPdf417Columns = 2;  // what our default layout gives this text (90 rows)
 
-class Target {
- public:
-  Target(int32_t width, int32_t height) {
-    dc_ = gdi::CreateCompatibleDC(0);
-    bitmap_ = gdi::CreateBitmap(width, height, 1, 1, nullptr);
-    previous_ = gdi::SelectObject(dc_, bitmap_);
-  }
-  ~Target() {
-    gdi::SelectObject(dc_, previous_);
-    gdi::DeleteObject(bitmap_);
-    gdi::DeleteDC(dc_);
-  }
-  gdi::HDC Dc() const { return dc_; }
-
- private:
-  gdi::HDC dc_ = 0;
-  gdi::HBITMAP bitmap_ = 0;
-  gdi::HGDIOBJ previous_ = 0;
-};
-
 std::unique_ptr<matrix::MatrixParams> Params(int32_t type, int32_t option1, int32_t option2, const std::string& text) {
   auto params = std::make_unique<matrix::MatrixParams>();
   matrix::InitMatrixParams(params.get());
@@ -73,7 +54,7 @@ void Ours(benchmark::State& state, int32_t type, int32_t option1, int32_t option
     state.SkipWithError("encoding failed");
     return;
   }
-  Target target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
+  bench::OneBitTarget target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
   for (auto _ : state) {
     matrix::DrawMatrixBarcode(target.Dc(), &area, params.get(), 1, kDpi, kDpi);
     benchmark::DoNotOptimize(params->result);
