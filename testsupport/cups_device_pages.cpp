@@ -1,4 +1,4 @@
-#include "platform/spool/tests/cups_device_pages.h"
+#include "testsupport/cups_device_pages.h"
 
 #include <fcntl.h>
 #include <unistd.h>

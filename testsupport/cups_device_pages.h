@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/spool/tests/spool_test_support.h"
+#include "testsupport/spool_test_support.h"
 
 namespace cupstest {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/spool/tests/cups_scheduler.h"
+#include "testsupport/cups_scheduler.h"
 
 namespace cupstest {
 

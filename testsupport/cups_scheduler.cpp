@@ -1,4 +1,4 @@
-#include "platform/spool/tests/cups_scheduler.h"
+#include "testsupport/cups_scheduler.h"
 
 #include <cups/cups.h>
 #include <fcntl.h>

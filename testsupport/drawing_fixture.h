@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "labelapi/noxprinter.h"
-#include "labelapi/rotation.h"
-#include "labelapi/tests/pipeline_fixture.h"
+#include "labelapi/printing/printer.h"
+#include "labelapi/state/rotation.h"
+#include "testsupport/pipeline_fixture.h"
 
 // Black pixels of a bitmap as a set of rows.
 struct Dots {

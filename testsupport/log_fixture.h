@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "labelapi/diagnostics.h"
-#include "labelapi/library_state.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/state/error_code.h"
 
 class LogFixture : public ::testing::Test {
  protected:

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "NoxApi62.h"
-#include "labelapi/tests/log_fixture.h"
 #include "platform/imaging/imaging.h"
 #include "platform/spool/file_printer.h"
 #include "platform/spool/spool_paths.h"
+#include "testsupport/log_fixture.h"
 
 // The printers most tests use: the default one and a 203-dpi model.
 constexpr char kStandardPrinters[] =

@@ -1,4 +1,4 @@
-#include "platform/spool/tests/spool_test_support.h"
+#include "testsupport/spool_test_support.h"
 
 #include <png.h>
 #include <sys/stat.h>

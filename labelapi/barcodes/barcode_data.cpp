@@ -1,4 +1,4 @@
-#include "labelapi/barcode_data.h"
+#include "labelapi/barcodes/barcode_data.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "labelapi/barcode_types.h"
+#include "labelapi/barcodes/barcode_types.h"
 
 namespace nox {
 

@@ -1,15 +1,15 @@
-#include "labelapi/barcode_drawing.h"
+#include "labelapi/barcodes/barcode_drawing.h"
 
 #include <limits>
 
-#include "labelapi/barcode_job.h"
-#include "labelapi/barcode_style.h"
-#include "labelapi/bitmap.h"
-#include "labelapi/checked_gdi.h"
-#include "labelapi/drawing_target.h"
-#include "labelapi/library_state.h"
-#include "labelapi/noxprinter.h"
-#include "labelapi/rotation.h"
+#include "labelapi/barcodes/barcode_job.h"
+#include "labelapi/barcodes/barcode_style.h"
+#include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/drawing/bitmaps.h"
+#include "labelapi/drawing/drawing_target.h"
+#include "labelapi/printing/printer.h"
+#include "labelapi/state/error_code.h"
+#include "labelapi/state/rotation.h"
 
 namespace nox {
 namespace {

@@ -1,13 +1,13 @@
-#include "labelapi/barcode_job.h"
+#include "labelapi/barcodes/barcode_job.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-#include "labelapi/barcode_data.h"
-#include "labelapi/diagnostics.h"
-#include "labelapi/drawing_target.h"
-#include "labelapi/library_state.h"
+#include "labelapi/barcodes/barcode_data.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/drawing/drawing_target.h"
+#include "labelapi/state/error_code.h"
 
 namespace nox {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/matrix/matrix_barcode.h"
-#include "labelapi/barcode_style.h"
-#include "labelapi/barcode_types.h"
+#include "labelapi/barcodes/barcode_style.h"
+#include "labelapi/barcodes/barcode_types.h"
 #include "platform/gdi/gdi.h"
 
 namespace nox {

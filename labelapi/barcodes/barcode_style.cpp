@@ -1,10 +1,10 @@
-#include "labelapi/barcode_style.h"
+#include "labelapi/barcodes/barcode_style.h"
 
-#include "labelapi/barcode_types.h"
-#include "labelapi/drawing_target.h"
-#include "labelapi/fonts.h"
-#include "labelapi/library_state.h"
-#include "labelapi/noxprinter.h"
+#include "labelapi/barcodes/barcode_types.h"
+#include "labelapi/drawing/drawing_target.h"
+#include "labelapi/drawing/fonts.h"
+#include "labelapi/printing/printer.h"
+#include "labelapi/state/error_code.h"
 
 namespace nox {
 namespace {

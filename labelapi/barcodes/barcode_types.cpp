@@ -1,4 +1,4 @@
-#include "labelapi/barcode_types.h"
+#include "labelapi/barcodes/barcode_types.h"
 
 #include <array>
 

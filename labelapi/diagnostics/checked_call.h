@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "labelapi/diagnostics.h"
+#include "labelapi/diagnostics/log.h"
 
 namespace nox {
 

@@ -5,7 +5,7 @@
 // when it uses one of these.
 #pragma once
 
-#include "labelapi/checked_call.h"
+#include "labelapi/diagnostics/checked_call.h"
 #include "platform/gdi/gdi.h"
 
 namespace nox {

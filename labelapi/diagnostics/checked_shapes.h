@@ -2,7 +2,7 @@
 // "<Call>() failed".
 #pragma once
 
-#include "labelapi/checked_call.h"
+#include "labelapi/diagnostics/checked_call.h"
 #include "platform/gdi/gdi.h"
 
 namespace nox {

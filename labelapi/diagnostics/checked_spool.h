@@ -2,7 +2,7 @@
 // checked_call.h; each reports "<Call>() failed".
 #pragma once
 
-#include "labelapi/checked_call.h"
+#include "labelapi/diagnostics/checked_call.h"
 #include "platform/gdi/gdi.h"
 #include "platform/spool/spool.h"
 

@@ -1,6 +1,6 @@
-#include "labelapi/checked_text.h"
+#include "labelapi/diagnostics/checked_text.h"
 
-#include "labelapi/checked_call.h"
+#include "labelapi/diagnostics/checked_call.h"
 #include "platform/text/codepage.h"
 
 namespace nox {

@@ -1,4 +1,4 @@
-#include "labelapi/diagnostics.h"
+#include "labelapi/diagnostics/log.h"
 
 #include <locale.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "labelapi/library_state.h"
-#include "labelapi/log_file.h"
-#include "labelapi/system_info.h"
+#include "labelapi/diagnostics/log_file.h"
+#include "labelapi/diagnostics/system_info.h"
+#include "labelapi/state/library_identity.h"
 #include "platform/text/codepage.h"
 
 namespace nox {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "labelapi/message_format.h"
+#include "labelapi/diagnostics/message_format.h"
 
 namespace nox {
 
@@ -53,7 +53,7 @@ void ReportPlatformFailureV(int errorNumber, const char16_t* format, std::span<c
 
 // Entry and exit trace of an export: only the outermost of nested exports writes
 // lines, and only with DEBUG_ENTER_EXIT plus DEBUG_LOG or DEBUG_OUT_DBG_STR.
-// The counters move in every case. Prefer ExportFrame (library_state.h) in exports.
+// The counters move in every case. Prefer ExportFrame (exports/export_frame.h) in exports.
 template <class... Args>
 void TraceEnter(const char16_t* format, const Args&... args) {
   if (!TraceOutputOn()) {

@@ -1,4 +1,4 @@
-#include "labelapi/log_file.h"
+#include "labelapi/diagnostics/log_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

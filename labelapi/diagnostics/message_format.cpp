@@ -1,4 +1,4 @@
-#include "labelapi/message_format.h"
+#include "labelapi/diagnostics/message_format.h"
 
 #include "platform/text/codepage.h"
 

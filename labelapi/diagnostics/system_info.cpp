@@ -1,11 +1,11 @@
-#include "labelapi/system_info.h"
+#include "labelapi/diagnostics/system_info.h"
 
 #include <sys/utsname.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "labelapi/message_format.h"
+#include "labelapi/diagnostics/message_format.h"
 #include "platform/text/codepage.h"
 
 namespace nox {

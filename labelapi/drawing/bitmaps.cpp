@@ -1,7 +1,7 @@
-#include "labelapi/bitmap.h"
+#include "labelapi/drawing/bitmaps.h"
 
-#include "labelapi/checked_gdi.h"
-#include "labelapi/diagnostics.h"
+#include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/diagnostics/log.h"
 #include "platform/imaging/imaging.h"
 
 namespace nox {

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "labelapi/library_state.h"
-#include "labelapi/noxprinter.h"
+#include "labelapi/printing/printer.h"
+#include "labelapi/state/error_code.h"
+#include "labelapi/state/library_identity.h"
 
 namespace nox {
 

@@ -1,9 +1,11 @@
-#include "labelapi/fonts.h"
+#include "labelapi/drawing/fonts.h"
 
-#include "labelapi/checked_gdi.h"
-#include "labelapi/drawing_target.h"
-#include "labelapi/library_state.h"
-#include "labelapi/noxprinter.h"
+#include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/drawing/drawing_target.h"
+#include "labelapi/printing/printer.h"
+#include "labelapi/state/error_code.h"
+#include "labelapi/state/library_app.h"
 #include "platform/text/codepage.h"
 
 namespace nox {

@@ -1,10 +1,10 @@
-#include "labelapi/graphics.h"
+#include "labelapi/drawing/lines_and_frames.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "labelapi/checked_shapes.h"
-#include "labelapi/drawing_target.h"
+#include "labelapi/diagnostics/checked_shapes.h"
+#include "labelapi/drawing/drawing_target.h"
 
 namespace nox {
 namespace {

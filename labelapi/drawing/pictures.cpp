@@ -1,9 +1,10 @@
-#include "labelapi/pictures.h"
+#include "labelapi/drawing/pictures.h"
 
 #include <array>
 
-#include "labelapi/drawing_target.h"
-#include "labelapi/rotation.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/drawing/drawing_target.h"
+#include "labelapi/state/rotation.h"
 #include "platform/imaging/imaging.h"
 
 namespace nox {

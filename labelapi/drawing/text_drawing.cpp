@@ -1,9 +1,9 @@
-#include "labelapi/text_drawing.h"
+#include "labelapi/drawing/text_drawing.h"
 
-#include "labelapi/bitmap.h"
-#include "labelapi/checked_gdi.h"
-#include "labelapi/drawing_target.h"
-#include "labelapi/rotation.h"
+#include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/drawing/bitmaps.h"
+#include "labelapi/drawing/drawing_target.h"
+#include "labelapi/state/rotation.h"
 
 namespace nox {
 namespace {

@@ -2,10 +2,12 @@
 // convert their strings (the face name into 32 characters, the data into 256) and run
 // the wide forms, whose frames are nested.
 #include "NoxApi62.h"
-#include "labelapi/barcode_drawing.h"
-#include "labelapi/barcode_style.h"
-#include "labelapi/checked_text.h"
-#include "labelapi/library_state.h"
+#include "labelapi/barcodes/barcode_drawing.h"
+#include "labelapi/barcodes/barcode_style.h"
+#include "labelapi/diagnostics/checked_text.h"
+#include "labelapi/exports/export_frame.h"
+#include "labelapi/state/error_code.h"
+#include "labelapi/state/library_identity.h"
 
 using nox::BoolText;
 using nox::ExportFrame;

@@ -2,8 +2,9 @@
 #include <string>
 
 #include "NoxApi62.h"
-#include "labelapi/checked_text.h"
-#include "labelapi/library_state.h"
+#include "labelapi/diagnostics/checked_text.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/state/library_identity.h"
 
 using nox::kExportsModule;
 

@@ -2,8 +2,10 @@
 #include <algorithm>
 
 #include "NoxApi62.h"
-#include "labelapi/checked_text.h"
-#include "labelapi/library_state.h"
+#include "labelapi/diagnostics/checked_text.h"
+#include "labelapi/exports/export_frame.h"
+#include "labelapi/state/error_code.h"
+#include "labelapi/state/library_identity.h"
 #include "platform/text/codepage.h"
 
 using nox::ExportFrame;

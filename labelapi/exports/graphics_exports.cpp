@@ -2,10 +2,11 @@
 // export converts its file name to the ANSI code page (255 bytes and terminator) and
 // runs the narrow one: file names always reach the imaging layer in ANSI.
 #include "NoxApi62.h"
-#include "labelapi/checked_text.h"
-#include "labelapi/graphics.h"
-#include "labelapi/library_state.h"
-#include "labelapi/pictures.h"
+#include "labelapi/diagnostics/checked_text.h"
+#include "labelapi/drawing/lines_and_frames.h"
+#include "labelapi/drawing/pictures.h"
+#include "labelapi/exports/export_frame.h"
+#include "labelapi/state/library_identity.h"
 
 using nox::BoolText;
 using nox::ExportFrame;

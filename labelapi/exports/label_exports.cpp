@@ -1,10 +1,11 @@
 // NoxStartLabel, NoxEndLabel, NoxGetLabelWidth, NoxGetLabelHeight,
 // NoxCopyLabelToClipboard and NoxSetRotation.
 #include "NoxApi62.h"
-#include "labelapi/bitmap.h"
-#include "labelapi/library_state.h"
-#include "labelapi/noxprinter.h"
-#include "labelapi/rotation.h"
+#include "labelapi/drawing/bitmaps.h"
+#include "labelapi/exports/export_frame.h"
+#include "labelapi/printing/printer.h"
+#include "labelapi/state/error_code.h"
+#include "labelapi/state/rotation.h"
 
 using nox::BoolText;
 using nox::ExportFrame;

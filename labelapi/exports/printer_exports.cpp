@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "NoxApi62.h"
-#include "labelapi/checked_text.h"
-#include "labelapi/library_state.h"
-#include "labelapi/noxprinter.h"
-#include "labelapi/printer_list.h"
+#include "labelapi/diagnostics/checked_text.h"
+#include "labelapi/exports/export_frame.h"
+#include "labelapi/printing/printer.h"
+#include "labelapi/printing/printer_list.h"
+#include "labelapi/state/library_identity.h"
 #include "platform/text/codepage.h"
 
 using nox::BoolText;

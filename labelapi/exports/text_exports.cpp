@@ -2,10 +2,12 @@
 // NoxDrawTextXY(W). The narrow forms convert their strings (256 characters) and run
 // the wide forms, whose frames are nested.
 #include "NoxApi62.h"
-#include "labelapi/checked_text.h"
-#include "labelapi/fonts.h"
-#include "labelapi/library_state.h"
-#include "labelapi/text_drawing.h"
+#include "labelapi/diagnostics/checked_text.h"
+#include "labelapi/drawing/fonts.h"
+#include "labelapi/drawing/text_drawing.h"
+#include "labelapi/exports/export_frame.h"
+#include "labelapi/state/error_code.h"
+#include "labelapi/state/library_identity.h"
 
 using nox::BoolText;
 using nox::ExportFrame;

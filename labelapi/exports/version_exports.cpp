@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "NoxApi62.h"
-#include "labelapi/checked_text.h"
-#include "labelapi/library_state.h"
+#include "labelapi/diagnostics/checked_text.h"
+#include "labelapi/exports/export_frame.h"
+#include "labelapi/state/library_identity.h"
 
 using nox::ExportFrame;
 using nox::kExportsModule;

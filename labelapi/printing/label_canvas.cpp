@@ -1,7 +1,8 @@
-#include "labelapi/noxlabel.h"
+#include "labelapi/printing/label_canvas.h"
 
-#include "labelapi/checked_gdi.h"
-#include "labelapi/library_state.h"
+#include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/printing/label_catalogue.h"
+#include "labelapi/state/error_code.h"
 
 namespace {
 

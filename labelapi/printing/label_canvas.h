@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "labelapi/labeltype.h"
+#include "labelapi/printing/label_type.h"
 #include "platform/gdi/gdi.h"
 
 class CNoxLabel {
@@ -14,7 +14,7 @@ class CNoxLabel {
   static constexpr int32_t kOrientationLandscape = 2;
 
   CNoxLabel() = default;
-  ~CNoxLabel();  // leaves the canvas to the graphics layer (see noxlabel.cpp)
+  ~CNoxLabel();  // leaves the canvas to the graphics layer (see label_canvas.cpp)
   CNoxLabel(const CNoxLabel&) = delete;
   CNoxLabel& operator=(const CNoxLabel&) = delete;
 

@@ -1,8 +1,8 @@
-// The built-in label type catalogue and its lookup by number.
+#include "labelapi/printing/label_catalogue.h"
+
 #include <array>
 
-#include "labelapi/diagnostics.h"
-#include "labelapi/labeltype.h"
+#include "labelapi/diagnostics/log.h"
 
 namespace nox {
 namespace {

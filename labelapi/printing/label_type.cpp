@@ -1,7 +1,8 @@
 // Catalogue entries ("identifier;flags;description") and the display name's size text.
-#include "labelapi/labeltype.h"
+#include "labelapi/printing/label_type.h"
 
-#include "labelapi/diagnostics.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/printing/rollmark.h"
 #include "platform/registry/profile.h"
 
 namespace nox {

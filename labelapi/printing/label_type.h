@@ -1,8 +1,7 @@
-// Label types: the record decoded from a catalogue entry and its Rollmark identifier.
+// Label types: the record decoded from a catalogue entry, and its display name.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,22 +42,9 @@ struct LabelTypeRecord {
   bool operator==(const LabelTypeRecord&) const = default;
 };
 
-constexpr int kLabelCatalogueSize = 33;
-
-// The built-in entry text of a catalogue number (1 to 33); empty for slot 6 and
-// numbers outside the catalogue.
-std::u16string_view CatalogueEntry(int number);
-
-// Looks a catalogue number up; reports and answers nothing when it names no entry.
-std::optional<LabelTypeRecord> GetLabelType(int number);
-
 // Fills the record from "identifier;flags;description". On failure reports, leaves
 // the record all zero and returns false.
 bool ParseLabelTypeString(std::u16string_view entry, LabelTypeRecord* record);
-
-// Decodes record->identifier into sizes and flags, makes the identifier canonical and
-// builds the display name. Returns false when the identifier is not a valid Rollmark.
-bool DecodeRollmark(LabelTypeRecord* record);
 
 // Builds the display name from the description and the sizes, in inches or
 // millimetres after the profile's measurement system ("iMeasure" of "intl").

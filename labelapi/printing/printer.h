@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "labelapi/noxinfo.h"
-#include "labelapi/noxlabel.h"
+#include "labelapi/printing/label_canvas.h"
+#include "labelapi/printing/printer_models.h"
 #include "platform/gdi/gdi.h"
 #include "platform/spool/spool.h"
 

@@ -1,4 +1,4 @@
-#include "labelapi/printer_list.h"
+#include "labelapi/printing/printer_list.h"
 
 #include <algorithm>
 #include <new>
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "labelapi/checked_spool.h"
-#include "labelapi/diagnostics.h"
+#include "labelapi/diagnostics/checked_spool.h"
+#include "labelapi/diagnostics/log.h"
 
 namespace nox {
 namespace {

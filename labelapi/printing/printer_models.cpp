@@ -1,4 +1,4 @@
-#include "labelapi/noxinfo.h"
+#include "labelapi/printing/printer_models.h"
 
 #include <array>
 

@@ -1,9 +1,8 @@
-// Rollmark identifiers: groups of four characters from a 32-character alphabet, each
-// holding two sizes and a flag bit, guarded by a check character.
-#include <array>
-#include <vector>
+#include "labelapi/printing/rollmark.h"
 
-#include "labelapi/labeltype.h"
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace nox {
 namespace {

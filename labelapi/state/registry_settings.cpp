@@ -1,6 +1,8 @@
+#include "labelapi/state/registry_settings.h"
+
 #include <cerrno>
 
-#include "labelapi/library_state.h"
+#include "labelapi/diagnostics/log.h"
 #include "platform/registry/registry.h"
 
 namespace nox {

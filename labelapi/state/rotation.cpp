@@ -1,4 +1,4 @@
-#include "labelapi/rotation.h"
+#include "labelapi/state/rotation.h"
 
 namespace nox {
 namespace {

@@ -1,12 +1,12 @@
 // The bar code type table, the public numbers and the data preparation: no printer or
 // graphics needed.
-#include "labelapi/barcode_data.h"
+#include "labelapi/barcodes/barcode_data.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "labelapi/barcode_types.h"
+#include "labelapi/barcodes/barcode_types.h"
 
 namespace nox {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "barcode/linear/tests/postal_reference.h"
-#include "labelapi/barcode_style.h"
-#include "labelapi/tests/drawing_fixture.h"
+#include "labelapi/barcodes/barcode_style.h"
 #include "testsupport/barcode_decode.h"
+#include "testsupport/drawing_fixture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "labelapi/barcode_data.h"
-#include "labelapi/barcode_job.h"
-#include "labelapi/barcode_style.h"
-#include "labelapi/tests/drawing_fixture.h"
+#include "labelapi/barcodes/barcode_data.h"
+#include "labelapi/barcodes/barcode_job.h"
+#include "labelapi/barcodes/barcode_style.h"
 #include "testsupport/barcode_decode.h"
+#include "testsupport/drawing_fixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "labelapi/checked_gdi.h"
-#include "labelapi/checked_text.h"
+#include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/diagnostics/checked_text.h"
 
 #include <cerrno>
 #include <functional>
 
-#include "labelapi/tests/log_fixture.h"
 #include "platform/text/codepage.h"
+#include "testsupport/log_fixture.h"
 
 namespace {
 

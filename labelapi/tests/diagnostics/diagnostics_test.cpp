@@ -1,4 +1,4 @@
-#include "labelapi/diagnostics.h"
+#include "labelapi/diagnostics/log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "labelapi/log_file.h"
-#include "labelapi/tests/log_fixture.h"
+#include "labelapi/diagnostics/log_file.h"
+#include "testsupport/log_fixture.h"
 
 namespace {
 

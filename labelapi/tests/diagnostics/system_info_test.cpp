@@ -1,4 +1,4 @@
-#include "labelapi/system_info.h"
+#include "labelapi/diagnostics/system_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Lines and frames through the exports, read back from the canvas.
-#include "labelapi/tests/drawing_fixture.h"
+#include "testsupport/drawing_fixture.h"
 
 namespace {
 

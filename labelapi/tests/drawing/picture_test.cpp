@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-#include "labelapi/tests/drawing_fixture.h"
+#include "testsupport/drawing_fixture.h"
 
 namespace {
 

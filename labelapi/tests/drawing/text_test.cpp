@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "labelapi/fonts.h"
-#include "labelapi/tests/drawing_fixture.h"
+#include "labelapi/drawing/fonts.h"
+#include "labelapi/state/library_app.h"
+#include "testsupport/drawing_fixture.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "labelapi/barcode_style.h"
-#include "labelapi/noxprinter.h"
-#include "labelapi/rotation.h"
-#include "labelapi/tests/pipeline_fixture.h"
+#include "labelapi/barcodes/barcode_style.h"
+#include "labelapi/printing/printer.h"
+#include "labelapi/state/library_app.h"
+#include "labelapi/state/rotation.h"
+#include "testsupport/pipeline_fixture.h"
 
 namespace {
 

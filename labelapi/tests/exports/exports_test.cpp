@@ -3,7 +3,7 @@
 
 #include <regex>
 
-#include "labelapi/tests/log_fixture.h"
+#include "testsupport/log_fixture.h"
 
 namespace {
 

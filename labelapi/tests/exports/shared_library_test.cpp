@@ -5,8 +5,8 @@
 #include <regex>
 #include <set>
 
-#include "labelapi/tests/log_fixture.h"
 #include "platform/registry/registry.h"
+#include "testsupport/log_fixture.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "labelapi/bitmap.h"
-#include "labelapi/noxlabel.h"
-#include "labelapi/rotation.h"
-#include "labelapi/tests/pipeline_fixture.h"
+#include "labelapi/drawing/bitmaps.h"
+#include "labelapi/printing/label_canvas.h"
+#include "labelapi/state/rotation.h"
 #include "platform/clipboard/clipboard.h"
+#include "testsupport/pipeline_fixture.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <iterator>
 
 #include "NoxApi62.h"
-#include "labelapi/noxprinter.h"
+#include "labelapi/printing/printer.h"
 #include "platform/gdi/gdi.h"
 #include "platform/spool/cups_connection.h"
 #include "platform/spool/spool_paths.h"
-#include "platform/spool/tests/cups_device_pages.h"
-#include "platform/spool/tests/cups_fixture.h"
-#include "platform/spool/tests/spool_test_support.h"
+#include "testsupport/cups_device_pages.h"
+#include "testsupport/cups_fixture.h"
+#include "testsupport/spool_test_support.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // virtual-print mode's framed clipboard copy.
 #include <chrono>
 
-#include "labelapi/noxprinter.h"
-#include "labelapi/tests/pipeline_fixture.h"
+#include "labelapi/printing/printer.h"
 #include "platform/clipboard/clipboard.h"
+#include "testsupport/pipeline_fixture.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "labelapi/labeltype.h"
+#include "labelapi/printing/label_catalogue.h"
+#include "labelapi/printing/label_type.h"
+#include "labelapi/printing/rollmark.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "labelapi/tests/pipeline_fixture.h"
 #include "platform/spool/spool.h"
+#include "testsupport/pipeline_fixture.h"
 
 namespace {
 

@@ -1,9 +1,13 @@
-#include "labelapi/library_state.h"
-
 #include <regex>
 
-#include "labelapi/tests/log_fixture.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/exports/export_frame.h"
+#include "labelapi/state/error_code.h"
+#include "labelapi/state/font_list.h"
+#include "labelapi/state/library_app.h"
+#include "labelapi/state/registry_settings.h"
 #include "platform/registry/registry.h"
+#include "testsupport/log_fixture.h"
 
 namespace {
 
