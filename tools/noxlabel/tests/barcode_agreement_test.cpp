@@ -66,6 +66,10 @@ constexpr Verdict kNotDrawn = Verdict::NotDrawn;
 // Every character class at the edges of its set, lower case where the tool upper-cases,
 // the longest data and one more.
 const std::vector<SymbologySamples>& AllSamples() {
+  // PDF417 and Data Matrix take the same data.
+  static const std::vector<Sample> asciiMatrix = {
+      {u"\x01", kOk}, {u"\x7f", kOk}, {u" ~az", kOk}, {u"\x80", kBad}, {u"\u00e9", kBad},
+      {Repeat(u"1", 1000), kOk}, {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}};
   static const std::vector<SymbologySamples> table = {
       // Codes 32 to 90 pass; Code 39 itself has 43 of them.
       {"code39",
@@ -108,12 +112,8 @@ const std::vector<SymbologySamples>& AllSamples() {
        {{u"\x01", kOk}, {u"\x7f", kOk}, {u" ~az", kOk}, {u"\x80", kBad}, {u"\u00e9", kBad},
         {Repeat(u"1", 84), kOk}, {Repeat(u"A", 84), kNotDrawn}, {Repeat(u"A", 85), kLong}}},
       // The two-dimensional types pass 4000 characters; no symbol holds that many.
-      {"pdf417",
-       {{u"\x01", kOk}, {u"\x7f", kOk}, {u" ~az", kOk}, {u"\x80", kBad}, {u"\u00e9", kBad},
-        {Repeat(u"1", 1000), kOk}, {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}}},
-      {"datamatrix",
-       {{u"\x01", kOk}, {u"\x7f", kOk}, {u" ~az", kOk}, {u"\x80", kBad}, {u"\u00e9", kBad},
-        {Repeat(u"1", 1000), kOk}, {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}}},
+      {"pdf417", asciiMatrix},
+      {"datamatrix", asciiMatrix},
       {"qrcode",
        {{u"\x01", kOk}, {u"\u00ff", kOk}, {u" ~az", kOk}, {u"\u0100", kBad}, {u"\u20ac", kBad},
         {Repeat(u"1", 1000), kOk}, {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}}},
