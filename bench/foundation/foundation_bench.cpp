@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "labelapi/diagnostics.h"
-#include "labelapi/library_state.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/exports/export_frame.h"
 #include "platform/text/codepage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/spool/device_mode.h"
 #include "platform/spool/spool.h"
-#include "platform/spool/tests/spool_test_support.h"
+#include "testsupport/spool_test_support.h"
 
 namespace {
 
