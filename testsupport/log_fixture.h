@@ -26,7 +26,7 @@ class LogFixture : public ::testing::Test {
     setenv("TMPDIR", folder_.c_str(), 1);
     setenv("NOX_REGISTRY_DIR", (folder_ / "registry").c_str(), 1);
     nox::ResetDiagnosticsForTesting();
-    nox::SetError(0, "test", 0);
+    nox::SetError(0, {"test", 0});
   }
   void TearDown() override {
     setenv("TMPDIR", savedTmp_.c_str(), 1);

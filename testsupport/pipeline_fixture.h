@@ -90,7 +90,7 @@ class PipelineFixture : public LogFixture {
     LogFixture::SetUp();
     NoxClosePrinter();
     WritePrinters(kStandardPrinters);
-    nox::SetError(0, "test", 0);
+    nox::SetError(0, {"test", 0});
   }
   void TearDown() override {
     NoxClosePrinter();

@@ -27,18 +27,18 @@ bool NoError() { return GetError() == NOX_ERR_NONE; }
 class ScratchBitmap {
  public:
   ScratchBitmap(int32_t width, int32_t height) {
-    dc_ = CheckedCreateCompatibleDC(kModule, __LINE__, 0);
+    dc_ = CheckedCreateCompatibleDC(kModule, 0);
     if (dc_ == 0) return;
-    bitmap_ = CheckedCreateBitmap(kModule, __LINE__, width, height, 1, 1, nullptr);
+    bitmap_ = CheckedCreateBitmap(kModule, width, height, 1, 1, nullptr);
     if (bitmap_ == 0) return;
-    firstBitmap_ = CheckedSelectBitmap(kModule, __LINE__, dc_, bitmap_);
+    firstBitmap_ = CheckedSelectBitmap(kModule, dc_, bitmap_);
     if (firstBitmap_ == 0) return;
-    CheckedPatBlt(kModule, __LINE__, dc_, 0, 0, width, height, gdi::WHITENESS);
+    CheckedPatBlt(kModule, dc_, 0, 0, width, height, gdi::WHITENESS);
   }
   ~ScratchBitmap() {
-    if (firstBitmap_ != 0) CheckedSelectBitmap(kModule, __LINE__, dc_, firstBitmap_);
-    if (bitmap_ != 0) CheckedDeleteBitmap(kModule, __LINE__, bitmap_);
-    if (dc_ != 0) CheckedDeleteDC(kModule, __LINE__, dc_);
+    if (firstBitmap_ != 0) CheckedSelectBitmap(kModule, dc_, firstBitmap_);
+    if (bitmap_ != 0) CheckedDeleteBitmap(kModule, bitmap_);
+    if (dc_ != 0) CheckedDeleteDC(kModule, dc_);
   }
   ScratchBitmap(const ScratchBitmap&) = delete;
   ScratchBitmap& operator=(const ScratchBitmap&) = delete;
@@ -48,11 +48,11 @@ class ScratchBitmap {
 
   // Turns the drawing by quarter turns (1 to 3) in place; false when that failed.
   bool Turn(int32_t quarterTurns) {
-    CheckedSelectBitmap(kModule, __LINE__, dc_, firstBitmap_);
+    CheckedSelectBitmap(kModule, dc_, firstBitmap_);
     const gdi::HBITMAP turned = RotateBitmap(bitmap_, quarterTurns);
-    CheckedDeleteBitmap(kModule, __LINE__, bitmap_);
+    CheckedDeleteBitmap(kModule, bitmap_);
     bitmap_ = turned;
-    if (bitmap_ == 0 || CheckedSelectBitmap(kModule, __LINE__, dc_, bitmap_) == 0) {
+    if (bitmap_ == 0 || CheckedSelectBitmap(kModule, dc_, bitmap_) == 0) {
       firstBitmap_ = 0;  // the stock bitmap stays selected
       return false;
     }
@@ -70,12 +70,12 @@ bool CheckCall(int64_t width, int64_t height) {
   CNoxPrinter& printer = ThePrinter();
   if (printer.GetDotsPerInch() == 0) return false;  // -1 set: no printer
   if (printer.TargetDC() == 0) {
-    SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule, __LINE__);
+    SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule);
   } else if (!CurrentBarCodeStyle().set) {
-    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule, __LINE__);
+    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule);
   } else if (width < kSmallestBoxSide || height < kSmallestBoxSide || width > kLargestBoxSide ||
              height > kLargestBoxSide) {
-    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule, __LINE__);
+    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule);
   }
   return NoError();
 }
@@ -91,19 +91,19 @@ void DrawThroughScratch(BarCodeJob& job, Use use, int32_t left, int32_t top, int
   ScratchBitmap scratch(scratchWidth, scratchHeight);
   if (!scratch.Ready()) {
     // Answering success with nothing drawn would hide the failure.
-    SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kModule, __LINE__);
+    SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kModule);
     return;
   }
   if (!job.DrawInBox(scratch.Dc(), scratchWidth, scratchHeight, data)) {
-    SetError(NOX_ERR_GENERIC, kModule, __LINE__);
+    SetError(NOX_ERR_GENERIC, kModule);
     return;
   }
   if (use == Use::Measure) return;
   if (quarterTurns >= 1 && quarterTurns <= 3 && !scratch.Turn(quarterTurns)) {
-    SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kModule, __LINE__);
+    SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kModule);
     return;
   }
-  CheckedBitBlt(kModule, __LINE__, ThePrinter().TargetDC(), left, top, width, height, scratch.Dc(), 0, 0, gdi::SRCAND);
+  CheckedBitBlt(kModule, ThePrinter().TargetDC(), left, top, width, height, scratch.Dc(), 0, 0, gdi::SRCAND);
 }
 
 int32_t DrawOrMeasure(Use use, int32_t left, int32_t top, int32_t right, int32_t bottom, const char16_t* data) {
@@ -115,7 +115,7 @@ int32_t DrawOrMeasure(Use use, int32_t left, int32_t top, int32_t right, int32_t
   if (job.SetUp(CurrentBarCodeStyle(), ThePrinter().GetDotsPerMetre())) {
     DrawThroughScratch(job, use, left, top, int32_t(width), int32_t(height), data);
   }
-  if (job.JobError() != 0) SetError(NOX_ERR_GENERIC, kModule, __LINE__);
+  if (job.JobError() != 0) SetError(NOX_ERR_GENERIC, kModule);
   return job.ResultWidth();
 }
 

@@ -45,15 +45,15 @@ int32_t AreaToDots(int32_t area, int32_t dotsPerInch) {
 
 }  // namespace
 
-void BarCodeJob::RecordJobError(int32_t code, int32_t line) {
+void BarCodeJob::RecordJobError(int32_t code, std::source_location where) {
   jobError_ = code;
-  SetError(code, kModule, line);
+  SetError(code, {kModule, where});
 }
 
 bool BarCodeJob::SetUp(const BarCodeStyle& style, int32_t dotsPerMetre) {
   dotsPerInch_ = int32_t(double(dotsPerMetre) / 1000.0 * 25.4);
   if (dotsPerInch_ < 1) {
-    SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule, __LINE__);
+    SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule);
     return false;
   }
   dotsToArea_ = kAreaUnitsPerInch / dotsPerInch_;
@@ -63,9 +63,9 @@ bool BarCodeJob::SetUp(const BarCodeStyle& style, int32_t dotsPerMetre) {
 
   row_ = FindBarCodeType(style.type);
   if (row_ == nullptr) {
-    SetSourceLocation(kModule, __LINE__);
+    SetSourceLocation(kModule);
     ReportError(u"Invalid bar code type (%d)", style.type);
-    RecordJobError(kJobInvalidType, __LINE__);
+    RecordJobError(kJobInvalidType);
     return false;
   }
   if (row_->TwoDimensional()) return SetUpMatrix(style);
@@ -107,7 +107,7 @@ bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
       break;
   }
   if (!optionsValid) {
-    RecordJobError(kJobInvalidOption, __LINE__);
+    RecordJobError(kJobInvalidOption);
     return false;
   }
   return true;
@@ -138,10 +138,10 @@ bool BarCodeJob::DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, con
 
   const PreparedData prepared = PrepareBarCodeData(*row_, BoundedData(data, MaxInputLength(*row_)));
   if (prepared.jobError != 0) {
-    RecordJobError(prepared.jobError, __LINE__);
+    RecordJobError(prepared.jobError);
     return false;
   }
-  SetSourceLocation(kModule, __LINE__);
+  SetSourceLocation(kModule);
   DebugLog(u"Drawing bar code '%s'", prepared.text);
 
   const gdi::RECT area = AreaOf(boxWidth, boxHeight);
@@ -225,7 +225,7 @@ void BarCodeJob::ReportEngineFailure(int32_t code) {
   } else {
     linear::LinearErrorText(code, text, kEngineTextRoom);
   }
-  SetSourceLocation(kModule, __LINE__);
+  SetSourceLocation(kModule);
   ReportError(u"DrawBarcode error %d: %s", code, static_cast<const char16_t*>(text));
 }
 

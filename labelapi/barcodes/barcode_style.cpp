@@ -39,13 +39,13 @@ bool SetBarCodeStyle(int32_t publicType, int32_t ratio, int32_t option1, int32_t
                      int32_t textSize, int32_t textAttributes, const char16_t* faceName) {
   g_style.set = false;
   if (publicType < 1 || publicType > 24 || !RatioAllowed(ratio)) {
-    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule, __LINE__);
+    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule);
     return false;
   }
   g_style = BarCodeStyle{};
   g_style.type = LibraryTypeOfPublicNumber(publicType);
   if (g_style.type == 0) {
-    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule, __LINE__);
+    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule);
     return false;
   }
   g_style.ratio = ratio;

@@ -16,8 +16,8 @@ namespace nox {
 enum class FailsWhen { Zero, Negative, ZeroOrNegative };
 
 template <FailsWhen kFailsWhen = FailsWhen::Zero, typename Call>
-auto CheckedCall(const char* module, int32_t line, const char16_t* failureText, Call call) {
-  SetSourceLocation(module, line);
+auto CheckedCall(CallSite where, const char16_t* failureText, Call call) {
+  SetSourceLocation(where);
   errno = 0;
   const auto result = call();
   bool failed = false;

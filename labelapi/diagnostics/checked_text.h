@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
+#include "labelapi/diagnostics/call_site.h"
+
 namespace nox {
 
-int32_t CheckedMultiByteToWideChar(const char* module, int32_t line, uint32_t codePage, uint32_t flags,
+int32_t CheckedMultiByteToWideChar(CallSite where, uint32_t codePage, uint32_t flags,
                                    const char* src, int32_t srcLength, char16_t* dst, int32_t dstLength);
-int32_t CheckedWideCharToMultiByte(const char* module, int32_t line, uint32_t codePage, uint32_t flags,
+int32_t CheckedWideCharToMultiByte(CallSite where, uint32_t codePage, uint32_t flags,
                                    const char16_t* src, int32_t srcLength, char* dst, int32_t dstLength,
                                    const char* defaultChar, int32_t* usedDefault);
 
@@ -18,10 +20,10 @@ int32_t CheckedWideCharToMultiByte(const char* module, int32_t line, uint32_t co
 // terminator into dst (capacity in characters, 256 for ordinary arguments). A null
 // text converts to an empty string. On failure dst holds an empty string and false
 // is returned (the failure has been reported).
-bool ConvertArgumentToWide(const char* module, int32_t line, const char* text, char16_t* dst, int32_t capacity);
+bool ConvertArgumentToWide(CallSite where, const char* text, char16_t* dst, int32_t capacity);
 // The narrow results' conversion: ANSI, composite check, default character, the wide
 // text with its terminator into at most dstSize bytes. Returns the bytes written, 0
 // on failure (reported).
-int32_t ConvertResultToNarrow(const char* module, int32_t line, const char16_t* text, char* dst, int32_t dstSize);
+int32_t ConvertResultToNarrow(CallSite where, const char16_t* text, char* dst, int32_t dstSize);
 
 }  // namespace nox

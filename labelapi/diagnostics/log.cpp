@@ -119,12 +119,12 @@ void WriteToDebugger(std::u16string_view message) {
 uint32_t GetDebugModes() { return g_state.modes; }
 void SetDebugModes(uint32_t modes) { g_state.modes = modes; }
 
-void SetSourceLocation(const char* module, int32_t line) {
-  g_state.line = line;
+void SetSourceLocation(CallSite where) {
+  g_state.line = where.line;
   g_state.moduleLength = 0;
-  if (module == nullptr) return;
-  const char* name = module;
-  for (const char* p = module; *p != '\0'; ++p) {
+  if (where.module == nullptr) return;
+  const char* name = where.module;
+  for (const char* p = where.module; *p != '\0'; ++p) {
     if (*p == '\\' || *p == '/') name = p + 1;
   }
   // Module names are ASCII literals: widen them in place, without a conversion.

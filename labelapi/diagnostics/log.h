@@ -3,7 +3,7 @@
 // user's temporary folder (mirrored to standard error as the debugger output).
 //
 // Every message carries the source location set just before it:
-//   SetSourceLocation("NoxPrinter", __LINE__);
+//   SetSourceLocation("NoxPrinter");   // the compiler supplies the line
 //   DebugLog(u"OpenPrinter('%s') gave %d", name, result);
 // Formats follow message_format.h. Nothing here sets the error code or changes the
 // result of an operation. All state is process-wide; one thread at a time.
@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "labelapi/diagnostics/message_format.h"
+#include "labelapi/diagnostics/call_site.h"
 
 namespace nox {
 
@@ -29,9 +30,9 @@ constexpr uint32_t DEBUG_ENTER_EXIT = 0x20;     // exports write entry/exit line
 uint32_t GetDebugModes();
 void SetDebugModes(uint32_t modes);
 
-// Module name (the part after the last '\' or '/', at most 259 characters) and line
+// Module name of a CallSite (the part after the last '\' or '/', at most 259 characters) and line
 // carried by the next message.
-void SetSourceLocation(const char* module, int32_t line);
+void SetSourceLocation(CallSite where);
 std::u16string_view SourceModule();
 int32_t SourceLine();
 

@@ -41,10 +41,10 @@ NOX_HFONT CreateLabelFont(const char16_t* faceName, int32_t size, int32_t attrib
 
 int32_t DeleteLabelFont(NOX_HFONT font) {
   if (!App().m_fonts.Remove(font)) {
-    SetSourceLocation(kDrawingModule, __LINE__);
+    SetSourceLocation(kDrawingModule);
     DebugLog(u"NoxDeleteFont: hFont 0x%p is invalid.", font);
   }
-  SetError(NOX_ERR_NONE, kDrawingModule, __LINE__);
+  SetError(NOX_ERR_NONE, kDrawingModule);
   // Handles are small numbers from one table shared with the canvas, its device
   // context and the printer's: only a font object may be deleted here.
   if (gdi::GetObjectType(font) != gdi::OBJ_FONT) return 0;
@@ -53,7 +53,7 @@ int32_t DeleteLabelFont(NOX_HFONT font) {
 
 NOX_HFONT CheckFontHandle(NOX_HFONT font, const char16_t* callName) {
   if (App().m_fonts.Contains(font)) return font;
-  SetSourceLocation(kDrawingModule, __LINE__);
+  SetSourceLocation(kDrawingModule);
   DebugLog(u"%s: hFont 0x%p is invalid.", callName, font);
   return 0;
 }
@@ -62,14 +62,14 @@ int32_t MeasureTextOnPrinter(NOX_HFONT font, const char16_t* text, TextExtent ex
   const gdi::HDC printerDC = ThePrinter().GetPrinterDC();  // sets -1 without a printer
   if (printerDC == 0) return 0;
   if (font == 0) {
-    SetError(NOX_ERR_BAD_FONT_HANDLE, kDrawingModule, __LINE__);
+    SetError(NOX_ERR_BAD_FONT_HANDLE, kDrawingModule);
     return 0;
   }
   if (text == nullptr) text = u"";
-  const gdi::HGDIOBJ previousFont = CheckedSelectFont(kDrawingModule, __LINE__, printerDC, font);
+  const gdi::HGDIOBJ previousFont = CheckedSelectFont(kDrawingModule, printerDC, font);
   gdi::SIZE size;
-  CheckedGetTextExtentPoint32(kDrawingModule, __LINE__, printerDC, text, int32_t(text::Utf16Length(text)), &size);
-  if (previousFont != 0) CheckedSelectFont(kDrawingModule, __LINE__, printerDC, previousFont);
+  CheckedGetTextExtentPoint32(kDrawingModule, printerDC, text, int32_t(text::Utf16Length(text)), &size);
+  if (previousFont != 0) CheckedSelectFont(kDrawingModule, printerDC, previousFont);
   return extent == TextExtent::Width ? size.cx : size.cy;
 }
 

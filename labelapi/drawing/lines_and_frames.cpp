@@ -54,42 +54,42 @@ bool ClipToLimit(LineEnds* line) {
 }  // namespace
 
 bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t thickness) {
-  const gdi::HDC target = RequireDrawingTarget(__LINE__);
+  const gdi::HDC target = RequireDrawingTarget();
   if (target == 0) return false;
   LineEnds ends{double(x1), double(y1), double(x2), double(y2)};
   if (!ClipToLimit(&ends)) return true;  // nowhere near the canvas
   const gdi::HPEN pen =
-      CheckedCreatePen(kDrawingModule, __LINE__, gdi::PS_SOLID, thickness, gdi::RGB(0, 0, 0));
+      CheckedCreatePen(kDrawingModule, gdi::PS_SOLID, thickness, gdi::RGB(0, 0, 0));
   if (pen == 0) return true;  // reported; platform failures set no error code
-  const gdi::HGDIOBJ previousPen = CheckedSelectPen(kDrawingModule, __LINE__, target, pen);
+  const gdi::HGDIOBJ previousPen = CheckedSelectPen(kDrawingModule, target, pen);
   if (previousPen != 0) {
-    if (CheckedMoveToEx(kDrawingModule, __LINE__, target, int32_t(ends.x1), int32_t(ends.y1)) != 0) {
-      CheckedLineTo(kDrawingModule, __LINE__, target, int32_t(ends.x2), int32_t(ends.y2));
+    if (CheckedMoveToEx(kDrawingModule, target, int32_t(ends.x1), int32_t(ends.y1)) != 0) {
+      CheckedLineTo(kDrawingModule, target, int32_t(ends.x2), int32_t(ends.y2));
     }
-    CheckedSelectPen(kDrawingModule, __LINE__, target, previousPen);
+    CheckedSelectPen(kDrawingModule, target, previousPen);
   }
   gdi::DeleteObject(pen);
   return GetError() == NOX_ERR_NONE;
 }
 
 bool DrawRectangle(int32_t x, int32_t y, int32_t width, int32_t height, int32_t thickness) {
-  const gdi::HDC target = RequireDrawingTarget(__LINE__);
+  const gdi::HDC target = RequireDrawingTarget();
   if (target == 0) return false;
   if (thickness < kMinFrameThickness || thickness > kMaxFrameThickness || width < thickness ||
       height < thickness) {
-    SetError(NOX_ERR_BAD_THICKNESS, kDrawingModule, __LINE__);
+    SetError(NOX_ERR_BAD_THICKNESS, kDrawingModule);
     return false;
   }
   const gdi::HGDIOBJ previousBrush =
-      CheckedSelectObject(kDrawingModule, __LINE__, target, gdi::GetStockObject(gdi::HOLLOW_BRUSH));
+      CheckedSelectObject(kDrawingModule, target, gdi::GetStockObject(gdi::HOLLOW_BRUSH));
   // The canvas's own pen (solid black, one dot) draws every outline.
   int64_t left = x, top = y, right = int64_t(x) + width, bottom = int64_t(y) + height;
   for (int32_t ring = 0; ring < thickness; ++ring) {
     ++left, ++top, --right, --bottom;
-    CheckedRectangle(kDrawingModule, __LINE__, target, SaturateToInt32(left), SaturateToInt32(top),
+    CheckedRectangle(kDrawingModule, target, SaturateToInt32(left), SaturateToInt32(top),
                      SaturateToInt32(right), SaturateToInt32(bottom));
   }
-  if (previousBrush != 0) CheckedSelectObject(kDrawingModule, __LINE__, target, previousBrush);
+  if (previousBrush != 0) CheckedSelectObject(kDrawingModule, target, previousBrush);
   return GetError() == NOX_ERR_NONE;
 }
 

@@ -1,5 +1,6 @@
 #include "labelapi/drawing/pictures.h"
 
+#include <source_location>
 #include <array>
 
 #include "labelapi/diagnostics/log.h"
@@ -42,15 +43,17 @@ class PictureImages {
 };
 
 // An imaging failure: the error code, then "ImageMan error %d" with the status.
-bool ImagingFailed(int32_t code, int32_t line) {
+bool ImagingFailed(int32_t code, std::source_location where = std::source_location::current()) {
   const int32_t status = imaging::ImgGetStatus();
-  SetError(code, kDrawingModule, line);
-  SetSourceLocation(kDrawingModule, line);
+  SetError(code, {kDrawingModule, where});
+  SetSourceLocation({kDrawingModule, where});
   ReportError(u"ImageMan error %d", status);
   return false;
 }
 
-bool ImageFailed(int32_t line) { return ImagingFailed(NOX_ERR_IMAGE, line); }
+bool ImageFailed(std::source_location where = std::source_location::current()) {
+  return ImagingFailed(NOX_ERR_IMAGE, where);
+}
 
 // The box on the canvas, in 64 bits so that no caller's value can overflow.
 struct PictureBox {
@@ -78,7 +81,7 @@ PictureBox BoxFor(int32_t left, int32_t top, int32_t right, int32_t bottom, int6
 imaging::HIMAGE TwoColourImage(imaging::HIMAGE scaled, PictureImages& images) {
   const gdi::BITMAPINFOHEADER* header = imaging::ImgGetDIBInfo(scaled, nullptr);
   if (header == nullptr) {
-    ImageFailed(__LINE__);
+    ImageFailed();
     return 0;
   }
   if (header->biBitCount <= 2) return scaled;
@@ -87,7 +90,7 @@ imaging::HIMAGE TwoColourImage(imaging::HIMAGE scaled, PictureImages& images) {
   const imaging::HIMAGE reduced =
       images.Keep(imaging::ImgReduceColors(scaled, kTwoColours, imaging::ImgReduceErrorDiffusion));
   if (reduced == 0 || imaging::ImgGetStatus() != imaging::ImgOk) {
-    ImageFailed(__LINE__);
+    ImageFailed();
     return 0;
   }
   return reduced;
@@ -96,44 +99,43 @@ imaging::HIMAGE TwoColourImage(imaging::HIMAGE scaled, PictureImages& images) {
 }  // namespace
 
 bool DrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* fileName) {
-  const gdi::HDC target = RequireDrawingTarget(__LINE__);
+  const gdi::HDC target = RequireDrawingTarget();
   if (target == 0) return false;
 
   PictureImages images;
   imaging::HIMAGE picture = images.Keep(imaging::ImgLoadFile(fileName, 0));
   if (picture == 0 || imaging::ImgGetStatus() != imaging::ImgOk) {
     return ImagingFailed(imaging::ImgGetStatus() == imaging::ImgNotAPicture ? NOX_ERR_INVALID_IMAGE_FILE
-                                                                           : NOX_ERR_IMAGE,
-                         __LINE__);
+                                                                           : NOX_ERR_IMAGE);
   }
 
   const int32_t quarterTurns = GetRotation();
   if (quarterTurns >= 1 && quarterTurns <= 3) {
     const imaging::HIMAGE turned = imaging::ImgRotate(picture, quarterTurns * kQuarterTurn, 0);
-    if (turned == 0) return ImageFailed(__LINE__);
+    if (turned == 0) return ImageFailed();
     images.ReleaseLast();
     picture = images.Keep(turned);
   }
 
   gdi::BITMAPINFOHEADER info;
   if (imaging::ImgGetInfo(picture, &info, nullptr) != imaging::ImgOk || info.biWidth <= 0 || info.biHeight <= 0) {
-    return ImageFailed(__LINE__);
+    return ImageFailed();
   }
   const PictureBox box = BoxFor(left, top, right, bottom, info.biWidth, info.biHeight);
   if (box.Width() < kMinBoxSide || box.Height() < kMinBoxSide) {
-    SetError(NOX_ERR_IMAGE, kDrawingModule, __LINE__);  // the box, not the picture: no report
+    SetError(NOX_ERR_IMAGE, kDrawingModule);  // the box, not the picture: no report
     return false;
   }
 
   const imaging::HIMAGE scaled = images.Keep(
       imaging::ImgResize(picture, SaturateToInt32(box.Width()), SaturateToInt32(box.Height()), 0, 0));
-  if (scaled == 0 || imaging::ImgGetStatus() != imaging::ImgOk) return ImageFailed(__LINE__);
+  if (scaled == 0 || imaging::ImgGetStatus() != imaging::ImgOk) return ImageFailed();
 
   const imaging::HIMAGE painted = TwoColourImage(scaled, images);
   if (painted == 0) return false;
   const gdi::RECT rect{SaturateToInt32(box.left), SaturateToInt32(box.top), SaturateToInt32(box.right),
                        SaturateToInt32(box.bottom)};
-  if (imaging::ImgPaint(painted, target, &rect, 0) != imaging::ImgOk) return ImageFailed(__LINE__);
+  if (imaging::ImgPaint(painted, target, &rect, 0) != imaging::ImgOk) return ImageFailed();
   return GetError() == NOX_ERR_NONE;
 }
 

@@ -29,7 +29,7 @@ constexpr ModeName kModeNames[] = {
 extern "C" {
 
 void NoxCommentW(const char16_t* text) {
-  nox::SetSourceLocation(kExportsModule, __LINE__);
+  nox::SetSourceLocation(kExportsModule);
   nox::DebugLog(u"COMMENT: %s", text);
 }
 
@@ -37,7 +37,7 @@ void NoxComment(const char* text) {
   char16_t wide[kArgumentRoom];
   // A text too long for the argument buffer is reported as a failed conversion and
   // not written.
-  if (!nox::ConvertArgumentToWide(kExportsModule, __LINE__, text, wide, kArgumentRoom)) return;
+  if (!nox::ConvertArgumentToWide(kExportsModule, text, wide, kArgumentRoom)) return;
   NoxCommentW(text != nullptr ? wide : nullptr);
 }
 
@@ -48,7 +48,7 @@ void NoxDebugMode(int32_t modes) {
   for (const ModeName& mode : kModeNames) {
     if (value & mode.bit) names += mode.name;
   }
-  nox::SetSourceLocation(kExportsModule, __LINE__);
+  nox::SetSourceLocation(kExportsModule);
   nox::DebugLog(u"Debug modes enabled: %s", names.empty() ? std::u16string(u"(none)") : names);
 }
 

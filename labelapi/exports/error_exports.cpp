@@ -19,14 +19,14 @@ constexpr int32_t kWideWorkRoom = 256;  // every error text is far shorter
 extern "C" {
 
 int32_t NoxGetErrorCode(void) {
-  ExportFrame frame(__LINE__, Reset::No, u"NoxGetErrorCode()");
+  ExportFrame frame(Reset::No, u"NoxGetErrorCode()");
   const int32_t code = nox::GetError();
-  frame.Exit(__LINE__, u"NoxGetErrorCode() returned %d", code);
+  frame.Exit(u"NoxGetErrorCode() returned %d", code);
   return code;
 }
 
 int32_t NoxGetErrorStringW(char16_t* buffer, int32_t size) {
-  ExportFrame frame(__LINE__, Reset::No, u"NoxGetErrorStringW(0x%p, %d)", buffer, size);
+  ExportFrame frame(Reset::No, u"NoxGetErrorStringW(0x%p, %d)", buffer, size);
   const char16_t* text = nox::ErrorText(nox::GetError());
   const auto length = static_cast<int32_t>(text::Utf16Length(text));
   int32_t result = length;
@@ -34,22 +34,22 @@ int32_t NoxGetErrorStringW(char16_t* buffer, int32_t size) {
     if (length < size) {
       std::copy(text, text + length + 1, buffer);
     } else {
-      result = nox::SetError(NOX_ERR_INVALID_ERROR_CODE, kExportsModule, __LINE__);
+      result = nox::SetError(NOX_ERR_INVALID_ERROR_CODE, kExportsModule);
     }
   }
-  frame.Exit(__LINE__, u"NoxGetErrorStringW() returned %d", result);
+  frame.Exit(u"NoxGetErrorStringW() returned %d", result);
   return result;
 }
 
 int32_t NoxGetErrorString(char* buffer, int32_t size) {
-  ExportFrame frame(__LINE__, Reset::No, u"NoxGetErrorString(0x%p, %d)", buffer, size);
+  ExportFrame frame(Reset::No, u"NoxGetErrorString(0x%p, %d)", buffer, size);
   char16_t wide[kWideWorkRoom];
   int32_t result = NoxGetErrorStringW(buffer != nullptr ? wide : nullptr, std::min(size, kWideWorkRoom));
   if (buffer != nullptr && result >= 0 &&
-      nox::ConvertResultToNarrow(kExportsModule, __LINE__, wide, buffer, size) == 0) {
-    result = nox::SetError(NOX_ERR_GENERIC, kExportsModule, __LINE__);
+      nox::ConvertResultToNarrow(kExportsModule, wide, buffer, size) == 0) {
+    result = nox::SetError(NOX_ERR_GENERIC, kExportsModule);
   }
-  frame.Exit(__LINE__, u"NoxGetErrorString() returned %d", result);
+  frame.Exit(u"NoxGetErrorString() returned %d", result);
   return result;
 }
 

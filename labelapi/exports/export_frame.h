@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 
 #include "NoxApi62.h"
 #include "labelapi/diagnostics/log.h"
@@ -14,9 +15,9 @@ namespace nox {
 // Every export except NoxGetPrinterDPI, NoxDebugMode, NoxComment(W) runs in one:
 //
 //   NOX_BOOL NoxDrawLine(int32_t x1, ...) {
-//     nox::ExportFrame frame(__LINE__, nox::Reset::Yes, u"NoxDrawLine(%d, %d, %d, %d, %d)", x1, ...);
+//     nox::ExportFrame frame(nox::Reset::Yes, u"NoxDrawLine(%d, %d, %d, %d, %d)", x1, ...);
 //     const bool ok = DrawLineWork(...);
-//     frame.Exit(__LINE__, u"NoxDrawLine() returned %s", nox::BoolText(ok));
+//     frame.Exit(u"NoxDrawLine() returned %s", nox::BoolText(ok));
 //     return ok ? 1 : 0;
 //   }
 //
@@ -25,20 +26,31 @@ namespace nox {
 // counters balanced but writes no exit line.
 enum class Reset : uint8_t { No, Yes };
 
+// A trace line's format with the line of the export that writes it.
+struct TraceFormat {
+  // Implicit on purpose: the export writes only the format.
+  TraceFormat(const char16_t* text, std::source_location location = std::source_location::current())
+      : text(text), line(int32_t(location.line())) {}
+  CallSite Where() const { return CallSite(kExportsModule, line); }
+
+  const char16_t* text;
+  int32_t line;
+};
+
 class ExportFrame {
  public:
   template <class... Args>
-  ExportFrame(int32_t line, Reset reset, const char16_t* format, const Args&... args) {
-    SetSourceLocation(kExportsModule, line);
-    TraceEnter(format, args...);
-    if (reset == Reset::Yes) SetError(NOX_ERR_NONE, kExportsModule, line);
+  ExportFrame(Reset reset, TraceFormat format, const Args&... args) {
+    SetSourceLocation(format.Where());
+    TraceEnter(format.text, args...);
+    if (reset == Reset::Yes) SetError(NOX_ERR_NONE, format.Where());
   }
   template <class... Args>
-  void Exit(int32_t line, const char16_t* format, const Args&... args) {
+  void Exit(TraceFormat format, const Args&... args) {
     if (exited_) return;
     exited_ = true;
-    SetSourceLocation(kExportsModule, line);
-    TraceExit(format, args...);
+    SetSourceLocation(format.Where());
+    TraceExit(format.text, args...);
   }
   ~ExportFrame() {
     if (!exited_) TraceExitV(nullptr, {});

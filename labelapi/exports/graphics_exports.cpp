@@ -22,38 +22,38 @@ constexpr int32_t kNarrowFileNameRoom = 256;  // bytes, terminator included
 extern "C" {
 
 NOX_BOOL NoxDrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t thickness) {
-  ExportFrame frame(__LINE__, Reset::Yes, u"NoxDrawLine(%d, %d, %d, %d, %d)", x1, y1, x2, y2, thickness);
+  ExportFrame frame(Reset::Yes, u"NoxDrawLine(%d, %d, %d, %d, %d)", x1, y1, x2, y2, thickness);
   const bool ok = nox::DrawLine(x1, y1, x2, y2, thickness);
-  frame.Exit(__LINE__, u"NoxDrawLine() returned %s", BoolText(ok));
+  frame.Exit(u"NoxDrawLine() returned %s", BoolText(ok));
   return ok ? 1 : 0;
 }
 
 NOX_BOOL NoxDrawRectangle(int32_t x, int32_t y, int32_t width, int32_t height, int32_t thickness) {
-  ExportFrame frame(__LINE__, Reset::Yes, u"NoxDrawRectangle(%d, %d, %d, %d, %d)", x, y, width, height, thickness);
+  ExportFrame frame(Reset::Yes, u"NoxDrawRectangle(%d, %d, %d, %d, %d)", x, y, width, height, thickness);
   const bool ok = nox::DrawRectangle(x, y, width, height, thickness);
-  frame.Exit(__LINE__, u"NoxDrawRectangle() returned %s", BoolText(ok));
+  frame.Exit(u"NoxDrawRectangle() returned %s", BoolText(ok));
   return ok ? 1 : 0;
 }
 
 NOX_BOOL NoxDrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* fileName) {
-  ExportFrame frame(__LINE__, Reset::Yes, u"NoxDrawPicture(%d, %d, %d, %d, '%s')", left, top, right, bottom,
+  ExportFrame frame(Reset::Yes, u"NoxDrawPicture(%d, %d, %d, %d, '%s')", left, top, right, bottom,
                     fileName);
   const bool ok = nox::DrawPicture(left, top, right, bottom, fileName);
-  frame.Exit(__LINE__, u"NoxDrawPicture() returned %s", BoolText(ok));
+  frame.Exit(u"NoxDrawPicture() returned %s", BoolText(ok));
   return ok ? 1 : 0;
 }
 
 NOX_BOOL NoxDrawPictureW(int32_t left, int32_t top, int32_t right, int32_t bottom, const char16_t* fileName) {
-  ExportFrame frame(__LINE__, Reset::Yes, u"NoxDrawPictureW(%d, %d, %d, %d, '%s')", left, top, right, bottom,
+  ExportFrame frame(Reset::Yes, u"NoxDrawPictureW(%d, %d, %d, %d, '%s')", left, top, right, bottom,
                     fileName);
   // A name that does not fit stays empty (never cut to another file's name) and the
   // picture then fails to load.
   char narrow[kNarrowFileNameRoom] = {};
   if (fileName != nullptr) {
-    nox::ConvertResultToNarrow(kExportsModule, __LINE__, fileName, narrow, kNarrowFileNameRoom);
+    nox::ConvertResultToNarrow(kExportsModule, fileName, narrow, kNarrowFileNameRoom);
   }
   const NOX_BOOL result = NoxDrawPicture(left, top, right, bottom, narrow);
-  frame.Exit(__LINE__, u"NoxDrawPictureW() returned %s", BoolText(result != 0));
+  frame.Exit(u"NoxDrawPictureW() returned %s", BoolText(result != 0));
   return result;
 }
 

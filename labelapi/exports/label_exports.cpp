@@ -18,51 +18,51 @@ constexpr const char* kModule = "NoxPrinter";
 extern "C" {
 
 NOX_BOOL NoxStartLabel(void) {
-  ExportFrame frame(__LINE__, Reset::Yes, u"NoxStartLabel()");
+  ExportFrame frame(Reset::Yes, u"NoxStartLabel()");
   const bool ok = ThePrinter().StartLabel();
-  frame.Exit(__LINE__, u"NoxStartLabel() returned %s", BoolText(ok));
+  frame.Exit(u"NoxStartLabel() returned %s", BoolText(ok));
   return ok ? 1 : 0;
 }
 
 NOX_BOOL NoxEndLabel(void) {
-  ExportFrame frame(__LINE__, Reset::Yes, u"NoxEndLabel()");
+  ExportFrame frame(Reset::Yes, u"NoxEndLabel()");
   const bool ok = ThePrinter().EndLabel();
-  frame.Exit(__LINE__, u"NoxEndLabel() returned %s", BoolText(ok));
+  frame.Exit(u"NoxEndLabel() returned %s", BoolText(ok));
   return ok ? 1 : 0;
 }
 
 int32_t NoxGetLabelWidth(void) {
-  ExportFrame frame(__LINE__, Reset::Yes, u"NoxGetLabelWidth()");
+  ExportFrame frame(Reset::Yes, u"NoxGetLabelWidth()");
   const int32_t width = ThePrinter().GetLabelWidth();
-  frame.Exit(__LINE__, u"NoxGetLabelWidth() returned %d", width);
+  frame.Exit(u"NoxGetLabelWidth() returned %d", width);
   return width;
 }
 
 int32_t NoxGetLabelHeight(void) {
-  ExportFrame frame(__LINE__, Reset::Yes, u"NoxGetLabelHeight()");
+  ExportFrame frame(Reset::Yes, u"NoxGetLabelHeight()");
   const int32_t height = ThePrinter().GetLabelHeight();
-  frame.Exit(__LINE__, u"NoxGetLabelHeight() returned %d", height);
+  frame.Exit(u"NoxGetLabelHeight() returned %d", height);
   return height;
 }
 
 void NoxCopyLabelToClipboard(void) {
-  ExportFrame frame(__LINE__, Reset::No, u"NoxCopyLabelToClipboard()");
+  ExportFrame frame(Reset::No, u"NoxCopyLabelToClipboard()");
   CNoxPrinter& printer = ThePrinter();
   if (printer.GetPrinterDC() != 0) {  // sets -1 without a printer
     gdi::HBITMAP canvas = printer.Label().CanvasBitmap();
     if (canvas == 0) {
-      nox::SetError(NOX_ERR_GENERIC, kModule, __LINE__);
+      nox::SetError(NOX_ERR_GENERIC, kModule);
     } else {
       nox::CopyBitmapToClipboard(canvas);
     }
   }
-  frame.Exit(__LINE__, u"NoxCopyLabelToClipboard() returned");
+  frame.Exit(u"NoxCopyLabelToClipboard() returned");
 }
 
 int32_t NoxSetRotation(int32_t rotation) {
-  ExportFrame frame(__LINE__, Reset::No, u"NoxSetRotation(%d)", rotation);
+  ExportFrame frame(Reset::No, u"NoxSetRotation(%d)", rotation);
   const int32_t result = nox::SetRotation(rotation);
-  frame.Exit(__LINE__, u"NoxSetRotation() returned %d", result);
+  frame.Exit(u"NoxSetRotation() returned %d", result);
   return result;
 }
 

@@ -16,19 +16,19 @@ using nox::Reset;
 extern "C" {
 
 int32_t NoxGetVersionW(char16_t* buffer) {
-  ExportFrame frame(__LINE__, Reset::No, u"NoxGetVersionW(0x%p)", buffer);
+  ExportFrame frame(Reset::No, u"NoxGetVersionW(0x%p)", buffer);
   if (buffer != nullptr) std::copy(kVersionText, kVersionText + kVersionLength, buffer);
-  frame.Exit(__LINE__, u"NoxGetVersionW() returned %d (Version = %s)", kVersionLength,
+  frame.Exit(u"NoxGetVersionW() returned %d (Version = %s)", kVersionLength,
              buffer != nullptr ? kVersionText : u"NULL");
   return kVersionLength;
 }
 
 int32_t NoxGetVersion(char* buffer) {
-  ExportFrame frame(__LINE__, Reset::No, u"NoxGetVersion(0x%p)", buffer);
+  ExportFrame frame(Reset::No, u"NoxGetVersion(0x%p)", buffer);
   char16_t wide[kVersionLength];
   NoxGetVersionW(wide);
-  if (buffer != nullptr) nox::ConvertResultToNarrow(kExportsModule, __LINE__, wide, buffer, kVersionLength);
-  frame.Exit(__LINE__, u"NoxGetVersion() returned %d (Version = %s)", kVersionLength,
+  if (buffer != nullptr) nox::ConvertResultToNarrow(kExportsModule, wide, buffer, kVersionLength);
+  frame.Exit(u"NoxGetVersion() returned %d (Version = %s)", kVersionLength,
              buffer != nullptr ? wide : u"NULL");
   return kVersionLength;
 }

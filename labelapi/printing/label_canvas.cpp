@@ -20,9 +20,9 @@ int32_t MillimetresToDots(uint16_t millimetres, int32_t dotsPerInch) {
 CNoxLabel::~CNoxLabel() = default;
 
 void CNoxLabel::ReleaseCanvas() {
-  if (m_canvasDC != 0 && m_previousBitmap != 0) nox::CheckedSelectBitmap(kModule, __LINE__, m_canvasDC, m_previousBitmap);
-  if (m_canvasBitmap != 0) nox::CheckedDeleteBitmap(kModule, __LINE__, m_canvasBitmap);
-  if (m_canvasDC != 0) nox::CheckedDeleteDC(kModule, __LINE__, m_canvasDC);
+  if (m_canvasDC != 0 && m_previousBitmap != 0) nox::CheckedSelectBitmap(kModule, m_canvasDC, m_previousBitmap);
+  if (m_canvasBitmap != 0) nox::CheckedDeleteBitmap(kModule, m_canvasBitmap);
+  if (m_canvasDC != 0) nox::CheckedDeleteDC(kModule, m_canvasDC);
   m_canvasDC = 0;
   m_canvasBitmap = 0;
   m_previousBitmap = 0;
@@ -32,7 +32,7 @@ void CNoxLabel::ReleaseCanvas() {
 bool CNoxLabel::SetLabelType(int32_t number, bool portrait, int32_t dotsPerInch) {
   std::optional<nox::LabelTypeRecord> record = nox::GetLabelType(number);
   if (!record || dotsPerInch <= 0) {
-    nox::SetError(NOX_ERR_BAD_LABEL_TYPE, kModule, __LINE__);
+    nox::SetError(NOX_ERR_BAD_LABEL_TYPE, kModule);
     return false;
   }
   m_record = *record;
@@ -47,11 +47,11 @@ bool CNoxLabel::SetLabelType(int32_t number, bool portrait, int32_t dotsPerInch)
   gdi::RECT rect = m_canvasRect;
   ReleaseCanvas();
   m_canvasRect = rect;
-  m_canvasDC = nox::CheckedCreateCompatibleDC(kModule, __LINE__, 0);
-  m_canvasBitmap = nox::CheckedCreateBitmap(kModule, __LINE__, rect.right, rect.bottom, 1, 1, nullptr);
+  m_canvasDC = nox::CheckedCreateCompatibleDC(kModule, 0);
+  m_canvasBitmap = nox::CheckedCreateBitmap(kModule, rect.right, rect.bottom, 1, 1, nullptr);
   if (m_canvasDC != 0 && m_canvasBitmap != 0) {
-    m_previousBitmap = nox::CheckedSelectBitmap(kModule, __LINE__, m_canvasDC, m_canvasBitmap);
-    nox::CheckedPatBlt(kModule, __LINE__, m_canvasDC, 0, 0, rect.right, rect.bottom, gdi::WHITENESS);
+    m_previousBitmap = nox::CheckedSelectBitmap(kModule, m_canvasDC, m_canvasBitmap);
+    nox::CheckedPatBlt(kModule, m_canvasDC, 0, 0, rect.right, rect.bottom, gdi::WHITENESS);
   }
   return true;
 }

@@ -58,12 +58,12 @@ std::optional<LabelTypeRecord> GetLabelType(int number) {
   std::u16string_view entry = CatalogueEntry(number);
   LabelTypeRecord record;
   if (!entry.empty() && ParseLabelTypeString(entry, &record)) {
-    SetSourceLocation(kModule, __LINE__);
+    SetSourceLocation(kModule);
     DebugLog(u"GetLabelType() found type %s (%s)", digits, record.displayName);
     record.number = uint16_t(number);
     return record;
   }
-  SetSourceLocation(kModule, __LINE__);
+  SetSourceLocation(kModule);
   ReportError(u"GetLabelType() failed: szIdent = %s", digits);
   return std::nullopt;
 }

@@ -95,7 +95,7 @@ bool ParseLabelTypeString(std::u16string_view entry, LabelTypeRecord* record) {
     if (ok) record->flags |= uint16_t(entryFlags & kLabelEntryFlagsMask);
   }
   if (!ok) {
-    SetSourceLocation(kModule, __LINE__);
+    SetSourceLocation(kModule);
     // The record's address, as a 32-bit value like the rest of the log's numbers.
     ReportError(u"ParseLabelTypeString failed: pld = %08X,  str = '%s'",
                 uint32_t(reinterpret_cast<uintptr_t>(record)), entry);

@@ -68,24 +68,24 @@ void CNoxPrinter::ClearDrawingTarget() {
 bool CNoxPrinter::GetPrinterInfo(spool::HANDLE handle) {
   ReleaseInfo();
   spool::DWORD needed = QuietSizeQuery([&](spool::DWORD* size) {
-    nox::CheckedGetPrinter(kModule, __LINE__, handle, 2, nullptr, 0, size);
+    nox::CheckedGetPrinter(kModule, handle, 2, nullptr, 0, size);
   });
   bool ok = false;
   if (needed > 0) {
     try {
       m_info.assign(needed / sizeof(uint64_t) + 1, 0);
       auto* buffer = reinterpret_cast<uint8_t*>(m_info.data());
-      ok = nox::CheckedGetPrinter(kModule, __LINE__, handle, 2, buffer, needed, &needed) != 0;
+      ok = nox::CheckedGetPrinter(kModule, handle, 2, buffer, needed, &needed) != 0;
     } catch (const std::bad_alloc&) {
       errno = ENOMEM;
     }
   }
   if (!ok) {
     if (needed == 0) {
-      nox::SetSourceLocation(kModule, __LINE__);
+      nox::SetSourceLocation(kModule);
       nox::ReportPlatformFailure(u"GetPrinter() failed");
     }
-    nox::SetSourceLocation(kModule, __LINE__);
+    nox::SetSourceLocation(kModule);
     nox::ReportError(u"GetPrinterInfo() failed");
     ReleaseInfo();
     return false;
@@ -99,33 +99,33 @@ bool CNoxPrinter::OpenNOX(const char16_t* name) {
   // Whatever an earlier open still holds is let go, so that a second open leaks nothing.
   ReleasePrinter();
 
-  nox::SetSourceLocation(kModule, __LINE__);
+  nox::SetSourceLocation(kModule);
   nox::DebugLog(u"OpenNOX(%s)", name);
   spool::HANDLE handle = 0;
-  if (!nox::CheckedOpenPrinter(kModule, __LINE__, name, &handle, nullptr)) {
-    nox::SetError(NOX_ERR_PRINTER_OPEN, kModule, __LINE__);
+  if (!nox::CheckedOpenPrinter(kModule, name, &handle, nullptr)) {
+    nox::SetError(NOX_ERR_PRINTER_OPEN, kModule);
     return false;
   }
   bool kept = false;
   if (!GetPrinterInfo(handle)) {
-    nox::SetError(NOX_ERR_PRINTER_OPEN, kModule, __LINE__);
+    nox::SetError(NOX_ERR_PRINTER_OPEN, kModule);
   } else {
     std::u16string_view driver = m_printerInfo->pDriverName != nullptr ? m_printerInfo->pDriverName : u"";
-    nox::SetSourceLocation(kModule, __LINE__);
+    nox::SetSourceLocation(kModule);
     nox::DebugLog(u"DriverName = '%s'", driver);
     size_t product = driver.find(kProductWord);
     if (product != std::u16string_view::npos) {
       m_modelBit = CNOXInfo::LookupDriver(driver.substr(product), &m_model);
       if (m_modelBit == 0) {
-        nox::SetSourceLocation(kModule, __LINE__);
+        nox::SetSourceLocation(kModule);
         nox::ReportError(u"Unknown printer type: %d", 0);
-        nox::SetError(NOX_ERR_BAD_PRINTER_TYPE, kModule, __LINE__);
+        nox::SetError(NOX_ERR_BAD_PRINTER_TYPE, kModule);
       }
     }
     if (m_modelBit != 0 && NoError()) {
       m_handle = handle;
       kept = true;
-      m_printerDC = nox::CheckedCreateDC(kModule, __LINE__, m_printerInfo->pPrintProcessor, name, nullptr, nullptr);
+      m_printerDC = nox::CheckedCreateDC(kModule, m_printerInfo->pPrintProcessor, name, nullptr, nullptr);
       m_printerName = name;
     }
   }
@@ -138,15 +138,15 @@ int32_t CNoxPrinter::FindForm(const char16_t* name, spool::FORM_INFO_1W* form) {
   std::u16string_view wanted = name != nullptr ? name : u"";
   spool::DWORD needed = QuietSizeQuery([&](spool::DWORD* size) {
     spool::DWORD returned = 0;
-    nox::CheckedEnumForms(kModule, __LINE__, m_handle, 1, nullptr, 0, size, &returned);
+    nox::CheckedEnumForms(kModule, m_handle, 1, nullptr, 0, size, &returned);
   });
   std::vector<uint64_t> storage(needed / sizeof(uint64_t) + 1, 0);
   auto* buffer = reinterpret_cast<uint8_t*>(storage.data());
   spool::DWORD returned = 0;
-  if (needed == 0 || !nox::CheckedEnumForms(kModule, __LINE__, m_handle, 1, buffer, needed, &needed, &returned)) {
+  if (needed == 0 || !nox::CheckedEnumForms(kModule, m_handle, 1, buffer, needed, &needed, &returned)) {
     returned = 0;
   }
-  nox::SetSourceLocation(kModule, __LINE__);
+  nox::SetSourceLocation(kModule);
   nox::DebugLog(u"%d forms found.", int32_t(returned));
   auto* forms = reinterpret_cast<const spool::FORM_INFO_1W*>(buffer);
   for (spool::DWORD i = 0; i < returned; ++i) {
@@ -156,29 +156,29 @@ int32_t CNoxPrinter::FindForm(const char16_t* name, spool::FORM_INFO_1W* form) {
       *form = forms[i];
       form->pName = nullptr;  // the name lives in this call's buffer
     }
-    nox::SetSourceLocation(kModule, __LINE__);
+    nox::SetSourceLocation(kModule);
     nox::DebugLog(u"Found form %d = %s", int32_t(i), formName);
     return 0;
   }
-  nox::SetSourceLocation(kModule, __LINE__);
+  nox::SetSourceLocation(kModule);
   nox::DebugLog(u"Form was not found: '%s'", wanted);
   return NOX_ERR_BAD_LABEL_TYPE;
 }
 
 void CNoxPrinter::ResetPrinterDC() {
   if (spool::ResetDCW(m_printerDC, m_devMode) == 0) {
-    nox::SetSourceLocation(kModule, __LINE__);
+    nox::SetSourceLocation(kModule);
     nox::ReportPlatformFailure(u"ResetDC() failed");
   }
 }
 
 bool CNoxPrinter::SetupLabelForm(int32_t labelType, int32_t portrait) {
   if (m_printerDC == 0 || m_devMode == nullptr) {
-    nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule, __LINE__);
+    nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule);
     return false;
   }
   if (!m_label.SetLabelType(labelType, portrait == 1, int16_t(m_devMode->dmPrintQuality))) {
-    nox::SetError(NOX_ERR_BAD_LABEL_TYPE, kModule, __LINE__);
+    nox::SetError(NOX_ERR_BAD_LABEL_TYPE, kModule);
     return false;
   }
   const nox::LabelTypeRecord& record = m_label.Record();
@@ -191,13 +191,13 @@ bool CNoxPrinter::SetupLabelForm(int32_t labelType, int32_t portrait) {
     added.pName = const_cast<char16_t*>(kNoxFormName);
     added.Size = {int32_t(record.width) * 1000, int32_t(record.length) * 1000};
     added.ImageableArea = {0, 0, added.Size.cx, added.Size.cy};
-    bool ok = nox::CheckedAddForm(kModule, __LINE__, m_handle, 1, &added) != 0;
-    nox::SetSourceLocation(kModule, __LINE__);
+    bool ok = nox::CheckedAddForm(kModule, m_handle, 1, &added) != 0;
+    nox::SetSourceLocation(kModule);
     nox::DebugLog(ok ? u"Form '%s' added." : u"Failed to add form '%s'.", kNoxFormName);
     if (FindForm(kNoxFormName, &form) != 0) {
-      nox::SetSourceLocation(kModule, __LINE__);
+      nox::SetSourceLocation(kModule);
       nox::ReportError(u"FindForm() '%s' failed", kNoxFormName);
-      nox::SetError(NOX_ERR_BAD_LABEL_TYPE, kModule, __LINE__);
+      nox::SetError(NOX_ERR_BAD_LABEL_TYPE, kModule);
       m_labelRect = m_label.CanvasRect();
       return false;
     }
@@ -211,10 +211,10 @@ bool CNoxPrinter::SetupLabelForm(int32_t labelType, int32_t portrait) {
   std::memcpy(m_devMode->dmFormName, kNoxFormName, sizeof kNoxFormName);
   m_devMode->dmDitherType = spool::DMDITHER_NONE;
 
-  int32_t merged = nox::CheckedDocumentProperties(kModule, __LINE__, nullptr, m_handle, m_printerName.c_str(),
+  int32_t merged = nox::CheckedDocumentProperties(kModule, nullptr, m_handle, m_printerName.c_str(),
                                                   m_devMode, m_devMode, spool::DM_IN_BUFFER | spool::DM_OUT_BUFFER);
   if (merged == 0) {
-    nox::SetError(NOX_ERR_GENERIC, kModule, __LINE__);
+    nox::SetError(NOX_ERR_GENERIC, kModule);
   } else if (merged > 0) {
     ResetPrinterDC();
   }
@@ -223,14 +223,14 @@ bool CNoxPrinter::SetupLabelForm(int32_t labelType, int32_t portrait) {
 }
 
 void CNoxPrinter::CloseNOX() {
-  nox::SetSourceLocation(kModule, __LINE__);
+  nox::SetSourceLocation(kModule);
   nox::DebugLog(u"CloseNOX()");
   ReleasePrinter();
 }
 
 void CNoxPrinter::ReleasePrinter() {
   ReleaseInfo();
-  if (m_printerDC != 0) nox::CheckedDeleteDC(kModule, __LINE__, m_printerDC);
+  if (m_printerDC != 0) nox::CheckedDeleteDC(kModule, m_printerDC);
   m_printerDC = 0;
   if (m_handle != 0) spool::ClosePrinter(m_handle);
   m_handle = 0;
@@ -241,7 +241,7 @@ namespace {
 
 bool NoPrinter(bool open) {
   if (open) return false;
-  nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule, __LINE__);
+  nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule);
   return true;
 }
 
@@ -279,16 +279,16 @@ int32_t CNoxPrinter::GetLabelHeight() {
 
 bool CNoxPrinter::StartLabel() {
   if (m_printerDC == 0) {
-    nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule, __LINE__);
+    nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule);
     return false;
   }
   m_targetBitmap = m_label.CanvasBitmap();
   m_targetDC = m_label.CanvasDC();
-  if (m_targetBitmap == 0) nox::SetError(NOX_ERR_GENERIC, kModule, __LINE__);
-  if (m_targetDC == 0) nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule, __LINE__);
+  if (m_targetBitmap == 0) nox::SetError(NOX_ERR_GENERIC, kModule);
+  if (m_targetDC == 0) nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule);
   if (!NoError()) return false;
   const gdi::RECT& canvas = m_label.CanvasRect();
-  nox::CheckedPatBlt(kModule, __LINE__, m_targetDC, 0, 0, canvas.right, canvas.bottom, gdi::WHITENESS);
+  nox::CheckedPatBlt(kModule, m_targetDC, 0, 0, canvas.right, canvas.bottom, gdi::WHITENESS);
   return true;
 }
 
@@ -297,24 +297,24 @@ bool CNoxPrinter::PrintVirtually() {
   const gdi::RECT& canvas = m_label.CanvasRect();
   int32_t width = canvas.right + 2;
   int32_t height = canvas.bottom + 2;
-  gdi::HDC dc = nox::CheckedCreateCompatibleDC(kModule, __LINE__, 0);
-  gdi::HBITMAP framed = nox::CheckedCreateBitmap(kModule, __LINE__, width, height, 1, 1, nullptr);
+  gdi::HDC dc = nox::CheckedCreateCompatibleDC(kModule, 0);
+  gdi::HBITMAP framed = nox::CheckedCreateBitmap(kModule, width, height, 1, 1, nullptr);
   if (dc != 0 && framed != 0) {
-    gdi::HGDIOBJ previousBitmap = nox::CheckedSelectBitmap(kModule, __LINE__, dc, framed);
+    gdi::HGDIOBJ previousBitmap = nox::CheckedSelectBitmap(kModule, dc, framed);
     gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::RGB(0, 0, 0));
     gdi::HGDIOBJ previousPen = gdi::SelectObject(dc, pen);
     gdi::HGDIOBJ previousBrush = gdi::SelectObject(dc, gdi::GetStockObject(gdi::WHITE_BRUSH));
     gdi::Rectangle(dc, 0, 0, width, height);
-    nox::CheckedBitBlt(kModule, __LINE__, dc, 1, 1, canvas.right, canvas.bottom, m_label.CanvasDC(), 0, 0,
+    nox::CheckedBitBlt(kModule, dc, 1, 1, canvas.right, canvas.bottom, m_label.CanvasDC(), 0, 0,
                        gdi::SRCCOPY);
     gdi::SelectObject(dc, previousBrush);
     gdi::SelectObject(dc, previousPen);
     gdi::DeleteObject(pen);
-    if (previousBitmap != 0) nox::CheckedSelectBitmap(kModule, __LINE__, dc, previousBitmap);
+    if (previousBitmap != 0) nox::CheckedSelectBitmap(kModule, dc, previousBitmap);
     nox::CopyBitmapToClipboard(framed);
   }
-  if (framed != 0) nox::CheckedDeleteBitmap(kModule, __LINE__, framed);
-  if (dc != 0) nox::CheckedDeleteDC(kModule, __LINE__, dc);
+  if (framed != 0) nox::CheckedDeleteBitmap(kModule, framed);
+  if (dc != 0) nox::CheckedDeleteDC(kModule, dc);
   std::this_thread::sleep_for(kVirtualPrintPause);
   return true;
 }
@@ -328,16 +328,16 @@ bool CNoxPrinter::PrintCanvas() {
   int32_t y = record.yOffset;
   gdi::HDC canvasDC = m_label.CanvasDC();
   if (m_label.IsUpright()) {
-    return nox::CheckedBitBlt(kModule, __LINE__, m_printerDC, x, y, canvas.right, canvas.bottom, canvasDC, 0, 0,
+    return nox::CheckedBitBlt(kModule, m_printerDC, x, y, canvas.right, canvas.bottom, canvasDC, 0, 0,
                               gdi::SRCCOPY) != 0;
   }
   gdi::HBITMAP turned = nox::RotateBitmap(m_label.CanvasBitmap(), 3);
   if (turned == 0) return false;
-  gdi::HGDIOBJ canvasBitmap = nox::CheckedSelectBitmap(kModule, __LINE__, canvasDC, turned);
-  bool ok = nox::CheckedBitBlt(kModule, __LINE__, m_printerDC, x, y, canvas.bottom, canvas.right, canvasDC, 0, 0,
+  gdi::HGDIOBJ canvasBitmap = nox::CheckedSelectBitmap(kModule, canvasDC, turned);
+  bool ok = nox::CheckedBitBlt(kModule, m_printerDC, x, y, canvas.bottom, canvas.right, canvasDC, 0, 0,
                                gdi::SRCCOPY) != 0;
-  if (canvasBitmap != 0) nox::CheckedSelectBitmap(kModule, __LINE__, canvasDC, canvasBitmap);
-  nox::CheckedDeleteBitmap(kModule, __LINE__, turned);
+  if (canvasBitmap != 0) nox::CheckedSelectBitmap(kModule, canvasDC, canvasBitmap);
+  nox::CheckedDeleteBitmap(kModule, turned);
   return ok;
 }
 
@@ -346,18 +346,18 @@ bool CNoxPrinter::EndLabel() {
 
   gdi::DOCINFOW document;
   document.lpszDocName = kNoxDocumentName;
-  if (nox::CheckedStartDoc(kModule, __LINE__, m_printerDC, &document) <= 0) {
-    nox::SetError(NOX_ERR_GENERIC, kModule, __LINE__);
-  } else if (nox::CheckedStartPage(kModule, __LINE__, m_printerDC) <= 0) {
-    nox::SetError(NOX_ERR_GENERIC, kModule, __LINE__);
+  if (nox::CheckedStartDoc(kModule, m_printerDC, &document) <= 0) {
+    nox::SetError(NOX_ERR_GENERIC, kModule);
+  } else if (nox::CheckedStartPage(kModule, m_printerDC) <= 0) {
+    nox::SetError(NOX_ERR_GENERIC, kModule);
     gdi::AbortDoc(m_printerDC);  // so that the next label can start its document
   } else {
     PrintCanvas();
-    if (nox::CheckedEndPage(kModule, __LINE__, m_printerDC) < 1) {
-      nox::SetError(NOX_ERR_GENERIC, kModule, __LINE__);
+    if (nox::CheckedEndPage(kModule, m_printerDC) < 1) {
+      nox::SetError(NOX_ERR_GENERIC, kModule);
       gdi::AbortDoc(m_printerDC);
-    } else if (nox::CheckedEndDoc(kModule, __LINE__, m_printerDC) < 1) {
-      nox::SetError(NOX_ERR_GENERIC, kModule, __LINE__);
+    } else if (nox::CheckedEndDoc(kModule, m_printerDC) < 1) {
+      nox::SetError(NOX_ERR_GENERIC, kModule);
     }
   }
   ResetPrinterDC();

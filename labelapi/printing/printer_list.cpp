@@ -29,11 +29,11 @@ bool EnumeratePrinterNames(std::vector<std::u16string>* names) {
   spool::DWORD needed = 0;
   spool::DWORD returned = 0;
   bool previous = EnablePlatformFailureReports(false);
-  CheckedEnumPrinters(kModule, __LINE__, kFlags, nullptr, 4, nullptr, 0, &needed, &returned);
+  CheckedEnumPrinters(kModule, kFlags, nullptr, 4, nullptr, 0, &needed, &returned);
   int error = errno;
   EnablePlatformFailureReports(previous);
   if (error != spool::ERROR_INSUFFICIENT_BUFFER) {
-    SetSourceLocation(kModule, __LINE__);
+    SetSourceLocation(kModule);
     DebugLog(u"Failed EnumPrinters() #1 with error %d", error);
     return false;
   }
@@ -41,12 +41,12 @@ bool EnumeratePrinterNames(std::vector<std::u16string>* names) {
   try {
     storage.assign(needed / sizeof(uint64_t) + 1, 0);
   } catch (const std::bad_alloc&) {
-    SetSourceLocation(kModule, __LINE__);
+    SetSourceLocation(kModule);
     DebugLog(u"Failed malloc(%d) with error %d", int32_t(needed), ENOMEM);
     return false;
   }
   auto* buffer = reinterpret_cast<uint8_t*>(storage.data());
-  if (!CheckedEnumPrinters(kModule, __LINE__, kFlags, nullptr, 4, buffer, needed, &needed, &returned)) return false;
+  if (!CheckedEnumPrinters(kModule, kFlags, nullptr, 4, buffer, needed, &needed, &returned)) return false;
   auto* printers = reinterpret_cast<const spool::PRINTER_INFO_4W*>(buffer);
   for (spool::DWORD i = 0; i < returned; ++i) {
     std::u16string_view name = printers[i].pPrinterName != nullptr ? printers[i].pPrinterName : u"";
@@ -66,10 +66,10 @@ int32_t FindPrinters(bool all) {
       if (all || IsLabelPrinterName(name)) list.push_back(std::move(name));
     }
   }
-  SetSourceLocation(kModule, __LINE__);
+  SetSourceLocation(kModule);
   DebugLog(u"Found %d printers", int32_t(list.size()));
   for (size_t i = 0; i < list.size(); ++i) {
-    SetSourceLocation(kModule, __LINE__);
+    SetSourceLocation(kModule);
     DebugLog(u"Printer %d: [%s]", int32_t(i + 1), list[i]);
   }
   return int32_t(list.size());

@@ -30,11 +30,11 @@ constexpr const char16_t* kErrorTexts[18] = {
 
 }  // namespace
 
-int32_t SetError(int32_t code, const char* module, int32_t line) {
+int32_t SetError(int32_t code, CallSite where) {
   g_errorCode = code;
   if (code != NOX_ERR_NONE) {
-    SetSourceLocation(module, line);
-    DebugLog(u"Error %d: %s - %s(%d)", code, ErrorText(code), SourceModule(), line);
+    SetSourceLocation(where);
+    DebugLog(u"Error %d: %s - %s(%d)", code, ErrorText(code), SourceModule(), where.line);
   }
   return code;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "NoxApi62.h"
+#include "labelapi/diagnostics/call_site.h"
 
 namespace nox {
 
@@ -12,7 +13,7 @@ namespace nox {
 
 // Stores the code; for a non-zero code also writes the debug line
 // "Error %d: %s - %s(%d)" with the caller's module and line. Returns the code.
-int32_t SetError(int32_t code, const char* module, int32_t line);
+int32_t SetError(int32_t code, CallSite where);
 int32_t GetError();
 // The text of a code; outside -17 .. 0 the text of -2 ("Generic error").
 const char16_t* ErrorText(int32_t code);

@@ -12,7 +12,7 @@ namespace {
 
 // The spooler layer's debug lines become the library's own.
 void WriteSpoolDebugLine(const char* module, int32_t line, const std::u16string& text) {
-  SetSourceLocation(module, line);
+  SetSourceLocation(CallSite(module, line));
   DebugLog(u"%s", text);
 }
 
@@ -24,7 +24,7 @@ CNoxApi7xApp::~CNoxApi7xApp() { ReportUndeletedFonts(); }
 
 void CNoxApi7xApp::ReportUndeletedFonts() {
   for (const NOX_HFONT font : m_fonts.Handles()) {
-    SetSourceLocation(kExportsModule, __LINE__);
+    SetSourceLocation(kExportsModule);
     DebugLog(u"Font 0x%p was not deleted.", font);
     m_fonts.Remove(font);  // the font object itself is left to the platform layer
   }

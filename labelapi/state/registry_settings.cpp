@@ -19,7 +19,7 @@ int32_t GetRegString(const char16_t* subkey, const char16_t* name, void* destina
   }
   registry::Key key;
   if (registry::CreateKey(registry::HKEY_LOCAL_MACHINE, path, &key) != 0) {
-    SetSourceLocation(kModule, __LINE__);
+    SetSourceLocation(kModule);
     ReportError(u"GetRegString: Could not create key:\n   '%s'", path);
     return 0;
   }
@@ -29,7 +29,7 @@ int32_t GetRegString(const char16_t* subkey, const char16_t* name, void* destina
   const int error = registry::QueryValue(key, name, &valueType, destination, &valueSize);
   if (error == ENOENT) return 0;
   if (error != 0) {
-    SetSourceLocation(kModule, __LINE__);
+    SetSourceLocation(kModule);
     ReportError(u"GetRegString: Error %d - Could not get value data for:\n   '%s'", error, path);
     return 0;
   }

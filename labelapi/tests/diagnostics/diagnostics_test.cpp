@@ -41,9 +41,9 @@ class StderrCapture {
 
 TEST_F(Diagnostics, LineFormatIsTimestampIndentMessageAndSource) {
   SetDebugModes(DEBUG_LOG);
-  SetSourceLocation("C:\\src\\NoxPrinter", 123);
+  SetSourceLocation({"C:\\src\\NoxPrinter", 123});
   DebugLog(u"value %d of '%s'", 42, u"name");
-  SetSourceLocation("labelapi/NoxLabel", 7);
+  SetSourceLocation({"labelapi/NoxLabel", 7});
   ReportError(u"bad %hs", "thing");
 
   const std::string content = ReadFile(LogPath());
@@ -119,16 +119,16 @@ TEST_F(Diagnostics, EnterExitAloneWritesNothing) {
 
 TEST_F(Diagnostics, OnlyTheOutermostTraceWritesAndInnerLinesAreIndented) {
   SetDebugModes(DEBUG_LOG | DEBUG_ENTER_EXIT);
-  SetSourceLocation("NoxApi7x", 10);
+  SetSourceLocation({"NoxApi7x", 10});
   TraceEnter(u"NoxOpenPrinter('%s', %d, %s)", u"P", 3, u"TRUE");
   TraceEnter(u"NoxOpenPrinterW('%s', %d, %s)", u"P", 3, u"TRUE");
-  SetSourceLocation("NoxPrinter", 20);
+  SetSourceLocation({"NoxPrinter", 20});
   DebugLog(u"deep");
   TraceEnter(u"NoxSetRotation(%d)", 0);
   DebugLog(u"deeper");
   TraceExit(u"NoxSetRotation() returned %d", 0);
   TraceExit(u"NoxOpenPrinterW() returned %s", u"TRUE");
-  SetSourceLocation("NoxApi7x", 30);
+  SetSourceLocation({"NoxApi7x", 30});
   TraceExit(u"NoxOpenPrinter() returned %s", u"TRUE");
   DebugLog(u"after");
   const std::vector<std::string> expected = {
@@ -159,7 +159,7 @@ TEST_F(Diagnostics, PlatformFailuresCarryErrnosEnglishTextAndCanBeSwitchedOff) {
   ReportPlatformFailure(u"EnumForms() failed");
   EXPECT_FALSE(fs::exists(LogPath()));
   EXPECT_FALSE(EnablePlatformFailureReports(previous));
-  SetSourceLocation("NoxPrinter", 5);
+  SetSourceLocation({"NoxPrinter", 5});
   errno = EACCES;
   ReportPlatformFailure(u"GetPrinter() failed");
   EXPECT_EQ(MessageLines(), std::vector<std::string>{"WinAPI error: GetPrinter() failed - Permission denied - NoxPrinter(5)"});
@@ -168,7 +168,7 @@ TEST_F(Diagnostics, PlatformFailuresCarryErrnosEnglishTextAndCanBeSwitchedOff) {
 
 TEST_F(Diagnostics, LongMessagesAreCutToTheirRoom) {
   SetDebugModes(DEBUG_LOG);
-  SetSourceLocation("M", 1);
+  SetSourceLocation({"M", 1});
   const std::u16string long_text(1000, u'x');
   DebugLog(u"%s", long_text);
   ReportError(u"%s", long_text);
@@ -179,15 +179,27 @@ TEST_F(Diagnostics, LongMessagesAreCutToTheirRoom) {
 }
 
 TEST_F(Diagnostics, ModuleNamesKeepTheirLastPartWithinRoom) {
-  SetSourceLocation("a\\b/c\\Module", 9);
+  SetSourceLocation({"a\\b/c\\Module", 9});
   EXPECT_EQ(SourceModule(), u"Module");
-  SetSourceLocation(std::string(400, 'm').c_str(), 9);
+  SetSourceLocation({std::string(400, 'm').c_str(), 9});
   EXPECT_EQ(SourceModule().size(), 259u);
-  SetSourceLocation("dir\\Modul\xE9", 9);  // ANSI
+  SetSourceLocation({"dir\\Modul\xE9", 9});  // ANSI
   EXPECT_EQ(SourceModule(), u"Modul\u00E9");
-  SetSourceLocation(nullptr, 3);
+  SetSourceLocation({nullptr, 3});
   EXPECT_EQ(SourceModule(), u"");
   EXPECT_EQ(SourceLine(), 3);
+}
+
+// A call site that names only its module carries its own line, through every layer
+// that passes the place on (a checked call, the error code).
+TEST_F(Diagnostics, CallSitesCarryTheLineOfTheCall) {
+  SetSourceLocation("NoxPrinter"); const int32_t setLine = __LINE__;
+  EXPECT_EQ(SourceModule(), u"NoxPrinter");
+  EXPECT_EQ(SourceLine(), setLine);
+  SetError(NOX_ERR_IMAGE, "Bitmap"); const int32_t errorLine = __LINE__;
+  EXPECT_EQ(SourceModule(), u"Bitmap");
+  EXPECT_EQ(SourceLine(), errorLine);
+  SetError(NOX_ERR_NONE, "test");
 }
 
 TEST_F(Diagnostics, OldLogRotatesAboveTheLimitOnly) {

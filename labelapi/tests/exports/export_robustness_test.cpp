@@ -111,7 +111,7 @@ class ExportRobustness : public PipelineFixture {
     if (state == State::Closed) NoxClosePrinter();
     Sentinel();
   }
-  static void Sentinel() { nox::SetError(kSentinel, "test", 0); }
+  static void Sentinel() { nox::SetError(kSentinel, {"test", 0}); }
 
   // A font of the library's list, made on the open printer; it outlives the printer.
   static NOX_HFONT ListedFont(int32_t size = 10) {
@@ -167,7 +167,7 @@ TEST_F(ExportRobustness, ErrorTextsOfEveryCodeFitTheirLength) {
   for (int64_t code : {int64_t(INT32_MIN), int64_t(-18), int64_t(-17), int64_t(-1), int64_t(0), int64_t(1),
                        int64_t(9), int64_t(INT32_MAX)}) {
     SCOPED_TRACE(code);
-    nox::SetError(int32_t(code), "test", 0);
+    nox::SetError(int32_t(code), {"test", 0});
     const int32_t length = NoxGetErrorStringW(nullptr, 0);
     auto wide = Buffer<char16_t>(length + 1);
     auto narrow = Buffer<char>(length + 1);
@@ -895,11 +895,11 @@ struct BarCodeAnswer {
 BarCodeAnswer DrawAndMeasure(bool wideForm, int32_t left, int32_t top, int32_t right, int32_t bottom,
                              const Strings& data) {
   BarCodeAnswer answer;
-  nox::SetError(kSentinel, "test", 0);
+  nox::SetError(kSentinel, {"test", 0});
   answer.drawn = wideForm ? NoxDrawBarCodeW(left, top, right, bottom, data.W())
                           : NoxDrawBarCode(left, top, right, bottom, data.N());
   answer.drawError = NoxGetErrorCode();
-  nox::SetError(kSentinel, "test", 0);
+  nox::SetError(kSentinel, {"test", 0});
   answer.width = wideForm ? NoxGetBarCodeWidthW(left, top, right, bottom, data.W())
                           : NoxGetBarCodeWidth(left, top, right, bottom, data.N());
   answer.widthError = NoxGetErrorCode();

@@ -19,7 +19,7 @@ std::string Ascii(const char16_t* s) {
 TEST_F(Exports, ErrorCodeStartsAtZeroAndQueriesLeaveIt) {
   EXPECT_EQ(NoxGetErrorCode(), 0);
   EXPECT_EQ(NoxGetErrorStringW(nullptr, 0), 0);
-  SetError(NOX_ERR_PRINTER_OPEN, "NoxPrinter", 1);
+  SetError(NOX_ERR_PRINTER_OPEN, {"NoxPrinter", 1});
   char16_t wide[16];
   char narrow[16];
   NoxGetVersionW(wide);
@@ -46,7 +46,7 @@ TEST_F(Exports, ErrorStringsMeasureCopyOrRefuseBothForms) {
   };
   for (const bool wideForm : {true, false}) {
     for (const Case& c : cases) {
-      SetError(NOX_ERR_PRINTER_OPEN, "NoxPrinter", 1);
+      SetError(NOX_ERR_PRINTER_OPEN, {"NoxPrinter", 1});
       char16_t wide[64];
       char narrow[64];
       std::fill(std::begin(wide), std::end(wide), u'#');
@@ -62,14 +62,14 @@ TEST_F(Exports, ErrorStringsMeasureCopyOrRefuseBothForms) {
       }
     }
   }
-  SetError(NOX_ERR_PRINTER_OPEN, "NoxPrinter", 1);
+  SetError(NOX_ERR_PRINTER_OPEN, {"NoxPrinter", 1});
   EXPECT_EQ(NoxGetErrorStringW(nullptr, 0), 18);  // no buffer: the length
   EXPECT_EQ(NoxGetErrorString(nullptr, -1), 18);
   EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_PRINTER_OPEN);
 }
 
 TEST_F(Exports, FrontEndCodesReadAsGenericError) {
-  SetError(1, "BarClass", 1);
+  SetError(1, {"BarClass", 1});
   char text[32];
   EXPECT_EQ(NoxGetErrorString(text, sizeof text), 13);
   EXPECT_STREQ(text, "Generic error");
@@ -104,7 +104,7 @@ TEST_F(Exports, VersionTraceShowsTheTextOrNull) {
 }
 
 TEST_F(Exports, CommentsAreDebugLinesWithoutTrace) {
-  SetError(NOX_ERR_IMAGE, "x", 1);
+  SetError(NOX_ERR_IMAGE, {"x", 1});
   SetDebugModes(DEBUG_LOG | DEBUG_ENTER_EXIT);
   NoxCommentW(u"wide \u20AC");
   NoxComment("narrow Gr\xFC\xDF");

@@ -89,7 +89,7 @@ TEST_F(Canvas, ABadTypeKeepsTheOldCanvas) {
 }
 
 TEST_F(Canvas, RotationSetsModuloFourAndNegativeOnlyAsks) {
-  nox::SetError(-5, "test", 0);
+  nox::SetError(-5, {"test", 0});
   EXPECT_EQ(NoxSetRotation(5), 1);
   EXPECT_EQ(NoxSetRotation(-1), 1);
   EXPECT_EQ(nox::GetRotation(), 1);

@@ -184,7 +184,7 @@ TEST_F(PrinterOpen, WithoutAPrinterTheCallsAnswerNoDeviceContext) {
   EXPECT_EQ(NoxGetErrorCode(), -1);
   EXPECT_EQ(NoxGetLabelWidth(), 0);
   EXPECT_EQ(NoxGetErrorCode(), -1);
-  nox::SetError(0, "test", 0);
+  nox::SetError(0, {"test", 0});
   NoxCopyLabelToClipboard();
   EXPECT_EQ(NoxGetErrorCode(), -1);
   EXPECT_EQ(NoxEndLabel(), 0);

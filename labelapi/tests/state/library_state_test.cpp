@@ -36,10 +36,10 @@ TEST_F(LibraryState, ErrorTextsFollowTheTable) {
 
 TEST_F(LibraryState, SetErrorStoresReturnsAndLogsNonZeroCodes) {
   SetDebugModes(DEBUG_LOG);
-  EXPECT_EQ(SetError(NOX_ERR_PRINTER_OPEN, "NoxPrinter", 77), NOX_ERR_PRINTER_OPEN);
+  EXPECT_EQ(SetError(NOX_ERR_PRINTER_OPEN, {"NoxPrinter", 77}), NOX_ERR_PRINTER_OPEN);
   EXPECT_EQ(GetError(), NOX_ERR_PRINTER_OPEN);
-  EXPECT_EQ(SetError(1, "BarClass", 5), 1);  // the front end's own codes go the same way
-  EXPECT_EQ(SetError(0, "NoxApi7x", 9), 0);
+  EXPECT_EQ(SetError(1, {"BarClass", 5}), 1);  // the front end's own codes go the same way
+  EXPECT_EQ(SetError(0, {"NoxApi7x", 9}), 0);
   EXPECT_EQ(GetError(), 0);
   const std::vector<std::string> expected = {
       "Debug: Error -14: Printer open error - NoxPrinter(77) - NoxPrinter(77)",
@@ -49,14 +49,14 @@ TEST_F(LibraryState, SetErrorStoresReturnsAndLogsNonZeroCodes) {
 }
 
 TEST_F(LibraryState, ExportFrameResetsOnlyWhenAsked) {
-  SetError(NOX_ERR_IMAGE, "x", 1);
+  SetError(NOX_ERR_IMAGE, {"x", 1});
   {
-    ExportFrame frame(__LINE__, Reset::No, u"Query()");
+    ExportFrame frame(Reset::No, u"Query()");
     EXPECT_EQ(GetError(), NOX_ERR_IMAGE);
-    frame.Exit(__LINE__, u"Query() returned");
+    frame.Exit(u"Query() returned");
   }
   {
-    ExportFrame frame(__LINE__, Reset::Yes, u"Work()");
+    ExportFrame frame(Reset::Yes, u"Work()");
     EXPECT_EQ(GetError(), 0);
   }
 }
@@ -79,10 +79,10 @@ TEST_F(LibraryState, NarrowExportTracesOnceAndIndentsWhatItsWideTwinWrites) {
 
 TEST_F(LibraryState, FrameLeftWithoutExitKeepsTheCountsBalanced) {
   SetDebugModes(DEBUG_LOG | DEBUG_ENTER_EXIT);
-  { ExportFrame frame(__LINE__, Reset::No, u"Abandoned()"); }
-  ExportFrame frame(__LINE__, Reset::No, u"Next()");
+  { ExportFrame frame(Reset::No, u"Abandoned()"); }
+  ExportFrame frame(Reset::No, u"Next()");
   DebugLog(u"inside");
-  frame.Exit(__LINE__, u"Next() returned");
+  frame.Exit(u"Next() returned");
   const std::vector<std::string> lines = MessageLines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1].rfind("Enter: API Next()", 0), 0u);
