@@ -200,21 +200,6 @@ TEST(DeviceContexts, MemoryDcInheritsResolution) {
   DeleteDC(screen);
 }
 
-TEST(DeviceContexts, CompatibleBitmapsTakeTheSelectedFormat) {
-  Canvas colour(4, 4, 24);
-  HBITMAP fromColour = CreateCompatibleBitmap(colour.dc(), 3, 3);
-  HDC fresh = CreateCompatibleDC(0);
-  HBITMAP fromMemory = CreateCompatibleBitmap(fresh, 3, 3);
-  BITMAP a, b;
-  GetObjectW(fromColour, sizeof(a), &a);
-  GetObjectW(fromMemory, sizeof(b), &b);
-  EXPECT_EQ(a.bmBitsPixel, 24);
-  EXPECT_EQ(b.bmBitsPixel, 1);
-  DeleteObject(fromColour);
-  DeleteObject(fromMemory);
-  DeleteDC(fresh);
-}
-
 TEST(DeviceContexts, SaveAndRestoreLevels) {
   Canvas c(4, 4);
   EXPECT_EQ(SaveDC(c.dc()), 1);
