@@ -11,6 +11,7 @@
 #include "platform/gdi/tests/canvas.h"
 
 using namespace gdi;
+using gdi_test::Art;
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST(Dib, GetDIBitsInTwoSteps) {
 }
 
 TEST(Dib, StretchDIBitsPaintsScaledWithTheOperation) {
-  gdi_test::Canvas c(8, 4);
+  MemoryCanvas c(8, 4);
   PatBlt(c.dc(), 0, 0, 8, 4, BLACKNESS);
   // 2 x 1 bottom-up DIB: left white, right black.
   struct {
@@ -207,11 +208,11 @@ TEST(Dib, StretchDIBitsPaintsScaledWithTheOperation) {
   dib.bits[0] = 0x80;
   EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 8, 4, 0, 0, 2, 1, dib.bits, &dib.info, DIB_RGB_COLORS, SRCPAINT), 1);
   // SRCPAINT: white source pixels whiten, black ones leave the black destination.
-  EXPECT_EQ(c.Art(), gdi_test::Rows({"....####", "....####", "....####", "....####"}));
+  EXPECT_EQ(Art(c), gdi_test::Rows({"....####", "....####", "....####", "....####"}));
 }
 
 TEST(Png, OneBitWithResolution) {
-  gdi_test::Canvas c(13, 5);
+  MemoryCanvas c(13, 5);
   SetPixel(c.dc(), 3, 2, 0);
   const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/gdi_png_test.png";
   ASSERT_TRUE(WriteBitmapPng(c.bitmap(), path, 300, 203));
