@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/gdi/bit_transpose.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/canvas.h"
 
@@ -40,6 +41,19 @@ std::pair<int32_t, int32_t> Turned(int32_t q, int32_t x, int32_t y, int32_t W, i
 }
 
 }  // namespace
+
+// Bit (row r, column c) of the block sits at 63 - (8 r + c): rows from the top byte,
+// columns from the most significant bit.
+TEST(Rotate, TransposeMovesEachBitOfTheBlockAcrossTheDiagonal) {
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const uint64_t bit = uint64_t(1) << (63 - (8 * row + column));
+      const uint64_t across = uint64_t(1) << (63 - (8 * column + row));
+      EXPECT_EQ(Transpose8x8(bit), across) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(Transpose8x8(0xFF00000000000000ull), 0x8080808080808080ull) << "the top row becomes the left column";
+}
 
 TEST(Rotate, QuarterTurnsOfOddSizesMovePixelsCounterClockwise) {
   struct Size {
