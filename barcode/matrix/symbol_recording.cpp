@@ -120,4 +120,24 @@ bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const M
   return true;
 }
 
+MatrixResult RecordSquareModules(gdi::HDC recording, const ModuleMatrix& modules, const SymbolRequest& request,
+                                 bool quarterTurn, SymbolOutcome* outcome) {
+  const MatrixParams& p = *request.params;
+  const int32_t x = ModuleWidthFor(request, modules.width);
+  outcome->width = x * modules.width + 2 * p.quietZone;
+  outcome->height = x * modules.height + 2 * p.quietZone;
+  outcome->modulesAcross = modules.width;
+  outcome->modulesDown = modules.height;
+  outcome->moduleWidthDerived = !request.sizeGiven;
+  SetUpSymbolRecording(recording, p.orientation, outcome);
+
+  ModuleDrawing drawing;
+  drawing.moduleWidth = drawing.moduleHeight = x;
+  drawing.quietZone = p.quietZone;
+  drawing.reduction = ModuleReduction(p.barReduction, x);
+  drawing.color = p.foreColor;
+  drawing.quarterTurn = quarterTurn;
+  return RecordModuleMatrix(recording, modules, drawing) ? kMatrixOk : kMatrixCreateFailed;
+}
+
 }  // namespace matrix

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "barcode/matrix/data_matrix_encodation.h"
-#include "barcode/matrix/data_matrix_encoder.h"
-#include "barcode/matrix/data_matrix_tables.h"
+#include "barcode/matrix/datamatrix/data_matrix_encodation.h"
+#include "barcode/matrix/datamatrix/data_matrix_encoder.h"
+#include "barcode/matrix/datamatrix/data_matrix_tables.h"
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/reed_solomon.h"
+#include "barcode/matrix/common/reed_solomon.h"
 
 namespace matrix::datamatrix {
 namespace {
@@ -23,7 +23,7 @@ int32_t Encode(const std::string& text, DataMatrixSymbol* symbol, int32_t option
   options.option1 = option1;
   options.option2 = option2;
   options.columns = columns;
-  return EncodeDataMatrix(Bytes(text), options, symbol);
+  return Encode(Bytes(text), options, symbol);
 }
 
 std::string SizeName(const DataMatrixSymbol& s) {

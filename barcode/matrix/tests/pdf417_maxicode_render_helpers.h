@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "barcode/matrix/matrix_barcode.h"
+#include "platform/gdi/owned.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix::test {
@@ -19,35 +20,15 @@ void SetRawBytes(MatrixParams& params, std::span<const uint8_t> bytes);
 // The bytes as text: each byte's character in the system ANSI code page.
 void SetAnsiText(MatrixParams& params, std::span<const uint8_t> bytes);
 
-// A white one-bit bitmap in a memory device context; freed with the object.
-class Canvas {
- public:
-  Canvas(int32_t width, int32_t height);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  gdi::HDC Dc() const { return dc_; }
-  gdi::HBITMAP Bitmap() const { return bitmap_; }
-  int32_t Width() const { return width_; }
-  int32_t Height() const { return height_; }
-  bool Dark(int32_t x, int32_t y) const;
-  // The smallest rectangle holding every dark dot (empty when there is none).
-  gdi::RECT DarkBounds() const;
-
- private:
-  int32_t width_, height_;
-  gdi::HDC dc_ = 0;
-  gdi::HBITMAP bitmap_ = 0;
-  gdi::HGDIOBJ previous_ = 0;
-};
+// The smallest rectangle holding every dark dot of the canvas (empty when there is none).
+gdi::RECT DarkBounds(const gdi::MemoryCanvas& canvas);
 
 // Measures the symbol (null device context), then draws it at (0, 0) on a canvas with
 // `spare` dots to spare on the right and at the bottom. Returns null when the measuring
 // call fails; params->result tells why.
-std::unique_ptr<Canvas> Render(MatrixParams& params, int32_t dpi, int32_t spare = 8);
+std::unique_ptr<gdi::MemoryCanvas> Render(MatrixParams& params, int32_t dpi, int32_t spare = 8);
 
 // Decodes the canvas (with a white margin) as one symbol.
-testsupport::Decoded DecodeCanvas(const Canvas& canvas, testsupport::Symbology symbology);
+testsupport::Decoded DecodeCanvas(const gdi::MemoryCanvas& canvas, testsupport::Symbology symbology);
 
 }  // namespace matrix::test

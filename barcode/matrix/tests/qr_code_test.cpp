@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/qr_code_encoder.h"
-#include "barcode/matrix/qr_code_mask.h"
-#include "barcode/matrix/qr_code_tables.h"
+#include "barcode/matrix/qr/qr_code_encoder.h"
+#include "barcode/matrix/qr/qr_code_mask.h"
+#include "barcode/matrix/qr/qr_code_tables.h"
 
 namespace matrix::qr {
 namespace {
@@ -21,7 +21,7 @@ int32_t Encode(const std::string& text, int32_t mode, int32_t level, QrSymbol* s
   options.mode = mode;
   options.level = level;
   options.forcedMask = mask;
-  return EncodeQrCode(Bytes(text), options, symbol);
+  return Encode(Bytes(text), options, symbol);
 }
 
 struct VersionCase {
