@@ -65,8 +65,8 @@ class ReedSolomonEncoder {
   // Writes EcCount() check codewords (the negated remainder of data * x^EcCount modulo the
   // generator), so that data followed by them is a multiple of the generator. Returns
   // false, writing nothing, when ec is not EcCount() long or a value is outside the field.
-  bool Encode(std::span<const uint8_t> data, std::span<uint8_t> ec) const;
-  bool Encode(std::span<const int> data, std::span<int> ec) const;
+  [[nodiscard]] bool Encode(std::span<const uint8_t> data, std::span<uint8_t> ec) const;
+  [[nodiscard]] bool Encode(std::span<const int> data, std::span<int> ec) const;
 
  private:
   template <typename T>

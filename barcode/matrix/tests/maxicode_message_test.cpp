@@ -186,5 +186,20 @@ TEST(MaxiCodeModuleMap, PlacesEachBitMostSignificantFirst) {
   }
 }
 
+// A codeword outside the six bits of the field is refused by the error correction, in
+// the primary and in the secondary message, and the refusal is reported.
+TEST(MaxiCodeMessage, ACodewordOutsideTheFieldIsReported) {
+  MaxiCodeCodewords built{};
+  ASSERT_EQ(BuildMaxiCodeCodewords(Bytes("abc"), 4, &built), kMatrixOk);
+  MaxiCodeCodewords cw = built;
+  EXPECT_EQ(AddMaxiCodeErrorCorrection(&cw), kMatrixOk);
+  EXPECT_EQ(cw, built);  // the checks follow from the mode and the data alone
+  cw[1] = 64;  // primary data
+  EXPECT_EQ(AddMaxiCodeErrorCorrection(&cw), kMatrixCreateFailed);
+  cw = built;
+  cw[30] = 64;  // secondary data
+  EXPECT_EQ(AddMaxiCodeErrorCorrection(&cw), kMatrixCreateFailed);
+}
+
 }  // namespace
 }  // namespace matrix::maxicode
