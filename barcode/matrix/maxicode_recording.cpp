@@ -8,6 +8,7 @@
 #include "barcode/matrix/maxicode_geometry.h"
 #include "barcode/matrix/symbol_recorders.h"
 #include "barcode/matrix/symbol_recording.h"
+#include "platform/gdi/owned.h"
 
 namespace matrix {
 
@@ -18,17 +19,13 @@ using maxicode::kMaxiCodeRows;
 using maxicode::MaxiCodeGeometry;
 
 struct Brushes {
-  gdi::HBRUSH dark = 0;
-  gdi::HBRUSH light = 0;
-  ~Brushes() {
-    if (dark != 0) gdi::DeleteObject(dark);
-    if (light != 0) gdi::DeleteObject(light);
-  }
+  gdi::OwnedObject dark;
+  gdi::OwnedObject light;
 };
 
 void RecordBullseye(gdi::HDC dc, const MaxiCodeGeometry& g, const Brushes& brushes) {
   for (const maxicode::MaxiCodeCircle& c : maxicode::MaxiCodeBullseye(g)) {
-    gdi::SelectObject(dc, c.dark ? brushes.dark : brushes.light);
+    gdi::SelectObject(dc, c.dark ? brushes.dark.get() : brushes.light.get());
     gdi::Ellipse(dc, c.centreX - c.radius, c.centreY - c.radius, c.centreX + c.radius, c.centreY + c.radius);
   }
 }
@@ -70,20 +67,17 @@ MatrixResult RecordMaxiCodeSymbol(gdi::HDC recording, const maxicode::MaxiCodeSy
   outcome->modulesAcross = kMaxiCodeColumns;
   outcome->modulesDown = kMaxiCodeRows;
 
-  Brushes brushes;
-  brushes.dark = gdi::CreateSolidBrush(params.foreColor);
-  brushes.light = gdi::CreateSolidBrush(params.backColor);
-  if (brushes.dark == 0 || brushes.light == 0) return kMatrixCreateFailed;
+  const Brushes brushes{gdi::OwnedObject(gdi::CreateSolidBrush(params.foreColor)),
+                        gdi::OwnedObject(gdi::CreateSolidBrush(params.backColor))};
+  if (!brushes.dark || !brushes.light) return kMatrixCreateFailed;
 
   const gdi::RECT whole{0, 0, window.width, window.height};
-  gdi::FillRect(recording, &whole, brushes.light);
-  const gdi::HGDIOBJ oldPen = gdi::SelectObject(recording, gdi::GetStockObject(gdi::NULL_PEN));
-  const gdi::HGDIOBJ oldBrush = gdi::SelectObject(recording, brushes.dark);
+  gdi::FillRect(recording, &whole, brushes.light.get());
+  const gdi::ObjectSelection noPen(recording, gdi::GetStockObject(gdi::NULL_PEN));
+  const gdi::ObjectSelection darkBrush(recording, brushes.dark.get());
   RecordBullseye(recording, g, brushes);
-  gdi::SelectObject(recording, brushes.dark);
+  gdi::SelectObject(recording, brushes.dark.get());
   RecordHexagons(recording, symbol.modules, g);
-  if (oldBrush != 0) gdi::SelectObject(recording, oldBrush);
-  if (oldPen != 0) gdi::SelectObject(recording, oldPen);
   return kMatrixOk;
 }
 

@@ -6,6 +6,7 @@
 #include "barcode/matrix/pdf417_bars.h"
 #include "barcode/matrix/symbol_recorders.h"
 #include "barcode/matrix/symbol_recording.h"
+#include "platform/gdi/owned.h"
 
 namespace matrix {
 
@@ -58,12 +59,10 @@ MatrixResult RecordPdf417Symbol(gdi::HDC recording, const pdf417::Pdf417Symbol& 
     pdf417::Pdf417UprightBars(symbol, g, bars);
   }
   // Bars are pattern fills with the brush selected once, recorded in one call.
-  const gdi::HBRUSH brush = gdi::CreateSolidBrush(params.foreColor);
-  if (brush == 0) return kMatrixCreateFailed;
-  const gdi::HGDIOBJ previousBrush = gdi::SelectObject(recording, brush);
+  const gdi::OwnedObject brush(gdi::CreateSolidBrush(params.foreColor));
+  if (!brush) return kMatrixCreateFailed;
+  const gdi::ObjectSelection selected(recording, brush.get());
   gdi::PatBltRects(recording, bars.data(), int32_t(bars.size()), gdi::PATCOPY);
-  if (previousBrush != 0) gdi::SelectObject(recording, previousBrush);
-  gdi::DeleteObject(brush);
   return kMatrixOk;
 }
 

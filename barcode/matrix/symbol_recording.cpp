@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/owned.h"
+
 namespace matrix {
 
 int32_t ModuleWidthFor(const SymbolRequest& request, int32_t modulesAcross) {
@@ -105,9 +107,9 @@ void RecordModules(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawin
 
 bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const ModuleDrawing& drawing) {
   // One brush selected for all the fills, so the recording carries it once.
-  const gdi::HBRUSH brush = gdi::CreateSolidBrush(drawing.color);
-  if (brush == 0) return false;
-  const gdi::HGDIOBJ previous = gdi::SelectObject(recording, brush);
+  const gdi::OwnedObject brush(gdi::CreateSolidBrush(drawing.color));
+  if (!brush) return false;
+  const gdi::ObjectSelection selected(recording, brush.get());
   if (drawing.quarterTurn) {
     ModuleDrawing turned = drawing;
     std::swap(turned.moduleWidth, turned.moduleHeight);
@@ -115,8 +117,6 @@ bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const M
   } else {
     RecordModules(recording, modules, drawing);
   }
-  if (previous != 0) gdi::SelectObject(recording, previous);
-  gdi::DeleteObject(brush);
   return true;
 }
 
