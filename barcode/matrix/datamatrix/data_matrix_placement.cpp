@@ -153,7 +153,8 @@ void PlaceSymbol(const SymbolSize& size, std::span<const uint8_t> codewords, Mod
   const int32_t regionsAcross = size.columns / (size.regionColumns + 2);
   const int32_t mappingRows = regionsDown * size.regionRows;
   const int32_t mappingColumns = regionsAcross * size.regionColumns;
-  NOX_VERIFY(regionsDown * (size.regionRows + 2) == size.rows && regionsAcross * (size.regionColumns + 2) == size.columns);
+  NOX_VERIFY(regionsDown * (size.regionRows + 2) == size.rows);
+  NOX_VERIFY(regionsAcross * (size.regionColumns + 2) == size.columns);
   // The mapping matrix holds every codeword's eight bits; some sizes leave four modules over.
   NOX_VERIFY(codewords.size() == size_t(size.dataCodewords + size.ecCodewords));
   NOX_VERIFY(mappingRows * mappingColumns / 8 == size.dataCodewords + size.ecCodewords);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "barcode/matrix/datamatrix/data_matrix_tables.h"
 #include "barcode/matrix/common/module_matrix.h"
+#include "barcode/matrix/datamatrix/data_matrix_tables.h"
 
 namespace matrix::datamatrix {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "barcode/matrix/maxicode/maxicode_code_sets.h"
 #include "barcode/matrix/common/reed_solomon.h"
+#include "barcode/matrix/maxicode/maxicode_code_sets.h"
 #include "barcode/verify.h"
 
 namespace matrix::maxicode {

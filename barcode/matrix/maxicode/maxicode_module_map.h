@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "barcode/matrix/maxicode/maxicode_message.h"
 #include "barcode/matrix/common/module_matrix.h"
+#include "barcode/matrix/maxicode/maxicode_message.h"
 
 namespace matrix::maxicode {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "barcode/matrix/common/reed_solomon.h"
 #include "barcode/matrix/pdf417/pdf417_cluster_tables.h"
 #include "barcode/matrix/pdf417/pdf417_compaction.h"
-#include "barcode/matrix/common/reed_solomon.h"
 #include "barcode/verify.h"
 
 namespace matrix::pdf417 {

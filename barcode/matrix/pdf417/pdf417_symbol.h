@@ -50,6 +50,7 @@ void Pdf417ChooseGeometry(int n, const Pdf417Layout& layout, int* rows, int* dat
 // Builds the symbol from the data codewords (without descriptor). Returns kMatrixOk, or
 // kMatrixInvalidDataLength when the codewords, the finished grid or its pattern text
 // exceed the symbol's limits.
-MatrixResult BuildPdf417Symbol(std::span<const uint16_t> data, int ecLevel, const Pdf417Layout& layout, Pdf417Symbol* out);
+MatrixResult BuildPdf417Symbol(std::span<const uint16_t> data, int ecLevel, const Pdf417Layout& layout,
+                               Pdf417Symbol* out);
 
 }  // namespace matrix::pdf417

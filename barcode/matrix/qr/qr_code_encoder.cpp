@@ -293,11 +293,10 @@ MatrixResult Encode(std::span<const uint8_t> bytes, const QrOptions& options, Qr
   std::array<uint8_t, kMaxCodewords> data{};
   std::array<uint8_t, kMaxCodewords> final{};
   BuildDataCodewords(bytes, mode, characters, version, level, data.data());
-  const ReedSolomonEncoder& rs =
-      ReedSolomonEncoder::For(GaloisField::Qr(), EcCodewordsPerBlock(version, level), 0);
-  const MatrixResult blocks = InterleaveBlocks(std::span<const uint8_t>(data.data(), size_t(DataCodewords(version, level))),
-                                               version, level, rs,
-                                               std::span<uint8_t>(final.data(), size_t(TotalCodewords(version))));
+  const std::span<const uint8_t> dataCodewords(data.data(), size_t(DataCodewords(version, level)));
+  const std::span<uint8_t> finalCodewords(final.data(), size_t(TotalCodewords(version)));
+  const ReedSolomonEncoder& rs = ReedSolomonEncoder::For(GaloisField::Qr(), EcCodewordsPerBlock(version, level), 0);
+  const MatrixResult blocks = InterleaveBlocks(dataCodewords, version, level, rs, finalCodewords);
   if (blocks != kMatrixOk) return blocks;
 
   SymbolBuilder builder(version);

@@ -12,7 +12,7 @@
 #include "barcode/matrix/datamatrix/data_matrix_encoder.h"
 #include "barcode/matrix/datamatrix/data_matrix_tables.h"
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/tests/render_helpers.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "barcode/matrix/common/matrix_result.h"
+#include "barcode/matrix/common/reed_solomon.h"
 #include "barcode/matrix/datamatrix/data_matrix_encodation.h"
 #include "barcode/matrix/datamatrix/data_matrix_encoder.h"
 #include "barcode/matrix/datamatrix/data_matrix_tables.h"
-#include "barcode/matrix/common/matrix_result.h"
-#include "barcode/matrix/common/reed_solomon.h"
 
 namespace matrix::datamatrix {
 namespace {

@@ -10,7 +10,7 @@
 #include "barcode/matrix/datamatrix/data_matrix_encoder.h"
 #include "barcode/matrix/matrix_barcode.h"
 #include "barcode/matrix/qr/qr_code_encoder.h"
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/tests/render_helpers.h"
 #include "platform/gdi/gdi.h"
 #include "testsupport/barcode_decode.h"
 

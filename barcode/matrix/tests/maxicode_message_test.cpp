@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "barcode/matrix/common/reed_solomon.h"
 #include "barcode/matrix/maxicode/maxicode_code_sets.h"
 #include "barcode/matrix/maxicode/maxicode_module_map.h"
-#include "barcode/matrix/common/reed_solomon.h"
 
 namespace matrix::maxicode {
 namespace {

@@ -10,7 +10,7 @@
 #include "barcode/matrix/matrix_barcode.h"
 #include "barcode/matrix/pdf417/pdf417_compaction.h"
 #include "barcode/matrix/pdf417/pdf417_symbol.h"
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/tests/render_helpers.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {

@@ -7,9 +7,9 @@
 #include <set>
 #include <vector>
 
+#include "barcode/matrix/common/reed_solomon.h"
 #include "barcode/matrix/pdf417/pdf417_cluster_tables.h"
 #include "barcode/matrix/pdf417/pdf417_compaction.h"
-#include "barcode/matrix/common/reed_solomon.h"
 
 namespace matrix::pdf417 {
 namespace {

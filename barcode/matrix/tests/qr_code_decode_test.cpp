@@ -9,7 +9,7 @@
 
 #include "barcode/matrix/matrix_barcode.h"
 #include "barcode/matrix/qr/qr_code_tables.h"
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/tests/render_helpers.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {

@@ -1,5 +1,6 @@
-// Test support for the PDF417 and MaxiCode drawing tests: a record filled for one
-// symbol, drawn through the engine's entry into a fresh one-bit bitmap, and read back.
+// Test support for the drawing and decoding tests of all four symbologies: a record
+// filled for one symbol, drawn through the engine's entry onto a fresh one-bit canvas,
+// and read back.
 #pragma once
 
 #include <cstdint>

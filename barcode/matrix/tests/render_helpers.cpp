@@ -1,4 +1,4 @@
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/tests/render_helpers.h"
 
 #include <algorithm>
 #include <cstring>
