@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace matrix {
+namespace matrix::maxicode {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::array<gdi::POINT, 6> MaxiCodeHexagon(const MaxiCodeGeometry& g, int32_t row
   return hexagon;
 }
 
-}  // namespace matrix
+}  // namespace matrix::maxicode

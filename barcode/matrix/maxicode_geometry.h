@@ -7,7 +7,7 @@
 
 #include "platform/gdi/gdi.h"
 
-namespace matrix {
+namespace matrix::maxicode {
 
 constexpr int32_t kMaxiCodeSymbolWidth = 2550;  // reported as outWidth / outHeight
 constexpr int32_t kMaxiCodeSymbolHeight = 2436;
@@ -39,4 +39,4 @@ std::array<gdi::POINT, 6> MaxiCodeHexagonShape(const MaxiCodeGeometry& g);
 // The hexagon of the module: its centre plus the shape.
 std::array<gdi::POINT, 6> MaxiCodeHexagon(const MaxiCodeGeometry& g, int32_t row, int32_t column);
 
-}  // namespace matrix
+}  // namespace matrix::maxicode

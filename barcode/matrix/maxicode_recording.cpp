@@ -1,31 +1,31 @@
-// MaxiCode entry point of the dispatcher: encode, then record the symbol in its fixed
+// MaxiCode in the engine: options from the record, and the symbol recorded in its fixed
 // geometry (0.01 mm): background, bullseye rings and a hexagon at each dark module. The
 // entry plays it back into one inch square.
 #include <algorithm>
 #include <array>
 
+#include "barcode/matrix/maxicode/maxicode_module_map.h"
 #include "barcode/matrix/maxicode_geometry.h"
-#include "barcode/matrix/maxicode_message.h"
-#include "barcode/matrix/maxicode_module_map.h"
-#include "barcode/matrix/symbol_encoders.h"
+#include "barcode/matrix/symbol_recorders.h"
 #include "barcode/matrix/symbol_recording.h"
+#include "platform/gdi/owned.h"
 
 namespace matrix {
 
 namespace {
 
+using maxicode::kMaxiCodeColumns;
+using maxicode::kMaxiCodeRows;
+using maxicode::MaxiCodeGeometry;
+
 struct Brushes {
-  gdi::HBRUSH dark = 0;
-  gdi::HBRUSH light = 0;
-  ~Brushes() {
-    if (dark != 0) gdi::DeleteObject(dark);
-    if (light != 0) gdi::DeleteObject(light);
-  }
+  gdi::OwnedObject dark;
+  gdi::OwnedObject light;
 };
 
 void RecordBullseye(gdi::HDC dc, const MaxiCodeGeometry& g, const Brushes& brushes) {
-  for (const MaxiCodeCircle& c : MaxiCodeBullseye(g)) {
-    gdi::SelectObject(dc, c.dark ? brushes.dark : brushes.light);
+  for (const maxicode::MaxiCodeCircle& c : maxicode::MaxiCodeBullseye(g)) {
+    gdi::SelectObject(dc, c.dark ? brushes.dark.get() : brushes.light.get());
     gdi::Ellipse(dc, c.centreX - c.radius, c.centreY - c.radius, c.centreX + c.radius, c.centreY + c.radius);
   }
 }
@@ -39,49 +39,45 @@ void RecordHexagons(gdi::HDC dc, const ModuleMatrix& modules, const MaxiCodeGeom
   for (int32_t row = 0; row < rows; ++row) {
     const uint8_t* line = modules.Row(row);
     for (int32_t column = 0; column < columns; ++column) {
-      if (line[column]) centres[size_t(count++)] = MaxiCodeModuleCentre(g, row, column);
+      if (line[column]) centres[size_t(count++)] = maxicode::MaxiCodeModuleCentre(g, row, column);
     }
   }
-  const std::array<gdi::POINT, 6> hexagon = MaxiCodeHexagonShape(g);
+  const std::array<gdi::POINT, 6> hexagon = maxicode::MaxiCodeHexagonShape(g);
   gdi::PolygonCopies(dc, hexagon.data(), int32_t(hexagon.size()), centres.data(), count);
 }
 
 }  // namespace
 
-int32_t RecordMaxiCodeSymbol(gdi::HDC recording, const SymbolRequest& request, SymbolOutcome* outcome) {
-  if (recording == 0) return kMatrixInvalidDeviceContext;
-  if (request.params == nullptr || outcome == nullptr) return kMatrixInvalidParameters;
+maxicode::MaxiCodeOptions MaxiCodeOptionsFor(const SymbolRequest& request) {
+  maxicode::MaxiCodeOptions options;
+  options.mode = request.params->option1;
+  return options;
+}
+
+MatrixResult RecordMaxiCodeSymbol(gdi::HDC recording, const maxicode::MaxiCodeSymbol& symbol,
+                                  const SymbolRequest& request, SymbolOutcome* outcome) {
   const MatrixParams& params = *request.params;
-
-  MaxiCodeCodewords codewords{};
-  if (EncodeMaxiCode(request.bytes, params.option1, &codewords) != kMaxiCodeOk) return kMatrixInvalidDataLength;
-  ModuleMatrix modules;
-  MaxiCodeModules(codewords, &modules);
-
-  const MaxiCodeGeometry g = MaxiCodeGeometryFor(params.quietZone, params.barReduction);
+  const MaxiCodeGeometry g = maxicode::MaxiCodeGeometryFor(params.quietZone, params.barReduction);
   SymbolOutcome window;
   window.width = g.Width();
   window.height = g.Height();
   SetUpSymbolRecording(recording, 0, &window);  // MaxiCode ignores the orientation
-  outcome->width = kMaxiCodeSymbolWidth;
-  outcome->height = kMaxiCodeSymbolHeight;
+  outcome->width = maxicode::kMaxiCodeSymbolWidth;
+  outcome->height = maxicode::kMaxiCodeSymbolHeight;
   outcome->modulesAcross = kMaxiCodeColumns;
   outcome->modulesDown = kMaxiCodeRows;
 
-  Brushes brushes;
-  brushes.dark = gdi::CreateSolidBrush(params.foreColor);
-  brushes.light = gdi::CreateSolidBrush(params.backColor);
-  if (brushes.dark == 0 || brushes.light == 0) return kMatrixCreateFailed;
+  const Brushes brushes{gdi::OwnedObject(gdi::CreateSolidBrush(params.foreColor)),
+                        gdi::OwnedObject(gdi::CreateSolidBrush(params.backColor))};
+  if (!brushes.dark || !brushes.light) return kMatrixCreateFailed;
 
   const gdi::RECT whole{0, 0, window.width, window.height};
-  gdi::FillRect(recording, &whole, brushes.light);
-  const gdi::HGDIOBJ oldPen = gdi::SelectObject(recording, gdi::GetStockObject(gdi::NULL_PEN));
-  const gdi::HGDIOBJ oldBrush = gdi::SelectObject(recording, brushes.dark);
+  gdi::FillRect(recording, &whole, brushes.light.get());
+  const gdi::ObjectSelection noPen(recording, gdi::GetStockObject(gdi::NULL_PEN));
+  const gdi::ObjectSelection darkBrush(recording, brushes.dark.get());
   RecordBullseye(recording, g, brushes);
-  gdi::SelectObject(recording, brushes.dark);
-  RecordHexagons(recording, modules, g);
-  if (oldBrush != 0) gdi::SelectObject(recording, oldBrush);
-  if (oldPen != 0) gdi::SelectObject(recording, oldPen);
+  gdi::SelectObject(recording, brushes.dark.get());
+  RecordHexagons(recording, symbol.modules, g);
   return kMatrixOk;
 }
 

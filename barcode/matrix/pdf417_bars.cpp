@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "barcode/matrix/pdf417_cluster_tables.h"
+#include "barcode/matrix/pdf417/pdf417_cluster_tables.h"
 
-namespace matrix {
+namespace matrix::pdf417 {
 
 namespace {
 
@@ -79,4 +79,4 @@ void Pdf417TransposedBars(const Pdf417Symbol& symbol, const Pdf417BarGeometry& g
   }
 }
 
-}  // namespace matrix
+}  // namespace matrix::pdf417

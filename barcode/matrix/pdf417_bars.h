@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "barcode/matrix/pdf417_symbol.h"
+#include "barcode/matrix/pdf417/pdf417_symbol.h"
 #include "platform/gdi/gdi.h"
 
-namespace matrix {
+namespace matrix::pdf417 {
 
 constexpr int32_t kPdf417RowOverlap = 2;  // each bar reaches 0.02 mm into the next row
 
@@ -29,4 +29,4 @@ void Pdf417UprightBars(const Pdf417Symbol& symbol, const Pdf417BarGeometry& g, s
 void Pdf417TransposedBars(const Pdf417Symbol& symbol, const Pdf417BarGeometry& g, int32_t width,
                           std::vector<gdi::RECT>& out);
 
-}  // namespace matrix
+}  // namespace matrix::pdf417

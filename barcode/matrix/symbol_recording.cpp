@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/owned.h"
+
 namespace matrix {
 
 int32_t ModuleWidthFor(const SymbolRequest& request, int32_t modulesAcross) {
@@ -105,9 +107,9 @@ void RecordModules(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawin
 
 bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const ModuleDrawing& drawing) {
   // One brush selected for all the fills, so the recording carries it once.
-  const gdi::HBRUSH brush = gdi::CreateSolidBrush(drawing.color);
-  if (brush == 0) return false;
-  const gdi::HGDIOBJ previous = gdi::SelectObject(recording, brush);
+  const gdi::OwnedObject brush(gdi::CreateSolidBrush(drawing.color));
+  if (!brush) return false;
+  const gdi::ObjectSelection selected(recording, brush.get());
   if (drawing.quarterTurn) {
     ModuleDrawing turned = drawing;
     std::swap(turned.moduleWidth, turned.moduleHeight);
@@ -115,9 +117,27 @@ bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const M
   } else {
     RecordModules(recording, modules, drawing);
   }
-  if (previous != 0) gdi::SelectObject(recording, previous);
-  gdi::DeleteObject(brush);
   return true;
+}
+
+MatrixResult RecordSquareModules(gdi::HDC recording, const ModuleMatrix& modules, const SymbolRequest& request,
+                                 bool quarterTurn, SymbolOutcome* outcome) {
+  const MatrixParams& p = *request.params;
+  const int32_t x = ModuleWidthFor(request, modules.width);
+  outcome->width = x * modules.width + 2 * p.quietZone;
+  outcome->height = x * modules.height + 2 * p.quietZone;
+  outcome->modulesAcross = modules.width;
+  outcome->modulesDown = modules.height;
+  outcome->moduleWidthDerived = !request.sizeGiven;
+  SetUpSymbolRecording(recording, p.orientation, outcome);
+
+  ModuleDrawing drawing;
+  drawing.moduleWidth = drawing.moduleHeight = x;
+  drawing.quietZone = p.quietZone;
+  drawing.reduction = ModuleReduction(p.barReduction, x);
+  drawing.color = p.foreColor;
+  drawing.quarterTurn = quarterTurn;
+  return RecordModuleMatrix(recording, modules, drawing) ? kMatrixOk : kMatrixCreateFailed;
 }
 
 }  // namespace matrix

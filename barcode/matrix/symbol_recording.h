@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "barcode/matrix/module_matrix.h"
-#include "barcode/matrix/symbol_encoders.h"
+#include "barcode/matrix/common/matrix_result.h"
+#include "barcode/matrix/common/module_matrix.h"
+#include "barcode/matrix/symbol_request.h"
 
 namespace matrix {
 
@@ -35,6 +36,12 @@ int32_t ModuleReduction(int32_t barReduction, int32_t moduleWidth);
 // Records the dark modules as filled rectangles: each one alone when they are reduced,
 // otherwise merged into fewer rectangles that cover the same modules (and so the same
 // dots). Returns false when the brush cannot be made.
-bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const ModuleDrawing& drawing);
+[[nodiscard]] bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const ModuleDrawing& drawing);
+
+// A symbol of square modules (QR Code, Data Matrix): sized from the module width, the
+// recording set up for the orientation, the dark modules recorded. quarterTurn turns the
+// matrix itself for orientations 1 and 2 as well. kMatrixCreateFailed when no brush.
+MatrixResult RecordSquareModules(gdi::HDC recording, const ModuleMatrix& modules, const SymbolRequest& request,
+                                 bool quarterTurn, SymbolOutcome* outcome);
 
 }  // namespace matrix

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-namespace matrix {
+namespace matrix::maxicode {
 namespace {
 
 TEST(MaxiCodeGeometry, QuietZoneAndShrinkHaveTheirFloors) {
@@ -53,4 +53,4 @@ TEST(MaxiCodeGeometry, HexagonsSitOnTheGrid) {
 }
 
 }  // namespace
-}  // namespace matrix
+}  // namespace matrix::maxicode
