@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "labelapi/drawing/checked_memory_canvas.h"
 #include "labelapi/printing/label_type.h"
 #include "platform/gdi/gdi.h"
 
@@ -31,8 +33,8 @@ class CNoxLabel {
   int32_t StockOrientation() const { return m_stockOrientation; }
   bool IsUpright() const { return m_requestedOrientation == m_stockOrientation; }
 
-  gdi::HBITMAP CanvasBitmap() const { return m_canvasBitmap; }
-  gdi::HDC CanvasDC() const { return m_canvasDC; }
+  gdi::HBITMAP CanvasBitmap() const { return m_canvas ? m_canvas->bitmap() : 0; }
+  gdi::HDC CanvasDC() const { return m_canvas ? m_canvas->dc() : 0; }
   // (0, 0, width, height) in dots.
   const gdi::RECT& CanvasRect() const { return m_canvasRect; }
 
@@ -42,7 +44,5 @@ class CNoxLabel {
   int32_t m_requestedOrientation = 0;
   int32_t m_stockOrientation = 0;
   gdi::RECT m_canvasRect;
-  gdi::HDC m_canvasDC = 0;
-  gdi::HBITMAP m_canvasBitmap = 0;
-  gdi::HGDIOBJ m_previousBitmap = 0;
+  std::optional<nox::CheckedMemoryCanvas> m_canvas;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "labelapi/diagnostics/checked_owned.h"
 #include "labelapi/printing/label_canvas.h"
 #include "labelapi/printing/printer_models.h"
 #include "platform/gdi/gdi.h"
@@ -77,7 +78,7 @@ class CNoxPrinter {
   spool::PRINTER_INFO_2W* m_printerInfo = nullptr;
   spool::DEVMODEW* m_devMode = nullptr;  // inside m_info
   NoxModelRecord m_model;
-  gdi::HDC m_printerDC = 0;
+  nox::CheckedOwnedDC m_printerDC;
   spool::HANDLE m_handle = 0;
   gdi::RECT m_labelRect;
   CNoxLabel m_label;
