@@ -51,7 +51,7 @@ inline int32_t CheckedDocumentProperties(CallSite where, void* window, spool::HA
   });
 }
 
-inline gdi::HDC CheckedCreateDC(CallSite where, const char16_t* driver, const char16_t* device,
+[[nodiscard]] inline gdi::HDC CheckedCreateDC(CallSite where, const char16_t* driver, const char16_t* device,
                                 const char16_t* output, const spool::DEVMODEW* initData) {
   return CheckedCall(where, u"CreateDC() failed",
                      [&] { return spool::CreateDCW(driver, device, output, initData); });

@@ -26,7 +26,7 @@ class CheckedMemoryCanvas {
 
   // Replaces the bitmap by itself turned by quarterTurns (1 to 3) counter-clockwise;
   // false when that failed (then no bitmap of the canvas is selected).
-  bool Turn(int32_t quarterTurns);
+  [[nodiscard]] bool Turn(int32_t quarterTurns);
   // Forgets the handles without giving them back: for an owner that outlives the
   // graphics layer's handle table, which frees them itself.
   void Abandon();

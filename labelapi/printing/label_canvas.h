@@ -23,7 +23,7 @@ class CNoxLabel {
   // Loads the catalogue entry and builds a white canvas of its printable area at
   // dotsPerInch. A number without an entry (or no resolution) sets -3 and fails,
   // leaving the old canvas as it was.
-  bool SetLabelType(int32_t number, bool portrait, int32_t dotsPerInch);
+  [[nodiscard]] bool SetLabelType(int32_t number, bool portrait, int32_t dotsPerInch);
   // Restores the bitmap selected before the canvas and deletes canvas and context.
   void ReleaseCanvas();
 

@@ -53,7 +53,7 @@ CNoxPrinter& ThePrinter() {
 // The graphics and spooler tables are process-wide and may already be gone when the
 // library's state is destroyed; they free what they hold themselves, so nothing is
 // handed back to them here.
-CNoxPrinter::~CNoxPrinter() { (void)m_printerDC.release(); }
+CNoxPrinter::~CNoxPrinter() { m_printerDC.release(); }
 
 void CNoxPrinter::ReleaseInfo() {
   m_info.clear();

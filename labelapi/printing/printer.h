@@ -31,11 +31,11 @@ class CNoxPrinter {
 
   // Opens the printer, reads its information, recognises the model and makes the
   // printer device context. Sets -14 or -7 on failure.
-  bool OpenNOX(const char16_t* name);
+  [[nodiscard]] bool OpenNOX(const char16_t* name);
   // Level-2 information of the printer into the object's own block.
-  bool GetPrinterInfo(spool::HANDLE handle);
+  [[nodiscard]] bool GetPrinterInfo(spool::HANDLE handle);
   // Label type, canvas, form, device mode and device context reset.
-  bool SetupLabelForm(int32_t labelType, int32_t portrait);
+  [[nodiscard]] bool SetupLabelForm(int32_t labelType, int32_t portrait);
   // 0 and the form's size and area (name left empty) when a form's name begins with
   // name; -3 when none does.
   int32_t FindForm(const char16_t* name, spool::FORM_INFO_1W* form);
@@ -44,8 +44,8 @@ class CNoxPrinter {
   void CloseNOX();
 
   // NoxStartLabel and NoxEndLabel.
-  bool StartLabel();
-  bool EndLabel();
+  [[nodiscard]] bool StartLabel();
+  [[nodiscard]] bool EndLabel();
 
   // Accessors: with no printer open each sets -1 and returns 0.
   int32_t GetDotsPerInch();  // the device mode's print quality
@@ -69,8 +69,8 @@ class CNoxPrinter {
   void ReleaseInfo();
   void ReleasePrinter();
   void ResetPrinterDC();
-  bool PrintCanvas();
-  bool PrintVirtually();
+  [[nodiscard]] bool PrintCanvas();
+  [[nodiscard]] bool PrintVirtually();
 
   uint32_t m_modelBit = 0;
   std::u16string m_printerName;
