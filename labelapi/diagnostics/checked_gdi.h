@@ -68,9 +68,4 @@ inline gdi::BOOL CheckedPatBlt(CallSite where, gdi::HDC hdc, int32_t x, int32_t 
   return CheckedCall(where, u"SelectFont() failed", [&] { return gdi::SelectObject(hdc, font); });
 }
 
-inline gdi::BOOL CheckedSetRect(CallSite where, gdi::RECT* rect, int32_t left, int32_t top,
-                                int32_t right, int32_t bottom) {
-  return CheckedCall(where, u"SetRect() failed", [&] { return gdi::SetRect(rect, left, top, right, bottom); });
-}
-
 }  // namespace nox

@@ -32,7 +32,6 @@ bool CNoxLabel::SetLabelType(int32_t number, bool portrait, int32_t dotsPerInch)
     return false;
   }
   m_record = *record;
-  m_portrait = portrait ? 1 : 0;
   m_requestedOrientation = portrait ? kOrientationPortrait : kOrientationLandscape;
   m_stockOrientation = (m_record.flags & nox::kLabelStockCrosswise) ? kOrientationLandscape : kOrientationPortrait;
 

@@ -28,9 +28,6 @@ class CNoxLabel {
   void ReleaseCanvas();
 
   const nox::LabelTypeRecord& Record() const { return m_record; }
-  bool Portrait() const { return m_portrait != 0; }
-  int32_t RequestedOrientation() const { return m_requestedOrientation; }
-  int32_t StockOrientation() const { return m_stockOrientation; }
   bool IsUpright() const { return m_requestedOrientation == m_stockOrientation; }
 
   gdi::HBITMAP CanvasBitmap() const { return m_canvas ? m_canvas->bitmap() : 0; }
@@ -40,7 +37,6 @@ class CNoxLabel {
 
  private:
   nox::LabelTypeRecord m_record;
-  uint8_t m_portrait = 0;
   int32_t m_requestedOrientation = 0;
   int32_t m_stockOrientation = 0;
   gdi::RECT m_canvasRect;

@@ -55,14 +55,11 @@ class CNoxPrinter {
   int32_t GetLabelWidth();    // the label rectangle
   int32_t GetLabelHeight();
 
-  bool IsOpen() const { return m_modelBit != 0; }
-  uint32_t ModelBit() const { return m_modelBit; }
   const std::u16string& PrinterName() const { return m_printerName; }
 
   CNoxLabel& Label() { return m_label; }
   // The canvas as taken by StartLabel; 0 until then and after every open.
   gdi::HDC TargetDC() const { return m_targetDC; }
-  gdi::HBITMAP TargetBitmap() const { return m_targetBitmap; }
   void ClearDrawingTarget();
 
  private:
