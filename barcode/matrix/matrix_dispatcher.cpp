@@ -1,6 +1,6 @@
 #include "barcode/matrix/matrix_dispatcher.h"
 
-#include "barcode/matrix/symbol_recorders.h"
+#include "barcode/matrix/drawing/symbol_recorders.h"
 #include "barcode/matrix/text_conversion.h"
 
 namespace matrix {

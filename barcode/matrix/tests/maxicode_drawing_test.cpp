@@ -11,7 +11,7 @@
 #include "barcode/matrix/matrix_barcode.h"
 #include "barcode/matrix/maxicode/maxicode_message.h"
 #include "barcode/matrix/maxicode/maxicode_module_map.h"
-#include "barcode/matrix/maxicode_geometry.h"
+#include "barcode/matrix/drawing/maxicode_geometry.h"
 #include "barcode/matrix/tests/render_helpers.h"
 #include "testsupport/barcode_decode.h"
 

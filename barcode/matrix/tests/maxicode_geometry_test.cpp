@@ -1,5 +1,5 @@
 // MaxiCode's drawing geometry, checked without graphics.
-#include "barcode/matrix/maxicode_geometry.h"
+#include "barcode/matrix/drawing/maxicode_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // PDF417 bar rectangles: the geometry the drawing fills, checked without graphics.
-#include "barcode/matrix/pdf417_bars.h"
+#include "barcode/matrix/drawing/pdf417_bars.h"
 
 #include <gtest/gtest.h>
 

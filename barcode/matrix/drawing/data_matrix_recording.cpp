@@ -1,6 +1,6 @@
 // Data Matrix in the engine: options from the record, sizing and drawing of the module matrix.
-#include "barcode/matrix/symbol_recorders.h"
-#include "barcode/matrix/symbol_recording.h"
+#include "barcode/matrix/drawing/symbol_recorders.h"
+#include "barcode/matrix/drawing/symbol_recording.h"
 
 namespace matrix {
 

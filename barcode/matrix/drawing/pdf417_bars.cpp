@@ -1,4 +1,4 @@
-#include "barcode/matrix/pdf417_bars.h"
+#include "barcode/matrix/drawing/pdf417_bars.h"
 
 #include <algorithm>
 #include <cstdlib>

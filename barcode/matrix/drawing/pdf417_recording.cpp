@@ -3,9 +3,9 @@
 #include <limits>
 #include <vector>
 
-#include "barcode/matrix/pdf417_bars.h"
-#include "barcode/matrix/symbol_recorders.h"
-#include "barcode/matrix/symbol_recording.h"
+#include "barcode/matrix/drawing/pdf417_bars.h"
+#include "barcode/matrix/drawing/symbol_recorders.h"
+#include "barcode/matrix/drawing/symbol_recording.h"
 #include "platform/gdi/owned.h"
 
 namespace matrix {

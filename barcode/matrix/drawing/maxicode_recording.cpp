@@ -5,9 +5,9 @@
 #include <array>
 
 #include "barcode/matrix/maxicode/maxicode_module_map.h"
-#include "barcode/matrix/maxicode_geometry.h"
-#include "barcode/matrix/symbol_recorders.h"
-#include "barcode/matrix/symbol_recording.h"
+#include "barcode/matrix/drawing/maxicode_geometry.h"
+#include "barcode/matrix/drawing/symbol_recorders.h"
+#include "barcode/matrix/drawing/symbol_recording.h"
 #include "platform/gdi/owned.h"
 
 namespace matrix {

@@ -1,4 +1,4 @@
-#include "barcode/matrix/symbol_recording.h"
+#include "barcode/matrix/drawing/symbol_recording.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "barcode/matrix/maxicode_geometry.h"
+#include "barcode/matrix/drawing/maxicode_geometry.h"
 
 #include <algorithm>
 
