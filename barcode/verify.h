@@ -6,19 +6,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 
 namespace barcode {
 
-[[noreturn]] inline void VerificationFailed(const char* condition, std::source_location where) {
-  std::fprintf(stderr, "%s:%u: bar code invariant broken: %s\n", where.file_name(), unsigned(where.line()),
-               condition);
+[[noreturn]] inline void VerificationFailed(const char* condition, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: bar code invariant broken: %s\n", file, line, condition);
   std::abort();
 }
 
 }  // namespace barcode
 
-#define NOX_VERIFY(condition)                                                                   \
-  do {                                                                                          \
-    if (!(condition)) ::barcode::VerificationFailed(#condition, std::source_location::current()); \
+#define NOX_VERIFY(condition)                                                      \
+  do {                                                                             \
+    if (!(condition)) ::barcode::VerificationFailed(#condition, __FILE__, __LINE__); \
   } while (false)

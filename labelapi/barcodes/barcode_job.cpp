@@ -45,9 +45,9 @@ int32_t AreaToDots(int32_t area, int32_t dotsPerInch) {
 
 }  // namespace
 
-void BarCodeJob::RecordJobError(int32_t code, std::source_location where) {
+void BarCodeJob::RecordJobError(int32_t code, int32_t line) {
   jobError_ = code;
-  SetError(code, {kModule, where});
+  SetError(code, {kModule, line});
 }
 
 bool BarCodeJob::SetUp(const BarCodeStyle& style, int32_t dotsPerMetre) {

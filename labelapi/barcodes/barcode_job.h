@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <source_location>
 
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/matrix/matrix_barcode.h"
@@ -47,7 +46,7 @@ class BarCodeJob {
   bool DrawLinear(gdi::HDC dc, const gdi::RECT& area);
   int32_t FitQrCode(int32_t boxWidth, int32_t boxHeight);
   int32_t MeasuredDots(const gdi::RECT& area);
-  void RecordJobError(int32_t code, std::source_location where = std::source_location::current());
+  void RecordJobError(int32_t code, int32_t line = __builtin_LINE());
   void ReportEngineFailure(int32_t code);
 
   const BarCodeTypeRow* row_ = nullptr;

@@ -4,15 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 namespace nox {
 
 struct CallSite {
-  // Implicit on purpose: a module name at a call site becomes that call's place.
-  CallSite(const char* module, std::source_location location = std::source_location::current())
-      : module(module), line(int32_t(location.line())) {}
-  CallSite(const char* module, int32_t line) : module(module), line(line) {}
+  // Implicit on purpose: a module name at a call site becomes that call's place. The
+  // default line is evaluated where the call is written, so the compiler supplies it
+  // (the builtin behind std::source_location, which clang 14 with libstdc++ 12 lacks).
+  CallSite(const char* module, int32_t line = __builtin_LINE()) : module(module), line(line) {}
 
   const char* module;
   int32_t line;

@@ -11,10 +11,10 @@ namespace {
 constexpr const char* kModule = "Bitmap";
 
 // Logs "<call>() failed - error %d" when the imaging layer's last status is not success.
-void LogImagingStatus(const char16_t* format, std::source_location where = std::source_location::current()) {
+void LogImagingStatus(const char16_t* format, int32_t line = __builtin_LINE()) {
   int32_t status = imaging::ImgGetStatus();
   if (status == imaging::ImgOk) return;
-  SetSourceLocation({kModule, where});
+  SetSourceLocation({kModule, line});
   DebugLog(format, status);
 }
 

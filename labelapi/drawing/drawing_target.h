@@ -2,7 +2,6 @@
 // coordinate sums that cannot overflow.
 #pragma once
 
-#include <source_location>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -18,9 +17,9 @@ constexpr const char* kDrawingModule = kExportsModule;
 
 // The canvas taken by NoxStartLabel; without one sets -1 ("No device context") and
 // gives 0.
-inline gdi::HDC RequireDrawingTarget(std::source_location where = std::source_location::current()) {
+inline gdi::HDC RequireDrawingTarget(int32_t line = __builtin_LINE()) {
   const gdi::HDC target = ThePrinter().TargetDC();
-  if (target == 0) SetError(NOX_ERR_NO_DEVICE_CONTEXT, {kDrawingModule, where});
+  if (target == 0) SetError(NOX_ERR_NO_DEVICE_CONTEXT, {kDrawingModule, line});
   return target;
 }
 

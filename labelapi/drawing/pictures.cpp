@@ -1,6 +1,5 @@
 #include "labelapi/drawing/pictures.h"
 
-#include <source_location>
 #include <array>
 
 #include "labelapi/diagnostics/log.h"
@@ -43,16 +42,16 @@ class PictureImages {
 };
 
 // An imaging failure: the error code, then "ImageMan error %d" with the status.
-bool ImagingFailed(int32_t code, std::source_location where = std::source_location::current()) {
+bool ImagingFailed(int32_t code, int32_t line = __builtin_LINE()) {
   const int32_t status = imaging::ImgGetStatus();
-  SetError(code, {kDrawingModule, where});
-  SetSourceLocation({kDrawingModule, where});
+  SetError(code, {kDrawingModule, line});
+  SetSourceLocation({kDrawingModule, line});
   ReportError(u"ImageMan error %d", status);
   return false;
 }
 
-bool ImageFailed(std::source_location where = std::source_location::current()) {
-  return ImagingFailed(NOX_ERR_IMAGE, where);
+bool ImageFailed(int32_t line = __builtin_LINE()) {
+  return ImagingFailed(NOX_ERR_IMAGE, line);
 }
 
 // The box on the canvas, in 64 bits so that no caller's value can overflow.

@@ -21,9 +21,9 @@ constexpr int32_t kDataRoom = 256;
 
 // A string that does not fit its buffer fails the call (-2) rather than going on with
 // an empty or partial text; the conversion has reported itself.
-bool ToWide(const char* narrow, char16_t* wide, int32_t capacity, std::source_location where = std::source_location::current()) {
-  if (nox::ConvertArgumentToWide({kExportsModule, where}, narrow, wide, capacity)) return true;
-  nox::SetError(NOX_ERR_GENERIC, {kExportsModule, where});
+bool ToWide(const char* narrow, char16_t* wide, int32_t capacity, int32_t line = __builtin_LINE()) {
+  if (nox::ConvertArgumentToWide({kExportsModule, line}, narrow, wide, capacity)) return true;
+  nox::SetError(NOX_ERR_GENERIC, {kExportsModule, line});
   return false;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 #include "NoxApi62.h"
 #include "labelapi/diagnostics/log.h"
@@ -29,8 +28,7 @@ enum class Reset : uint8_t { No, Yes };
 // A trace line's format with the line of the export that writes it.
 struct TraceFormat {
   // Implicit on purpose: the export writes only the format.
-  TraceFormat(const char16_t* text, std::source_location location = std::source_location::current())
-      : text(text), line(int32_t(location.line())) {}
+  TraceFormat(const char16_t* text, int32_t line = __builtin_LINE()) : text(text), line(line) {}
   CallSite Where() const { return CallSite(kExportsModule, line); }
 
   const char16_t* text;

@@ -26,9 +26,9 @@ int32_t Measure(NOX_HFONT font, const char16_t* text, nox::TextExtent extent, co
 
 // A narrow string that does not fit the buffer fails the call (-2) rather than going
 // on with an empty or partial text; the conversion has reported itself.
-bool ToWide(const char* narrow, char16_t* wide, std::source_location where = std::source_location::current()) {
-  if (nox::ConvertArgumentToWide({kExportsModule, where}, narrow, wide, kNarrowArgumentRoom)) return true;
-  nox::SetError(NOX_ERR_GENERIC, {kExportsModule, where});
+bool ToWide(const char* narrow, char16_t* wide, int32_t line = __builtin_LINE()) {
+  if (nox::ConvertArgumentToWide({kExportsModule, line}, narrow, wide, kNarrowArgumentRoom)) return true;
+  nox::SetError(NOX_ERR_GENERIC, {kExportsModule, line});
   return false;
 }
 
