@@ -9,7 +9,7 @@
 namespace linear {
 namespace {
 
-using linear_test::MonoCanvas;
+using linear_test::BlackCount;
 
 void SetMapping(gdi::HDC dc, int windowX, int windowY, int viewportX, int viewportY, int originX) {
   gdi::SetMapMode(dc, gdi::MM_ANISOTROPIC);
@@ -19,7 +19,7 @@ void SetMapping(gdi::HDC dc, int windowX, int windowY, int viewportX, int viewpo
   gdi::SetViewportExtEx(dc, viewportX, viewportY, nullptr);
 }
 
-bool SamePixels(const MonoCanvas& a, const MonoCanvas& b) {
+bool SamePixels(const gdi::MemoryCanvas& a, const gdi::MemoryCanvas& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
       if (a.Black(x, y) != b.Black(x, y)) return false;
@@ -41,7 +41,7 @@ TEST(BarRaster, FastPathEqualsFillRect) {
       bars.bars[k] = Bar{left, top, left + 1 + int32_t(rng() % 120), 1000 - int32_t(rng() % 2) * 150};
     }
     for (gdi::COLORREF color : {gdi::COLORREF(0), gdi::COLORREF(0xFFFFFF)}) {
-      MonoCanvas fast(width, height), slow(width, height);
+      gdi::MemoryCanvas fast(width, height), slow(width, height);
       if (color != 0) {  // white bars show on black
         gdi::PatBlt(fast.dc(), 0, 0, width, height, gdi::BLACKNESS);
         gdi::PatBlt(slow.dc(), 0, 0, width, height, gdi::BLACKNESS);
@@ -61,19 +61,19 @@ TEST(BarRaster, FastPathEqualsFillRect) {
 }
 
 TEST(BarRaster, OtherTargetsAndColoursTakeFillRect) {
-  MonoCanvas canvas(100, 50);
+  gdi::MemoryCanvas canvas(100, 50);
   BarList bars;
   bars.bars[0] = Bar{10, 10, 20, 40};
   bars.count = 1;
   EXPECT_FALSE(PaintBarsOneBit(canvas.dc(), bars, gdi::RGB(255, 0, 0)));
-  EXPECT_EQ(canvas.BlackCount(), 0);
+  EXPECT_EQ(BlackCount(canvas), 0);
   EXPECT_FALSE(PaintBarsOneBit(0, bars, 0));
   // Through PaintBars a dark grey bar still lands, by FillRect.
   const gdi::COLORREF grey = gdi::RGB(10, 10, 10);
   const gdi::HBRUSH brush = gdi::CreateSolidBrush(grey);
   PaintBars(canvas.dc(), bars, grey, brush);
   gdi::DeleteObject(brush);
-  EXPECT_EQ(canvas.BlackCount(), 10 * 30);
+  EXPECT_EQ(BlackCount(canvas), 10 * 30);
 }
 
 }  // namespace
