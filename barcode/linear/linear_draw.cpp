@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "barcode/linear/bar_layout.h"
-#include "barcode/linear/bar_raster.h"
 #include "barcode/linear/frame.h"
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/linear/symbology.h"
 #include "barcode/linear/text_layout.h"
+#include "platform/gdi/owned.h"
 
 namespace linear {
 
@@ -95,6 +95,18 @@ gdi::HFONT CreateTextFont(const gdi::LOGFONTW& given, int32_t height) {
   return gdi::CreateFontIndirectW(&lf);
 }
 
+// The bars in the brush, as one batch of rectangles, so that the graphics layer paints the
+// bars on the same rows together.
+void PaintBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
+  static thread_local gdi::RECT rects[BarList::kCapacity];  // set up once: RECTs are zeroed when made
+  for (int k = 0; k < bars.count; ++k) {
+    const Bar& b = bars.bars[k];
+    rects[k] = gdi::RECT{b.left, b.top, b.right, b.bottom};
+  }
+  const gdi::ObjectSelection selection(dc, brush);
+  gdi::PatBltRects(dc, rects, bars.count, gdi::PATCOPY);
+}
+
 void DrawText(gdi::HDC dc, const TextLayout& layout) {
   for (int k = 0; k < layout.count; ++k) {
     const TextPiece& piece = layout.pieces[k];
@@ -133,7 +145,7 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
     result = LayoutBars(modules, d.rect, reserve, options, guards, &bars);
   }
   if (result != kResultOk) return result;
-  PaintBars(dc, bars, d.params.foreColor, foreBrush);
+  PaintBars(dc, bars, foreBrush);
 
   if (d.textHeight < 1 || family == Family::Postnet || family == Family::Rm4scc) return kResultOk;
   const TextLine line{d.rect, d.textHeight, d.params.textRaise};
@@ -234,7 +246,7 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
     BarList whole;
     whole.bars[0] = Bar{0, 0, frame.x, frame.y};
     whole.count = 1;
-    PaintBars(target, whole, p.backColor, tools.backBrush);
+    PaintBars(target, whole, tools.backBrush);
   }
   gdi::SetTextColor(target, p.foreColor);
   gdi::SetBkColor(target, p.backColor);
