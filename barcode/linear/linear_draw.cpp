@@ -67,19 +67,15 @@ gdi::UINT AlignmentOf(TextAnchor anchor) {
   return gdi::TA_LEFT | gdi::TA_TOP;
 }
 
-// The GDI objects of one drawing, released together.
+// The GDI objects of one drawing: the target's state comes back first (deselecting the
+// font), then the objects go.
 struct DrawingTools {
   gdi::HDC dc = 0;
   int32_t savedLevel = 0;
-  gdi::HBRUSH foreBrush = 0;
-  gdi::HBRUSH backBrush = 0;
-  gdi::HFONT font = 0;
+  gdi::OwnedObject foreBrush, backBrush, font;
 
   ~DrawingTools() {
     if (savedLevel > 0) gdi::RestoreDC(dc, savedLevel);
-    if (font) gdi::DeleteObject(font);
-    if (foreBrush) gdi::DeleteObject(foreBrush);
-    if (backBrush) gdi::DeleteObject(backBrush);
   }
 };
 
@@ -231,14 +227,14 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   if (p.showText) {
     if (!font) return finish(kResultFontError);
     if (textHeight >= 1) {
-      tools.font = CreateTextFont(*font, textHeight);
+      tools.font.reset(CreateTextFont(*font, textHeight));
       if (!tools.font) return finish(kResultFontError);
-      gdi::SelectObject(target, tools.font);
+      gdi::SelectObject(target, tools.font.get());
     }
   }
 
-  tools.foreBrush = gdi::CreateSolidBrush(p.foreColor);
-  tools.backBrush = gdi::CreateSolidBrush(p.backColor);
+  tools.foreBrush.reset(gdi::CreateSolidBrush(p.foreColor));
+  tools.backBrush.reset(gdi::CreateSolidBrush(p.backColor));
   if (!tools.foreBrush || !tools.backBrush) return finish(kResultImageError);
   const bool transparent = (p.flags & kFlagTransparent) != 0;
   gdi::SetBkMode(target, transparent ? gdi::TRANSPARENT : gdi::OPAQUE);
@@ -246,7 +242,7 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
     BarList whole;
     whole.bars[0] = Bar{0, 0, frame.x, frame.y};
     whole.count = 1;
-    PaintBars(target, whole, tools.backBrush);
+    PaintBars(target, whole, tools.backBrush.get());
   }
   gdi::SetTextColor(target, p.foreColor);
   gdi::SetBkColor(target, p.backColor);
@@ -261,7 +257,7 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   CopyPrinted(&p, symbol.printed.view());
 
   const SymbolDrawing drawing{*symbology, p, symbolRect, textHeight};
-  const int32_t result = DrawSymbol(target, drawing, symbol, tools.foreBrush);
+  const int32_t result = DrawSymbol(target, drawing, symbol, tools.foreBrush.get());
   if (result == kResultOk) p.moduleCount = symbol.modules.length();
   return finish(result);
 }
