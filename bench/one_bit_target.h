@@ -1,32 +1,15 @@
-// A one-bit bitmap selected into a memory DC, kept across a benchmark's iterations.
+// The benchmarks' one-bit target: the graphics layer's memory canvas, kept across a
+// benchmark's iterations.
 #pragma once
 
-#include <cstdint>
-
-#include "platform/gdi/gdi.h"
+#include "platform/gdi/owned.h"
 
 namespace bench {
 
-class OneBitTarget {
+class OneBitTarget : public gdi::MemoryCanvas {
  public:
-  OneBitTarget(int32_t width, int32_t height)
-      : dc_(gdi::CreateCompatibleDC(0)), bitmap_(gdi::CreateBitmap(width, height, 1, 1, nullptr)) {
-    previous_ = gdi::SelectObject(dc_, bitmap_);
-  }
-  ~OneBitTarget() {
-    gdi::SelectObject(dc_, previous_);
-    gdi::DeleteObject(bitmap_);
-    gdi::DeleteDC(dc_);
-  }
-  OneBitTarget(const OneBitTarget&) = delete;
-  OneBitTarget& operator=(const OneBitTarget&) = delete;
-
-  gdi::HDC Dc() const { return dc_; }
-
- private:
-  gdi::HDC dc_;
-  gdi::HBITMAP bitmap_;
-  gdi::HGDIOBJ previous_ = 0;
+  using MemoryCanvas::MemoryCanvas;
+  gdi::HDC Dc() const { return dc(); }
 };
 
 }  // namespace bench

@@ -18,18 +18,27 @@ function(nox_module name)
 endfunction()
 
 # nox_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
-# A GoogleTest program registered with CTest; every test runs with its own temporary
-# folder and registry so that none of them touches the user's files.
+# nox_test(<name> COMMAND <program> [<argument>...] [LABELS ...])
+# A test registered with CTest: a GoogleTest program built from SOURCES, or a program or
+# script that exists already. Every test runs with its own temporary folder and registry
+# so that none of them touches the user's files.
 function(nox_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  nox_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;COMMAND" ${ARGN})
+  if(ARG_SOURCES AND ARG_COMMAND)
+    message(FATAL_ERROR "nox_test(${name}): SOURCES or COMMAND, not both")
+  endif()
+  if(ARG_SOURCES)
+    add_executable(${name} ${ARG_SOURCES})
+    nox_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+    set(ARG_COMMAND $<TARGET_FILE:${name}>)
+  endif()
+  list(POP_FRONT ARG_COMMAND program)
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND}
-    -DTEST_PROGRAM=$<TARGET_FILE:${name}>
+    -DTEST_PROGRAM=${program}
     -DTEST_WORKDIR=${CMAKE_CURRENT_BINARY_DIR}/${name}.work
-    -P ${PROJECT_SOURCE_DIR}/cmake/RunHermetic.cmake)
+    -P ${PROJECT_SOURCE_DIR}/cmake/RunHermetic.cmake -- ${ARG_COMMAND})
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

@@ -1,4 +1,16 @@
-# Runs one test program with a fresh temporary folder, registry, spool and clipboard of its own.
+# Runs one test program with a fresh temporary folder, registry, spool and clipboard of its own:
+#   cmake -DTEST_PROGRAM=<program> -DTEST_WORKDIR=<folder> -P RunHermetic.cmake [-- <argument>...]
+set(test_arguments)
+set(after_separator FALSE)
+math(EXPR last_argument "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last_argument})
+  if(after_separator)
+    list(APPEND test_arguments "${CMAKE_ARGV${i}}")
+  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+    set(after_separator TRUE)
+  endif()
+endforeach()
+
 file(REMOVE_RECURSE ${TEST_WORKDIR})
 file(MAKE_DIRECTORY ${TEST_WORKDIR}/tmp ${TEST_WORKDIR}/registry ${TEST_WORKDIR}/spool ${TEST_WORKDIR}/data)
 set(ENV{TMPDIR} ${TEST_WORKDIR}/tmp)
@@ -9,7 +21,7 @@ set(ENV{XDG_DATA_HOME} ${TEST_WORKDIR}/data)
 set(ENV{NOX_TEST_WORKDIR} ${TEST_WORKDIR})
 # No test sees the developer's own CUPS queues; CUPS tests name their private scheduler.
 set(ENV{CUPS_SERVER} ${TEST_WORKDIR}/no-cups.sock)
-execute_process(COMMAND ${TEST_PROGRAM} RESULT_VARIABLE rc WORKING_DIRECTORY ${TEST_WORKDIR})
+execute_process(COMMAND ${TEST_PROGRAM} ${test_arguments} RESULT_VARIABLE rc WORKING_DIRECTORY ${TEST_WORKDIR})
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TEST_PROGRAM} failed: ${rc}")
 endif()

@@ -93,12 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The whole-string helpers never fail.
   const std::string_view bytes(reinterpret_cast<const char*>(rest.data()), rest.size());
   const std::u16string_view units(reinterpret_cast<const char16_t*>(wide.data()), wide.size() / 2);
-  bool used = false;
-  (void)text::Utf16ToAnsi(text::AnsiToUtf16(bytes), &used);
+  (void)text::AnsiToUtf16(bytes);
   (void)text::Utf16ToUtf8(text::Utf8ToUtf16(bytes));
-  (void)text::Utf16ToShiftJis(text::ShiftJisToUtf16(bytes), &used);
-  (void)text::Utf16ToAnsi(units, &used);
-  (void)text::Utf16ToShiftJis(units, &used);
   (void)text::Utf8ToUtf16(text::Utf16ToUtf8(units));
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "barcode/linear/linear_barcode.h"
 #include "fuzz/fuzz_reader.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/owned.h"
 
 namespace {
 
@@ -13,7 +14,11 @@ constexpr int32_t kNumbers[] = {linear::kEan13,   linear::kUpcA,    linear::kUpc
                                 linear::kCode39,  linear::kCode128, linear::kInterleaved2of5,
                                 linear::kCodabar, linear::kPostnet, linear::kRm4scc};
 
-gdi::HDC g_dc = 0;
+// The one canvas every input draws on.
+gdi::MemoryCanvas& Canvas() {
+  static gdi::MemoryCanvas canvas(400, 200);
+  return canvas;
+}
 
 }  // namespace
 
@@ -22,9 +27,7 @@ gdi::HDC g_dc = 0;
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_dc = gdi::CreateCompatibleDC(0);
-  const gdi::HBITMAP bitmap = gdi::CreateBitmap(400, 200, 1, 1, nullptr);
-  if (g_dc == 0 || bitmap == 0 || gdi::SelectObject(g_dc, bitmap) == 0) std::abort();
+  if (!Canvas().ok()) std::abort();
   // Both weights matched once, so that no input pays for the first font set-up.
   for (const int32_t weight : {400, 700}) {
     linear::LinearParams p;
@@ -35,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char16_t face[] = u"Arial";
     for (size_t i = 0; i < std::size(face); ++i) font.lfFaceName[i] = face[i];
     const gdi::RECT area{0, 0, 4000, 1600};
-    linear::DrawLinearBarcode(g_dc, &area, &font, &p, 1, 200, 200);
+    linear::DrawLinearBarcode(Canvas().dc(), &area, &font, &p, 1, 200, 200);
   }
   return 0;
 }
@@ -75,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.text[length++] = b < 0xF0 ? char16_t(b) : char16_t(r.Byte() << 8 | r.Byte());
   }
   p.text[length] = 0;
-  linear::DrawLinearBarcode(g_dc, &area, &font, &p, given, dpiX, dpiY);
+  linear::DrawLinearBarcode(Canvas().dc(), &area, &font, &p, given, dpiX, dpiY);
   if (p.result < 0 || p.result > linear::kResultFileError) std::abort();
   char16_t message[64];
   linear::LinearErrorText(p.result, message, std::size(message));

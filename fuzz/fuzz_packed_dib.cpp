@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/owned.h"
 
 namespace {
 
@@ -19,17 +20,17 @@ bool Pixels(gdi::HBITMAP bitmap, gdi::BitmapData* data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const gdi::HBITMAP bitmap = gdi::PackedDibToBitmap(data, size);
-  if (bitmap == 0) return 0;
+  const gdi::OwnedObject bitmap(gdi::PackedDibToBitmap(data, size));
+  if (!bitmap) return 0;
   gdi::BitmapData first;
-  if (!Pixels(bitmap, &first)) std::abort();
+  if (!Pixels(bitmap.get(), &first)) std::abort();
   size_t packedSize = 0;
-  std::unique_ptr<uint8_t[]> packed = gdi::BitmapToPackedDib(bitmap, &packedSize);
+  std::unique_ptr<uint8_t[]> packed = gdi::BitmapToPackedDib(bitmap.get(), &packedSize);
   if (!packed) std::abort();
-  const gdi::HBITMAP again = gdi::PackedDibToBitmap(packed.get(), packedSize);
-  if (again == 0) std::abort();
+  const gdi::OwnedObject again(gdi::PackedDibToBitmap(packed.get(), packedSize));
+  if (!again) std::abort();
   gdi::BitmapData second;
-  if (!Pixels(again, &second)) std::abort();
+  if (!Pixels(again.get(), &second)) std::abort();
   if (first.width != second.width || first.height != second.height || first.bitsPerPixel != second.bitsPerPixel)
     std::abort();
   // Compare the meaningful bits of each row; padding bits are not part of the picture.
@@ -43,7 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if ((a[rowBits / 8] & mask) != (b[rowBits / 8] & mask)) std::abort();
     }
   }
-  gdi::DeleteObject(again);
-  gdi::DeleteObject(bitmap);
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "labelapi/diagnostics.h"
-#include "labelapi/library_state.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/exports/export_frame.h"
 #include "platform/text/codepage.h"
 
 namespace {
@@ -16,8 +16,8 @@ void ExportFrameWithOutputOff(benchmark::State& state) {
   nox::ResetDiagnosticsForTesting();
   const char16_t* name = u"Label printer";
   for (auto _ : state) {
-    nox::ExportFrame frame(__LINE__, nox::Reset::Yes, u"NoxOpenPrinterW('%s', %d, %s)", name, 3, u"TRUE");
-    frame.Exit(__LINE__, u"NoxOpenPrinterW() returned %s", u"TRUE");
+    nox::ExportFrame frame(nox::Reset::Yes, u"NoxOpenPrinterW('%s', %d, %s)", name, 3, u"TRUE");
+    frame.Exit(u"NoxOpenPrinterW() returned %s", u"TRUE");
   }
 }
 BENCHMARK(ExportFrameWithOutputOff);
@@ -29,7 +29,7 @@ void DebugLineToTheLogFile(benchmark::State& state) {
   nox::ResetDiagnosticsForTesting();
   nox::SetDebugModes(nox::DEBUG_LOG);
   for (auto _ : state) {
-    nox::SetSourceLocation("NoxPrinter", __LINE__);
+    nox::SetSourceLocation("NoxPrinter");
     nox::DebugLog(u"GetPrinter('%s') returned %d", u"Label printer", 1);
     if (std::filesystem::file_size(folder / "NoxSdk.log") > 1000000) {
       state.PauseTiming();

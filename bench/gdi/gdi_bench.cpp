@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/owned.h"
 
 using namespace gdi;
 
@@ -11,15 +12,9 @@ constexpr int32_t kWidth = 1200;
 constexpr int32_t kHeight = 700;
 constexpr int64_t kPixels = int64_t(kWidth) * kHeight;
 
-struct Label {
-  HDC dc = CreateCompatibleDC(0);
-  HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 1, nullptr);
-  HGDIOBJ previous = SelectObject(dc, bitmap);
-  ~Label() {
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
+// A one-bit label of kWidth x kHeight dots.
+struct Label : MemoryCanvas {
+  Label() : MemoryCanvas(kWidth, kHeight) {}
 };
 
 // A label with bars and text-like noise on it.
@@ -31,7 +26,7 @@ void BM_Fill(benchmark::State& state) {
   Label label;
   bool black = false;
   for (auto _ : state) {
-    PatBlt(label.dc, 0, 0, kWidth, kHeight, black ? BLACKNESS : WHITENESS);
+    PatBlt(label.dc(), 0, 0, kWidth, kHeight, black ? BLACKNESS : WHITENESS);
     black = !black;
     benchmark::ClobberMemory();
   }
@@ -42,10 +37,10 @@ BENCHMARK(BM_Fill);
 // Destination x offset 0 is word-aligned; 3 makes every word straddle two source words.
 void BM_SrcAndBlit(benchmark::State& state) {
   Label canvas, text;
-  Scribble(text.dc);
+  Scribble(text.dc());
   const int32_t offset = int32_t(state.range(0));
   for (auto _ : state) {
-    BitBlt(canvas.dc, offset, 0, kWidth, kHeight, text.dc, 0, 0, SRCAND);
+    BitBlt(canvas.dc(), offset, 0, kWidth, kHeight, text.dc(), 0, 0, SRCAND);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kPixels);
@@ -54,12 +49,11 @@ BENCHMARK(BM_SrcAndBlit)->Arg(0)->Arg(3);
 
 void BM_QuarterTurn(benchmark::State& state) {
   Label label;
-  Scribble(label.dc);
+  Scribble(label.dc());
   const int32_t turns = int32_t(state.range(0));
   for (auto _ : state) {
-    HBITMAP turned = RotateBitmapQuarterTurns(label.bitmap, turns);
-    benchmark::DoNotOptimize(turned);
-    DeleteObject(turned);
+    const OwnedObject turned(RotateBitmapQuarterTurns(label.bitmap(), turns));
+    benchmark::DoNotOptimize(turned.get());
   }
   state.SetItemsProcessed(state.iterations() * kPixels);
 }
@@ -71,13 +65,13 @@ HMETAFILE RecordBars() {
   SetMapMode(recorder, MM_ANISOTROPIC);
   SetWindowExtEx(recorder, 5000, 1250, nullptr);
   SetWindowOrgEx(recorder, 0, 0, nullptr);
-  HPEN pen = CreatePen(PS_INSIDEFRAME, 1, RGB(0, 0, 0));
-  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
-  SelectObject(recorder, pen);
-  SelectObject(recorder, brush);
-  for (int32_t i = 0; i < 1000; ++i) Rectangle(recorder, i * 5, 0, i * 5 + 2 + i % 3, 1100);
-  DeleteObject(pen);
-  DeleteObject(brush);
+  const OwnedObject pen(CreatePen(PS_INSIDEFRAME, 1, RGB(0, 0, 0)));
+  const OwnedObject brush(CreateSolidBrush(RGB(0, 0, 0)));
+  {
+    const ObjectSelection withPen(recorder, pen.get());
+    const ObjectSelection withBrush(recorder, brush.get());
+    for (int32_t i = 0; i < 1000; ++i) Rectangle(recorder, i * 5, 0, i * 5 + 2 + i % 3, 1100);
+  }
   return CloseMetaFile(recorder);
 }
 
@@ -91,12 +85,12 @@ void BM_MetafilePlayBars(benchmark::State& state) {
   Label label;
   HMETAFILE metafile = RecordBars();
   for (auto _ : state) {
-    SaveDC(label.dc);
-    SetMapMode(label.dc, MM_ANISOTROPIC);
-    SetViewportOrgEx(label.dc, 0, 0, nullptr);
-    SetViewportExtEx(label.dc, kWidth, kHeight, nullptr);
-    PlayMetaFile(label.dc, metafile);
-    RestoreDC(label.dc, -1);
+    SaveDC(label.dc());
+    SetMapMode(label.dc(), MM_ANISOTROPIC);
+    SetViewportOrgEx(label.dc(), 0, 0, nullptr);
+    SetViewportExtEx(label.dc(), kWidth, kHeight, nullptr);
+    PlayMetaFile(label.dc(), metafile);
+    RestoreDC(label.dc(), -1);
     benchmark::ClobberMemory();
   }
   DeleteMetaFile(metafile);
@@ -113,17 +107,15 @@ void BM_LabelTextLine(benchmark::State& state) {
   f.lfWeight = FW_NORMAL;
   const char16_t face[] = u"Arial";
   for (size_t i = 0; i < sizeof(face) / sizeof(face[0]); ++i) f.lfFaceName[i] = face[i];
-  HFONT font = CreateFontIndirectW(&f);
-  HGDIOBJ old = SelectObject(label.dc, font);
+  const OwnedObject font(CreateFontIndirectW(&f));
+  const ObjectSelection withFont(label.dc(), font.get());
   const char16_t* text = u"Tessaly Spruce 300 dpi, lot 4711-0815";
   for (auto _ : state) {
     RECT r{0, 0, 0, 0};
-    DrawTextW(label.dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
-    DrawTextW(label.dc, text, -1, &r, DT_NOPREFIX | DT_LEFT | DT_TOP);
+    DrawTextW(label.dc(), text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    DrawTextW(label.dc(), text, -1, &r, DT_NOPREFIX | DT_LEFT | DT_TOP);
     benchmark::ClobberMemory();
   }
-  SelectObject(label.dc, old);
-  DeleteObject(font);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LabelTextLine);

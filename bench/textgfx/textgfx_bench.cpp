@@ -9,6 +9,7 @@
 
 #include "NoxApi62.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/owned.h"
 
 namespace {
 
@@ -18,24 +19,17 @@ std::string PicturePath(const char* name) { return g_folder + "/" + name; }
 
 // A one-bit 200 x 100 picture with a frame, and a 640 x 480 colour ramp.
 void WritePictures() {
-  gdi::HDC dc = gdi::CreateCompatibleDC(0);
-  gdi::HBITMAP mono = gdi::CreateBitmap(200, 100, 1, 1, nullptr);
-  gdi::HGDIOBJ first = gdi::SelectObject(dc, mono);
-  gdi::PatBlt(dc, 0, 0, 200, 100, gdi::BLACKNESS);
-  gdi::PatBlt(dc, 4, 4, 192, 92, gdi::WHITENESS);
-  gdi::SelectObject(dc, first);
-  gdi::WriteBitmapPng(mono, PicturePath("mono.png"), 300, 300);
-  gdi::DeleteObject(mono);
+  const gdi::MemoryCanvas mono(200, 100);
+  gdi::PatBlt(mono.dc(), 0, 0, 200, 100, gdi::BLACKNESS);
+  gdi::PatBlt(mono.dc(), 4, 4, 192, 92, gdi::WHITENESS);
+  gdi::WriteBitmapPng(mono.bitmap(), PicturePath("mono.png"), 300, 300);
 
-  gdi::HBITMAP colour = gdi::CreateBitmap(640, 480, 1, 24, nullptr);
-  gdi::SelectObject(dc, colour);
+  const gdi::MemoryCanvas colour(640, 480, 24);
   for (int32_t y = 0; y < 480; ++y) {
-    for (int32_t x = 0; x < 640; ++x) gdi::SetPixel(dc, x, y, gdi::RGB(uint8_t(x * 255 / 639), uint8_t(y / 2), 90));
+    for (int32_t x = 0; x < 640; ++x)
+      gdi::SetPixel(colour.dc(), x, y, gdi::RGB(uint8_t(x * 255 / 639), uint8_t(y / 2), 90));
   }
-  gdi::SelectObject(dc, first);
-  gdi::WriteBitmapPng(colour, PicturePath("photo.png"), 300, 300);
-  gdi::DeleteObject(colour);
-  gdi::DeleteDC(dc);
+  gdi::WriteBitmapPng(colour.bitmap(), PicturePath("photo.png"), 300, 300);
 }
 
 bool StartLabel(benchmark::State& state) {

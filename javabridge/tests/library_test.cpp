@@ -148,7 +148,7 @@ TEST(BridgeLibrary, LoadsBesideTheLabelLibrary) {
   for (const std::string& name : Split(NOX_BRIDGE_IMPORTS, ',')) {
     if (defined.count(name) == 0) missing += " " + name;
   }
-  if (!missing.empty()) GTEST_SKIP() << "libNoxApi62.so does not define yet:" << missing;
+  ASSERT_TRUE(missing.empty()) << "libNoxApi62.so does not define:" << missing;
 
   fs::path folder = FreshFolder("shipped");
   fs::copy_file(NOX_BRIDGE_LIBRARY, folder / "libnox6_32.so");

@@ -23,12 +23,10 @@ CWinApp::~CWinApp() {
   if (CurrentApp() == this) CurrentApp() = nullptr;
 }
 
-void CWinApp::SetRegistryKey(std::string_view key) { registry_key_ = std::string(key); }
+void CWinApp::SetRegistryKey(std::string_view /*key*/) {}
 
-void CWinApp::LoadStdProfileSettings(unsigned /*max_recent_files*/) {
-  // The only standard setting is the recent-file list, which this framework does not
-  // keep; the program asks for none.
-}
+// The only standard setting is the recent-file list, which this framework does not keep.
+void CWinApp::LoadStdProfileSettings(unsigned /*max_recent_files*/) {}
 
 void CWinApp::AddDocTemplate(CSingleDocTemplate doc_template) { doc_template_ = std::move(doc_template); }
 

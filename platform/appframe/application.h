@@ -34,10 +34,9 @@ class CWinApp {
   // From string 57344 (application title).
   const std::string& AppName() const { return app_name_; }
 
-  // Profile settings live under <key>/<application name>; nothing is read or
-  // written unless the program asks for a setting.
+  // Profile settings would live under <key>/<application name>; the program asks for
+  // none, so neither call keeps or reads anything.
   void SetRegistryKey(std::string_view key);
-  const std::string& RegistryKey() const { return registry_key_; }
   void LoadStdProfileSettings(unsigned max_recent_files);
 
   void AddDocTemplate(CSingleDocTemplate doc_template);
@@ -58,7 +57,6 @@ class CWinApp {
   bool OnFileNew();
 
   std::string app_name_;
-  std::string registry_key_;
   bool modeless_enabled_ = true;
   int argc_ = 0;
   char** argv_ = nullptr;

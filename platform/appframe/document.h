@@ -1,8 +1,6 @@
 // Document, view and frame window of the single-document application.
 #pragma once
 
-#include <string>
-
 #include "platform/appframe/window.h"
 
 namespace appframe {
@@ -22,14 +20,10 @@ class CFrameWnd : public CWnd {
   // Creates the frame for a template's resources; false when the frame (OnCreate)
   // cannot be made.
   bool LoadFrame(unsigned resource_id);
-  const std::string& GetTitle() const { return title_; }
 
  protected:
   // The frame's own creation work after the framework's; false fails creation.
   virtual bool OnCreate() { return true; }
-
- private:
-  std::string title_;
 };
 
 }  // namespace appframe

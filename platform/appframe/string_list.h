@@ -13,7 +13,6 @@ class CStringList {
 
   void AddTail(std::string value) { items_.push_back(std::move(value)); }
   size_t GetCount() const { return items_.size(); }
-  bool IsEmpty() const { return items_.empty(); }
   const_iterator begin() const { return items_.begin(); }
   const_iterator end() const { return items_.end(); }
 

@@ -46,14 +46,6 @@ HBITMAP CreateBitmap(int32_t width, int32_t height, UINT planes, UINT bitsPerPix
   return handle;
 }
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int32_t width, int32_t height) {
-  if (hdc == 0) return NewBitmap(width, height, 32);  // the screen
-  DcObject* dc = FindDc(hdc);
-  if (!dc) return 0;
-  BitmapObject* surface = dc->kind == DcKind::Memory ? Surface(dc) : nullptr;
-  return NewBitmap(width, height, surface ? surface->bitsPerPixel : 1);
-}
-
 bool GetBitmapData(HBITMAP handle, BitmapData* out) {
   BitmapObject* bitmap = Find<BitmapObject>(handle);
   if (!bitmap || !out) return false;

@@ -170,10 +170,6 @@ COLORREF GetTextColor(HDC hdc) {
   DcObject* dc = FindDc(hdc);
   return dc ? dc->state.textColor : CLR_INVALID;
 }
-COLORREF GetBkColor(HDC hdc) {
-  DcObject* dc = FindDc(hdc);
-  return dc ? dc->state.bkColor : CLR_INVALID;
-}
 int32_t GetBkMode(HDC hdc) {
   DcObject* dc = FindDc(hdc);
   return dc ? dc->state.bkMode : 0;

@@ -89,8 +89,6 @@ constexpr UINT DIB_RGB_COLORS = 0;
 // original) are rows of ((width * bpp + 15) / 16) * 2 bytes, top row first.
 // Supported bpp: 1, 24, 32.
 HBITMAP CreateBitmap(int32_t width, int32_t height, UINT planes, UINT bitsPerPixel, const void* bits);
-// A bitmap with the format of the bitmap selected into hdc (1-bit for a memory or printer DC).
-HBITMAP CreateCompatibleBitmap(HDC hdc, int32_t width, int32_t height);
 
 // Reads the bitmap's rows into a device-independent layout (rows padded to 32 bits,
 // bottom-up unless biHeight < 0). With bits == nullptr only fills in the header
@@ -224,7 +222,6 @@ COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 int32_t SetBkMode(HDC hdc, int32_t mode);
 COLORREF GetTextColor(HDC hdc);
-COLORREF GetBkColor(HDC hdc);
 int32_t GetBkMode(HDC hdc);
 
 // ---- Pens, brushes, stock objects ----------------------------------------------------
@@ -302,7 +299,6 @@ COLORREF SetPixel(HDC hdc, int32_t x, int32_t y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int32_t x, int32_t y);
 
 BOOL SetRect(RECT* rect, int32_t left, int32_t top, int32_t right, int32_t bottom);
-BOOL SetRectEmpty(RECT* rect);
 
 // ---- Metafiles -----------------------------------------------------------------------
 

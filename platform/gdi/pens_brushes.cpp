@@ -102,6 +102,4 @@ BOOL SetRect(RECT* rect, int32_t left, int32_t top, int32_t right, int32_t botto
   return 1;
 }
 
-BOOL SetRectEmpty(RECT* rect) { return SetRect(rect, 0, 0, 0, 0); }
-
 }  // namespace gdi

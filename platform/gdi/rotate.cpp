@@ -3,25 +3,13 @@
 // pixel by pixel.
 #include <cstring>
 
+#include "platform/gdi/bit_transpose.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 
 namespace gdi {
 namespace detail {
 namespace {
-
-// Transposes an 8 x 8 bit block: byte i of the result (from the top) holds column i of
-// the input, the input's top row in the most significant bit.
-inline uint64_t Transpose8(uint64_t x) {
-  uint64_t t;
-  t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
-  x = x ^ t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
-  x = x ^ t ^ (t << 14);
-  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
-  x = x ^ t ^ (t << 28);
-  return x;
-}
 
 struct ReverseTable {
   uint8_t v[256];
@@ -51,7 +39,7 @@ void TurnMono(const BitmapObject& s, BitmapObject& d, bool clockwise) {
         const uint8_t v = (y >= 0 && y < H && yBlock + j < H) ? s.Row(y)[bx] : 0;
         block |= uint64_t(v) << (56 - 8 * j);
       }
-      const uint64_t t = Transpose8(block);
+      const uint64_t t = Transpose8x8(block);
       for (int32_t i = 0; i < 8; ++i) {
         const int32_t x = bx * 8 + i;
         if (x >= W) break;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/clipboard/clipboard.h"
+#include "platform/gdi/owned.h"
 #include "platform/imaging/image_table.h"
 
 namespace imaging {
@@ -47,12 +48,10 @@ bool CopyBilevelRows(const Picture& picture, gdi::HBITMAP bitmap) {
 // Colour rows go through SetDIBits, which needs a device context: a scratch one
 // stands in for the screen.
 bool SetColourRows(const Picture& picture, gdi::HBITMAP bitmap, gdi::HDC hdc) {
-  const gdi::HDC scratch = hdc == 0 ? gdi::CreateCompatibleDC(0) : 0;
+  const gdi::OwnedDC scratch(hdc == 0 ? gdi::CreateCompatibleDC(0) : 0);
   const auto info = DescribeRows(picture);
-  const bool set = gdi::SetDIBits(hdc != 0 ? hdc : scratch, bitmap, 0, gdi::UINT(picture.height), picture.rows.data(),
-                                  info.get(), gdi::DIB_RGB_COLORS) == picture.height;
-  if (scratch != 0) gdi::DeleteDC(scratch);
-  return set;
+  return gdi::SetDIBits(hdc != 0 ? hdc : scratch.get(), bitmap, 0, gdi::UINT(picture.height), picture.rows.data(),
+                        info.get(), gdi::DIB_RGB_COLORS) == picture.height;
 }
 
 int32_t DotsPerInch(int32_t pelsPerMeter) {
@@ -66,17 +65,13 @@ gdi::HBITMAP ImgGetDDB(HIMAGE image, gdi::HDC hdc) {
   const detail::Picture* picture = detail::FindPicture(image);
   if (picture == nullptr) return detail::FailImage(ImgBadHandle);
   if (hdc != 0 && !detail::IsDeviceContext(hdc)) return detail::FailImage(ImgBadArgument);
-  const gdi::HBITMAP bitmap =
-      gdi::CreateBitmap(picture->width, picture->height, 1, gdi::UINT(picture->bitCount), nullptr);
-  if (bitmap == 0) return detail::FailImage(ImgDeviceFailure);
-  const bool filled =
-      picture->bitCount == 1 ? detail::CopyBilevelRows(*picture, bitmap) : detail::SetColourRows(*picture, bitmap, hdc);
-  if (!filled) {
-    gdi::DeleteObject(bitmap);
-    return detail::FailImage(ImgDeviceFailure);
-  }
+  gdi::OwnedObject bitmap(gdi::CreateBitmap(picture->width, picture->height, 1, gdi::UINT(picture->bitCount), nullptr));
+  if (!bitmap) return detail::FailImage(ImgDeviceFailure);
+  const bool filled = picture->bitCount == 1 ? detail::CopyBilevelRows(*picture, bitmap.get())
+                                             : detail::SetColourRows(*picture, bitmap.get(), hdc);
+  if (!filled) return detail::FailImage(ImgDeviceFailure);
   detail::Report(ImgOk);
-  return bitmap;
+  return bitmap.release();
 }
 
 int32_t ImgPaint(HIMAGE image, gdi::HDC hdc, const gdi::RECT* rect, int32_t flags) {
@@ -98,10 +93,9 @@ int32_t ImgToClipboard(HIMAGE image) {
   const detail::Picture* picture = detail::FindPicture(image);
   if (picture == nullptr) return detail::Report(ImgBadHandle);
   const int32_t dotsPerInch = detail::DotsPerInch(picture->xPelsPerMeter);
-  const gdi::HBITMAP bitmap = ImgGetDDB(image, 0);
-  if (bitmap == 0) return ImgGetStatus();
-  const clipboard::Destination destination = clipboard::CopyBitmapToClipboard(bitmap, dotsPerInch);
-  gdi::DeleteObject(bitmap);
+  const gdi::OwnedObject bitmap(ImgGetDDB(image, 0));
+  if (!bitmap) return ImgGetStatus();
+  const clipboard::Destination destination = clipboard::CopyBitmapToClipboard(bitmap.get(), dotsPerInch);
   return detail::Report(destination == clipboard::Destination::None ? ImgDeviceFailure : ImgOk);
 }
 

@@ -4,22 +4,12 @@
 #include <memory>
 #include <new>
 
+#include "platform/gdi/bit_transpose.h"
 #include "platform/imaging/image_table.h"
 
 namespace imaging {
 namespace detail {
 namespace {
-
-// Byte i of the result (most significant first) is column i of the eight rows packed
-// into x (row 0 most significant), bit for bit, most significant bit leftmost.
-uint64_t Transpose8x8(uint64_t x) {
-  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
-  x = x ^ t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
-  x = x ^ t ^ (t << 14);
-  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
-  return x ^ t ^ (t << 28);
-}
 
 // Turn by one quarter (counterClockwise) or three: output pixel (X, Y) is source pixel
 // (w-1-Y, X) or (Y, h-1-X). Output byte column b holds source rows 8b.. (or h-1-8b..).
@@ -35,7 +25,7 @@ void TurnBilevelQuarter(const Picture& src, Picture& dst, bool counterClockwise)
     for (int32_t c = 0; c < srcBytes; ++c) {
       uint64_t block = 0;
       for (int32_t j = 0; j < 8; ++j) block = (block << 8) | (rows[j] != nullptr ? rows[j][c] : 0);
-      block = Transpose8x8(block);
+      block = gdi::Transpose8x8(block);
       for (int32_t k = 0; k < 8; ++k) {
         const int32_t x = c * 8 + k;
         if (x >= w) break;

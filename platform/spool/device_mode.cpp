@@ -120,9 +120,4 @@ gdi::PrinterDeviceDesc PageForPaper(const PrinterDescription& printer, const Pap
   return page;
 }
 
-gdi::PrinterDeviceDesc PageForDeviceMode(const PrinterDescription& printer, const DEVMODEW& mode,
-                                         const std::vector<Form>& forms) {
-  return PageForPaper(printer, PaperForDeviceMode(printer, mode, forms));
-}
-
 }  // namespace spool

@@ -23,8 +23,6 @@ void MergeDeviceMode(const DEVMODEW& input, DEVMODEW* target);
 Paper PaperForDeviceMode(const PrinterDescription& printer, const DEVMODEW& mode, const std::vector<Form>& forms);
 // The page of that paper in dots at the printer's resolution. No margins.
 gdi::PrinterDeviceDesc PageForPaper(const PrinterDescription& printer, const Paper& paper);
-gdi::PrinterDeviceDesc PageForDeviceMode(const PrinterDescription& printer, const DEVMODEW& mode,
-                                         const std::vector<Form>& forms);
 
 // Copies text into a fixed field, cut to fit with its terminator.
 void CopyName(const std::u16string& text, char16_t* field, size_t fieldSize);

@@ -18,9 +18,7 @@ constexpr char16_t kReplacement = 0xFFFD;
 constexpr uint32_t kKnownMbFlags = MB_PRECOMPOSED | MB_ERR_INVALID_CHARS;
 constexpr uint32_t kKnownWcFlags = WC_COMPOSITECHECK | WC_NO_BEST_FIT_CHARS | WC_ERR_INVALID_CHARS;
 
-constinit uint32_t g_ansiCodePage = CP_WINDOWS_1252;
-
-uint32_t ResolveCodePage(uint32_t codePage) { return codePage == CP_ACP ? g_ansiCodePage : codePage; }
+uint32_t ResolveCodePage(uint32_t codePage) { return codePage == CP_ACP ? CP_WINDOWS_1252 : codePage; }
 
 std::string IconvName(uint32_t codePage) {
   if (codePage == CP_UTF8) return "UTF-8";
@@ -185,17 +183,6 @@ int32_t Fail(int error) {
 
 }  // namespace
 
-uint32_t GetAnsiCodePage() { return g_ansiCodePage; }
-
-bool SetAnsiCodePage(uint32_t codePage) {
-  if (codePage == CP_ACP) return false;
-  const std::string name = IconvName(codePage);
-  Converter probe(kUtf16Name, name.c_str());
-  if (!probe.valid()) return false;
-  g_ansiCodePage = codePage;
-  return true;
-}
-
 int32_t MultiByteToWideChar(uint32_t codePage, uint32_t flags, const char* src, int32_t srcLength, char16_t* dst,
                             int32_t dstLength) {
   if (!ValidLengths(src, srcLength, dst, dstLength) || (flags & ~kKnownMbFlags) != 0) return Fail(EINVAL);
@@ -234,14 +221,6 @@ std::u16string AnsiToUtf16(std::string_view ansi) {
   return wide;
 }
 
-std::string Utf16ToAnsi(std::u16string_view wide, bool* usedDefault) {
-  std::string narrow;
-  bool defaulted = false;
-  FromUtf16(ResolveCodePage(CP_ACP), 0, wide, nullptr, &narrow, &defaulted);
-  if (usedDefault != nullptr) *usedDefault = defaulted;
-  return narrow;
-}
-
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string wide;
   ToUtf16(CP_UTF8, 0, utf8.data(), utf8.size(), &wide);
@@ -252,20 +231,6 @@ std::string Utf16ToUtf8(std::u16string_view wide) {
   std::string narrow;
   bool defaulted = false;
   FromUtf16(CP_UTF8, 0, wide, nullptr, &narrow, &defaulted);
-  return narrow;
-}
-
-std::u16string ShiftJisToUtf16(std::string_view shiftJis) {
-  std::u16string wide;
-  ToUtf16(CP_SHIFT_JIS, 0, shiftJis.data(), shiftJis.size(), &wide);
-  return wide;
-}
-
-std::string Utf16ToShiftJis(std::u16string_view wide, bool* usedDefault) {
-  std::string narrow;
-  bool defaulted = false;
-  FromUtf16(CP_SHIFT_JIS, 0, wide, nullptr, &narrow, &defaulted);
-  if (usedDefault != nullptr) *usedDefault = defaulted;
   return narrow;
 }
 

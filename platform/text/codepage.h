@@ -20,7 +20,7 @@
 
 namespace text {
 
-// Code page numbers. CP_ACP stands for the system ANSI code page (see SetAnsiCodePage).
+// Code page numbers. CP_ACP stands for the system ANSI code page, which is Windows-1252.
 constexpr uint32_t CP_ACP = 0;
 constexpr uint32_t CP_SHIFT_JIS = 932;  // Windows' Shift JIS (iconv "CP932")
 constexpr uint32_t CP_WINDOWS_1252 = 1252;
@@ -33,11 +33,6 @@ constexpr uint32_t MB_ERR_INVALID_CHARS = 0x00000008;
 constexpr uint32_t WC_COMPOSITECHECK = 0x00000200;  // base letter + combining accent -> one character
 constexpr uint32_t WC_NO_BEST_FIT_CHARS = 0x00000400;  // accepted; no best-fit mapping is ever made
 constexpr uint32_t WC_ERR_INVALID_CHARS = 0x00000080;  // fail on unpaired surrogates (UTF-8 only)
-
-// The system ANSI code page: Windows-1252 unless changed. SetAnsiCodePage returns
-// false and keeps the old setting when iconv does not know the code page.
-uint32_t GetAnsiCodePage();
-bool SetAnsiCodePage(uint32_t codePage);
 
 // 8-bit text to UTF-16. Returns the number of UTF-16 units written (or needed when
 // dstLength is 0), 0 on failure. Bytes that are invalid in the code page become
@@ -57,11 +52,8 @@ int32_t WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* s
 // Whole-string helpers on top of the two calls; they never fail (invalid input is
 // replaced as described above). usedDefault may be null.
 std::u16string AnsiToUtf16(std::string_view ansi);
-std::string Utf16ToAnsi(std::u16string_view wide, bool* usedDefault = nullptr);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view wide);
-std::u16string ShiftJisToUtf16(std::string_view shiftJis);
-std::string Utf16ToShiftJis(std::u16string_view wide, bool* usedDefault = nullptr);
 
 // Length of a zero-terminated UTF-16 string (0 for null).
 size_t Utf16Length(const char16_t* text);

@@ -1,6 +1,7 @@
 // The bar code types a description can name, with the library's public numbers and
 // the data rules the library applies before drawing, so that data can be checked for
-// every label before the first one prints.
+// every label before the first one prints. The symbologies' own rules are left to the
+// drawing (tests/barcode_agreement_test.cpp lists where the two differ).
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,6 @@ struct Symbology {
   const char* keyword;       // as written in a description
   const char* displayName;
   int32_t publicNumber;      // first argument of NoxSetBarCodeStyle
-  bool twoDimensional;
   bool takesRatio;           // the wide-to-narrow ratio applies
   bool printsText;           // human-readable text may be printed
   bool digitsAndHyphens;     // POSTNET: hyphens are dropped before the check

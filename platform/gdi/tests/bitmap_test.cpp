@@ -7,10 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "platform/gdi/bit_transpose.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/canvas.h"
 
 using namespace gdi;
+using gdi_test::Art;
 
 namespace {
 
@@ -39,6 +41,19 @@ std::pair<int32_t, int32_t> Turned(int32_t q, int32_t x, int32_t y, int32_t W, i
 }
 
 }  // namespace
+
+// Bit (row r, column c) of the block sits at 63 - (8 r + c): rows from the top byte,
+// columns from the most significant bit.
+TEST(Rotate, TransposeMovesEachBitOfTheBlockAcrossTheDiagonal) {
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const uint64_t bit = uint64_t(1) << (63 - (8 * row + column));
+      const uint64_t across = uint64_t(1) << (63 - (8 * column + row));
+      EXPECT_EQ(Transpose8x8(bit), across) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(Transpose8x8(0xFF00000000000000ull), 0x8080808080808080ull) << "the top row becomes the left column";
+}
 
 TEST(Rotate, QuarterTurnsOfOddSizesMovePixelsCounterClockwise) {
   struct Size {
@@ -193,7 +208,7 @@ TEST(Dib, GetDIBitsInTwoSteps) {
 }
 
 TEST(Dib, StretchDIBitsPaintsScaledWithTheOperation) {
-  gdi_test::Canvas c(8, 4);
+  MemoryCanvas c(8, 4);
   PatBlt(c.dc(), 0, 0, 8, 4, BLACKNESS);
   // 2 x 1 bottom-up DIB: left white, right black.
   struct {
@@ -207,11 +222,11 @@ TEST(Dib, StretchDIBitsPaintsScaledWithTheOperation) {
   dib.bits[0] = 0x80;
   EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 8, 4, 0, 0, 2, 1, dib.bits, &dib.info, DIB_RGB_COLORS, SRCPAINT), 1);
   // SRCPAINT: white source pixels whiten, black ones leave the black destination.
-  EXPECT_EQ(c.Art(), gdi_test::Rows({"....####", "....####", "....####", "....####"}));
+  EXPECT_EQ(Art(c), gdi_test::Rows({"....####", "....####", "....####", "....####"}));
 }
 
 TEST(Png, OneBitWithResolution) {
-  gdi_test::Canvas c(13, 5);
+  MemoryCanvas c(13, 5);
   SetPixel(c.dc(), 3, 2, 0);
   const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/gdi_png_test.png";
   ASSERT_TRUE(WriteBitmapPng(c.bitmap(), path, 300, 203));

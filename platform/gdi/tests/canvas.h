@@ -1,4 +1,4 @@
-// A one-bit (or colour) bitmap in a memory DC, with pixel access for the tests.
+// What the graphics tests read off a memory canvas, and the fill rule they compare with.
 #pragma once
 
 #include <algorithm>
@@ -8,86 +8,40 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/owned.h"
 
 namespace gdi_test {
 
-class Canvas {
- public:
-  Canvas(int32_t width, int32_t height, uint32_t bitsPerPixel = 1, gdi::HDC compatibleWith = 0)
-      : dc_(gdi::CreateCompatibleDC(compatibleWith)),
-        bitmap_(gdi::CreateBitmap(width, height, 1, bitsPerPixel, nullptr)) {
-    previous_ = gdi::SelectObject(dc_, bitmap_);
-    if (bitsPerPixel != 1) gdi::PatBlt(dc_, 0, 0, width, height, gdi::WHITENESS);
+// The black pixels, as (x, y) pairs.
+inline std::set<std::pair<int32_t, int32_t>> BlackSet(const gdi::MemoryCanvas& c) {
+  std::set<std::pair<int32_t, int32_t>> out;
+  for (int32_t y = 0; y < c.height(); ++y)
+    for (int32_t x = 0; x < c.width(); ++x)
+      if (c.Black(x, y)) out.emplace(x, y);
+  return out;
+}
+inline int64_t BlackCount(const gdi::MemoryCanvas& c) { return int64_t(BlackSet(c).size()); }
+// Bounding box of the black pixels (right and bottom excluded); empty when none.
+inline gdi::RECT BlackBounds(const gdi::MemoryCanvas& c) {
+  gdi::RECT r{c.width(), c.height(), 0, 0};
+  for (auto [x, y] : BlackSet(c)) {
+    r.left = std::min(r.left, x);
+    r.top = std::min(r.top, y);
+    r.right = std::max(r.right, x + 1);
+    r.bottom = std::max(r.bottom, y + 1);
   }
-  ~Canvas() {
-    gdi::SelectObject(dc_, previous_);
-    gdi::DeleteDC(dc_);
-    gdi::DeleteObject(bitmap_);
+  if (r.left >= r.right) return gdi::RECT{};
+  return r;
+}
+// "#" black, "." white, a line per row.
+inline std::string Art(const gdi::MemoryCanvas& c) {
+  std::string s;
+  for (int32_t y = 0; y < c.height(); ++y) {
+    for (int32_t x = 0; x < c.width(); ++x) s += c.Black(x, y) ? '#' : '.';
+    s += '\n';
   }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  gdi::HDC dc() const { return dc_; }
-  gdi::HBITMAP bitmap() const { return bitmap_; }
-  gdi::BitmapData data() const {
-    gdi::BitmapData d;
-    gdi::GetBitmapData(bitmap_, &d);
-    return d;
-  }
-  int32_t width() const { return data().width; }
-  int32_t height() const { return data().height; }
-
-  bool Black(int32_t x, int32_t y) const {
-    gdi::BitmapData d = data();
-    const uint8_t* row = d.bits + size_t(y) * size_t(d.stride);
-    if (d.bitsPerPixel == 1) return ((row[x >> 3] >> (7 - (x & 7))) & 1) == 0;
-    const uint8_t* p = row + size_t(x) * size_t(d.bitsPerPixel / 8);
-    return p[0] + p[1] + p[2] < 3 * 128;
-  }
-  // The black pixels, as (x, y) pairs.
-  std::set<std::pair<int32_t, int32_t>> BlackSet() const {
-    std::set<std::pair<int32_t, int32_t>> out;
-    for (int32_t y = 0; y < height(); ++y)
-      for (int32_t x = 0; x < width(); ++x)
-        if (Black(x, y)) out.emplace(x, y);
-    return out;
-  }
-  int64_t BlackCount() const { return int64_t(BlackSet().size()); }
-  // Bounding box of the black pixels (right and bottom excluded); empty when none.
-  gdi::RECT BlackBounds() const {
-    gdi::RECT r{width(), height(), 0, 0};
-    for (auto [x, y] : BlackSet()) {
-      r.left = std::min(r.left, x);
-      r.top = std::min(r.top, y);
-      r.right = std::max(r.right, x + 1);
-      r.bottom = std::max(r.bottom, y + 1);
-    }
-    if (r.left >= r.right) return gdi::RECT{};
-    return r;
-  }
-  std::string Art() const {
-    std::string s;
-    for (int32_t y = 0; y < height(); ++y) {
-      for (int32_t x = 0; x < width(); ++x) s += Black(x, y) ? '#' : '.';
-      s += '\n';
-    }
-    return s;
-  }
-  // Whitens the whole bitmap whatever the DC's mapping.
-  void Clear() {
-    gdi::SaveDC(dc_);
-    gdi::SetMapMode(dc_, gdi::MM_TEXT);
-    gdi::SetWindowOrgEx(dc_, 0, 0, nullptr);
-    gdi::SetViewportOrgEx(dc_, 0, 0, nullptr);
-    gdi::PatBlt(dc_, 0, 0, width(), height(), gdi::WHITENESS);
-    gdi::RestoreDC(dc_, -1);
-  }
-
- private:
-  gdi::HDC dc_;
-  gdi::HBITMAP bitmap_;
-  gdi::HGDIOBJ previous_ = 0;
-};
+  return s;
+}
 
 // The fill rule, pixel by pixel: a pixel is inside a polygon (device points) when an odd
 // number of edges cross its row's centre at or left of its own centre, compared exactly.

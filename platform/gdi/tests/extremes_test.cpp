@@ -8,14 +8,14 @@
 #include "platform/gdi/tests/canvas.h"
 
 using namespace gdi;
-using gdi_test::Canvas;
+using gdi_test::BlackCount;
 
 TEST(Extremes, ShapesFarOutsideOrHugeAreClipped) {
-  Canvas c(64, 64);
+  MemoryCanvas c(64, 64);
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   const int32_t big = INT32_MAX, small = INT32_MIN;
   EXPECT_EQ(Rectangle(c.dc(), small, small, big, big), 1);
-  EXPECT_EQ(c.BlackCount(), 64 * 64);
+  EXPECT_EQ(BlackCount(c), 64 * 64);
   c.Clear();
   EXPECT_EQ(Ellipse(c.dc(), small, small, big, big), 1);
   EXPECT_EQ(Ellipse(c.dc(), big - 10, big - 10, big, big), 1);
@@ -40,7 +40,7 @@ TEST(Extremes, ShapesFarOutsideOrHugeAreClipped) {
 }
 
 TEST(Extremes, MappingWithExtremeExtentsAndOrigins) {
-  Canvas c(64, 64);
+  MemoryCanvas c(64, 64);
   SetMapMode(c.dc(), MM_ANISOTROPIC);
   SetWindowExtEx(c.dc(), 1, INT32_MIN, nullptr);
   SetViewportExtEx(c.dc(), INT32_MAX, 1, nullptr);
@@ -55,7 +55,7 @@ TEST(Extremes, MappingWithExtremeExtentsAndOrigins) {
   EXPECT_EQ(Polygon(c.dc(), tri, 3), 1);
   const POINT origins[] = {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, {0, 0}};
   EXPECT_EQ(PolygonCopies(c.dc(), tri, 3, origins, 3), 1);
-  Canvas colour(40, 40, 24);
+  MemoryCanvas colour(40, 40, 24);
   SelectObject(colour.dc(), GetStockObject(BLACK_BRUSH));
   EXPECT_EQ(PolygonCopies(colour.dc(), tri, 3, origins, 3), 1);
   LOGFONTW f;
@@ -65,7 +65,7 @@ TEST(Extremes, MappingWithExtremeExtentsAndOrigins) {
   HFONT font = CreateFontIndirectW(&f);
   SelectObject(c.dc(), font);
   EXPECT_EQ(TextOutW(c.dc(), 0, 0, u"x", 1), 1) << "scaled down to a pixel by this mapping";
-  Canvas plain(8, 8);
+  MemoryCanvas plain(8, 8);
   SelectObject(plain.dc(), font);
   EXPECT_EQ(TextOutW(plain.dc(), 0, 0, u"x", 1), 0) << "no font that large";
   SIZE s;
@@ -76,7 +76,7 @@ TEST(Extremes, MappingWithExtremeExtentsAndOrigins) {
 }
 
 TEST(Extremes, BlitsAndStretchesFarOutside) {
-  Canvas source(16, 16), dest(32, 32);
+  MemoryCanvas source(16, 16), dest(32, 32);
   EXPECT_EQ(BitBlt(dest.dc(), INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, source.dc(), INT32_MAX, 0, SRCCOPY), 1);
   EXPECT_EQ(BitBlt(dest.dc(), 0, 0, 32, 32, source.dc(), INT32_MIN, INT32_MIN, SRCAND), 1);
   SetMapMode(dest.dc(), MM_ANISOTROPIC);
@@ -96,7 +96,7 @@ TEST(Extremes, BlitsAndStretchesFarOutside) {
 }
 
 TEST(Extremes, TextWithHugeSpacingAndPositions) {
-  Canvas c(64, 64);
+  MemoryCanvas c(64, 64);
   const int32_t spacing[] = {INT32_MAX, INT32_MAX, INT32_MIN};
   EXPECT_EQ(ExtTextOutW(c.dc(), INT32_MAX, INT32_MIN, 0, nullptr, u"abc", 3, spacing), 1);
   EXPECT_EQ(TextOutW(c.dc(), INT32_MIN, INT32_MAX, u"abc", 3), 1);
@@ -111,7 +111,7 @@ TEST(Extremes, TextWithHugeSpacingAndPositions) {
 // Wide pens whose ends sit at the ends of the coordinate range: the row range of the
 // stroke must not overflow, and nothing off the bitmap is drawn.
 TEST(Extremes, WideLinesWithEndsAtTheRangeEnds) {
-  Canvas c(64, 64);
+  MemoryCanvas c(64, 64);
   const int32_t big = INT32_MAX, small = INT32_MIN;
   const POINT ends[][2] = {{{0, big}, {0, big - 100}}, {{0, small}, {0, small + 100}},
                            {{small, 5}, {big, 5}}, {{big, big}, {small, small}}};
@@ -131,7 +131,7 @@ TEST(Extremes, WideLinesWithEndsAtTheRangeEnds) {
   SelectObject(c.dc(), pen);
   MoveToEx(c.dc(), 0, big, nullptr);
   LineTo(c.dc(), 0, big - 100);
-  EXPECT_EQ(c.BlackCount(), 0);
+  EXPECT_EQ(BlackCount(c), 0);
   SelectObject(c.dc(), GetStockObject(BLACK_PEN));
   DeleteObject(pen);
 }

@@ -6,7 +6,8 @@
 #include "platform/gdi/tests/canvas.h"
 
 using namespace gdi;
-using gdi_test::Canvas;
+using gdi_test::Art;
+using gdi_test::BlackCount;
 
 TEST(Handles, StaleHandlesAreRefusedEverywhere) {
   HPEN pen = CreatePen(PS_SOLID, 1, 0);
@@ -34,7 +35,7 @@ TEST(Handles, StaleHandlesAreRefusedEverywhere) {
 }
 
 TEST(Handles, ForeignValuesAreNeverDereferenced) {
-  Canvas c(8, 8);
+  MemoryCanvas c(8, 8);
   for (uint32_t value : {0u, 1u, 0xFFFFFFFFu, 0x12345678u, 0x80000001u, 0x0003FFFFu, 0x7FFFFFFFu}) {
     EXPECT_EQ(DeleteObject(value), 0) << value;
     EXPECT_EQ(GetObjectType(value), 0u) << value;
@@ -50,7 +51,7 @@ TEST(Handles, ForeignValuesAreNeverDereferenced) {
 }
 
 TEST(Handles, AHandleOfOneKindIsNotAnother) {
-  Canvas c(8, 8);
+  MemoryCanvas c(8, 8);
   HPEN pen = CreatePen(PS_SOLID, 1, 0);
   EXPECT_EQ(PatBlt(pen, 0, 0, 1, 1, BLACKNESS), 0);
   EXPECT_EQ(DeleteDC(pen), 0);
@@ -74,7 +75,7 @@ TEST(Handles, StockObjectsSurviveDeletion) {
 }
 
 TEST(Handles, SelectReturnsThePreviousObjectOfThatKind) {
-  Canvas c(8, 8);
+  MemoryCanvas c(8, 8);
   HPEN pen = CreatePen(PS_SOLID, 3, 0);
   HBRUSH brush = CreateSolidBrush(0);
   EXPECT_EQ(SelectObject(c.dc(), pen), GetStockObject(BLACK_PEN));
@@ -103,13 +104,13 @@ TEST(Handles, ABitmapLivesInOneDcAndCannotBeDeletedThere) {
 }
 
 TEST(Handles, DeletingASelectedPenFallsBackToTheStockPen) {
-  Canvas c(8, 4);
+  MemoryCanvas c(8, 4);
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
   SelectObject(c.dc(), pen);
   EXPECT_EQ(DeleteObject(pen), 1);
   MoveToEx(c.dc(), 0, 1, nullptr);
   EXPECT_EQ(LineTo(c.dc(), 8, 1), 1);
-  EXPECT_EQ(c.BlackCount(), 8) << c.Art();
+  EXPECT_EQ(BlackCount(c), 8) << Art(c);
 }
 
 TEST(Bitmaps, DescriptionAndPadding) {
@@ -200,23 +201,8 @@ TEST(DeviceContexts, MemoryDcInheritsResolution) {
   DeleteDC(screen);
 }
 
-TEST(DeviceContexts, CompatibleBitmapsTakeTheSelectedFormat) {
-  Canvas colour(4, 4, 24);
-  HBITMAP fromColour = CreateCompatibleBitmap(colour.dc(), 3, 3);
-  HDC fresh = CreateCompatibleDC(0);
-  HBITMAP fromMemory = CreateCompatibleBitmap(fresh, 3, 3);
-  BITMAP a, b;
-  GetObjectW(fromColour, sizeof(a), &a);
-  GetObjectW(fromMemory, sizeof(b), &b);
-  EXPECT_EQ(a.bmBitsPixel, 24);
-  EXPECT_EQ(b.bmBitsPixel, 1);
-  DeleteObject(fromColour);
-  DeleteObject(fromMemory);
-  DeleteDC(fresh);
-}
-
 TEST(DeviceContexts, SaveAndRestoreLevels) {
-  Canvas c(4, 4);
+  MemoryCanvas c(4, 4);
   EXPECT_EQ(SaveDC(c.dc()), 1);
   SetMapMode(c.dc(), MM_ANISOTROPIC);
   SetWindowExtEx(c.dc(), 10, 10, nullptr);

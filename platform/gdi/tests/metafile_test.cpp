@@ -5,7 +5,8 @@
 #include "platform/gdi/tests/canvas.h"
 
 using namespace gdi;
-using gdi_test::Canvas;
+using gdi_test::BlackCount;
+using gdi_test::BlackSet;
 
 namespace {
 
@@ -52,7 +53,7 @@ void SetViewport(HDC dc) {
 }  // namespace
 
 TEST(Metafile, PlaybackEqualsDrawingDirectly) {
-  Canvas direct(620, 160), played(620, 160);
+  MemoryCanvas direct(620, 160), played(620, 160);
   SetViewport(direct.dc());
   DrawScene(direct.dc(), true);
 
@@ -69,10 +70,10 @@ TEST(Metafile, PlaybackEqualsDrawingDirectly) {
   SetViewport(played.dc());
   EXPECT_EQ(PlayMetaFile(played.dc(), metafile), 1);
   RestoreDC(played.dc(), -1);
-  EXPECT_GT(direct.BlackCount(), 1000);
-  EXPECT_EQ(played.BlackSet(), direct.BlackSet());
+  EXPECT_GT(BlackCount(direct), 1000);
+  EXPECT_EQ(BlackSet(played), BlackSet(direct));
   // The caller's viewport stayed; the recording's window extent took effect.
-  Canvas again(620, 160);
+  MemoryCanvas again(620, 160);
   SetViewport(again.dc());
   PlayMetaFile(again.dc(), metafile);
   SIZE viewport;
@@ -92,15 +93,15 @@ TEST(Metafile, OnePlaybackScalesToAnyViewport) {
   DrawScene(recorder, true);
   HMETAFILE metafile = CloseMetaFile(recorder);
   for (SIZE extent : {SIZE{1000, 250}, SIZE{123, 40}, SIZE{-300, 75}}) {
-    Canvas direct(1010, 260), played(1010, 260);
-    for (Canvas* c : {&direct, &played}) {
+    MemoryCanvas direct(1010, 260), played(1010, 260);
+    for (MemoryCanvas* c : {&direct, &played}) {
       SetMapMode(c->dc(), MM_ANISOTROPIC);
       SetViewportOrgEx(c->dc(), extent.cx < 0 ? 400 : 0, 0, nullptr);
       SetViewportExtEx(c->dc(), extent.cx, extent.cy, nullptr);
     }
     DrawScene(direct.dc(), true);
     PlayMetaFile(played.dc(), metafile);
-    EXPECT_EQ(played.BlackSet(), direct.BlackSet()) << extent.cx;
+    EXPECT_EQ(BlackSet(played), BlackSet(direct)) << extent.cx;
   }
   DeleteMetaFile(metafile);
 }
@@ -112,7 +113,7 @@ TEST(Metafile, AnUnbalancedRestoreInTheRecordingCannotPopTheCallersState) {
   RestoreDC(recorder, -1);
   HMETAFILE metafile = CloseMetaFile(recorder);
   // Recorded by hand: a restore with nothing saved in the recording does nothing.
-  Canvas c(4, 4);
+  MemoryCanvas c(4, 4);
   SaveDC(c.dc());
   SetTextColor(c.dc(), RGB(9, 9, 9));
   PlayMetaFile(c.dc(), metafile);
@@ -123,11 +124,11 @@ TEST(Metafile, AnUnbalancedRestoreInTheRecordingCannotPopTheCallersState) {
 
 TEST(Metafile, RefusesFilesAndNonRecordingDcs) {
   EXPECT_EQ(CreateMetaFileW(u"/tmp/x.wmf"), 0u);
-  Canvas c(2, 2);
+  MemoryCanvas c(2, 2);
   EXPECT_EQ(CloseMetaFile(c.dc()), 0u);
   EXPECT_EQ(CloseMetaFile(0), 0u);
   HDC recorder = CreateMetaFileW(nullptr);
-  Canvas source(2, 2);
+  MemoryCanvas source(2, 2);
   EXPECT_EQ(BitBlt(recorder, 0, 0, 2, 2, source.dc(), 0, 0, SRCCOPY), 0) << "blits are not recorded";
   DeleteMetaFile(CloseMetaFile(recorder));
 }

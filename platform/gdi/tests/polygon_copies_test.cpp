@@ -12,7 +12,8 @@
 #include "platform/gdi/tests/canvas.h"
 
 using namespace gdi;
-using gdi_test::Canvas;
+using gdi_test::BlackCount;
+using gdi_test::BlackSet;
 using gdi_test::CentreInside;
 
 namespace {
@@ -56,7 +57,7 @@ DeviceCopy MakeCopy(std::vector<POINT> points) {
 }
 
 // Every pixel is the brush's where some copy covers its centre, and untouched elsewhere.
-void ExpectCopies(const Canvas& c, const std::vector<DeviceCopy>& copies, bool brushBlack, const char* what) {
+void ExpectCopies(const MemoryCanvas& c, const std::vector<DeviceCopy>& copies, bool brushBlack, const char* what) {
   for (int32_t y = 0; y < c.height(); ++y) {
     for (int32_t x = 0; x < c.width(); ++x) {
       bool covered = false;
@@ -94,7 +95,7 @@ std::vector<POINT> EdgeOrigins(HDC dc, std::mt19937& random, int32_t width, int3
   return device;
 }
 
-void Whiten(Canvas& c, bool black) {
+void Whiten(MemoryCanvas& c, bool black) {
   c.Clear();
   if (black) {
     SaveDC(c.dc());
@@ -118,7 +119,7 @@ TEST(PolygonCopies, UnderWholeDotMappingsEachCopyIsThePolygonOfItsPoints) {
   std::mt19937 random(5);
   for (uint32_t bits : {1u, 24u}) {
     // 150 dots: not a whole number of words, and wide enough for spans of several words.
-    Canvas c(150, 70, bits);
+    MemoryCanvas c(150, 70, bits);
     for (const Mapping& m : mappings) {
       Apply(c.dc(), m);
       for (bool brushBlack : {true, false}) {
@@ -137,7 +138,7 @@ TEST(PolygonCopies, UnderWholeDotMappingsEachCopyIsThePolygonOfItsPoints) {
           }
           ExpectCopies(c, copies, brushBlack, "whole-dot mapping");
           // The same as one Polygon per copy.
-          Canvas single(150, 70, bits);
+          MemoryCanvas single(150, 70, bits);
           Apply(single.dc(), m);
           Whiten(single, !brushBlack);
           SelectObject(single.dc(), GetStockObject(NULL_PEN));
@@ -147,7 +148,7 @@ TEST(PolygonCopies, UnderWholeDotMappingsEachCopyIsThePolygonOfItsPoints) {
             for (const POINT& s : shape) points.push_back(POINT{o.x + s.x, o.y + s.y});
             Polygon(single.dc(), points.data(), int32_t(points.size()));
           }
-          ASSERT_EQ(single.BlackSet(), c.BlackSet());
+          ASSERT_EQ(BlackSet(single), BlackSet(c));
         }
       }
     }
@@ -158,7 +159,7 @@ TEST(PolygonCopies, SpansOfEveryLengthAtEveryAlignmentAndAcrossTheRightEdge) {
   // Rows of one bit are written a word at a time: lengths around the word sizes, each at
   // every bit offset, inside and running off the right edge (198 dots: the last word part
   // padding).
-  Canvas c(198, 246);
+  MemoryCanvas c(198, 246);
   SelectObject(c.dc(), GetStockObject(NULL_PEN));
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   for (int32_t length = 1; length <= 100; ++length) {
@@ -177,7 +178,7 @@ TEST(PolygonCopies, SpansOfEveryLengthAtEveryAlignmentAndAcrossTheRightEdge) {
   }
   // Every span of a bitmap's last row, which ends the bits (the sanitizer build checks
   // that no word reaches past them).
-  Canvas last(64, 2);
+  MemoryCanvas last(64, 2);
   SelectObject(last.dc(), GetStockObject(NULL_PEN));
   SelectObject(last.dc(), GetStockObject(BLACK_BRUSH));
   for (int32_t left = 0; left < 64; ++left) {
@@ -187,7 +188,7 @@ TEST(PolygonCopies, SpansOfEveryLengthAtEveryAlignmentAndAcrossTheRightEdge) {
       last.Clear();
       ASSERT_EQ(PolygonCopies(last.dc(), bar, 4, &origin, 1), 1);
       for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(last.Black(x, 1), x >= left && x < right) << left << "-" << right;
-      ASSERT_EQ(last.BlackCount(), right - left);
+      ASSERT_EQ(BlackCount(last), right - left);
     }
   }
 }
@@ -202,8 +203,8 @@ TEST(PolygonCopies, UnderAnyScaleEveryCopyIsTheScaledShapeAtItsRoundedOrigin) {
   };
   std::mt19937 random(8);
   for (uint32_t bits : {1u, 24u}) {
-    Canvas c(300, 300, bits);
-    Canvas scale(1, 1);  // the same extents at zero origins: the scaling part alone
+    MemoryCanvas c(300, 300, bits);
+    MemoryCanvas scale(1, 1);  // the same extents at zero origins: the scaling part alone
     for (const Mapping& m : mappings) {
       Apply(c.dc(), m);
       Mapping scaleOnly = m;
@@ -234,7 +235,7 @@ TEST(PolygonCopies, UnderAnyScaleEveryCopyIsTheScaledShapeAtItsRoundedOrigin) {
 TEST(PolygonCopies, ShapesTooTallToHoldAreStillFilledByTheSameRule) {
   // Far-apart origins and a shape millions of rows tall: its rows are not held, each copy
   // is filled on its own.
-  Canvas c(97, 41);
+  MemoryCanvas c(97, 41);
   SelectObject(c.dc(), GetStockObject(NULL_PEN));
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   const std::vector<POINT> shape = {{-(1 << 24), -(1 << 24)}, {1 << 23, 1 << 24}, {40, 3}, {1 << 24, -(1 << 22)}};
@@ -246,7 +247,7 @@ TEST(PolygonCopies, ShapesTooTallToHoldAreStillFilledByTheSameRule) {
     for (const POINT& s : shape) points.push_back(POINT{o.x + s.x, o.y + s.y});
     copies.push_back(MakeCopy(points));
   }
-  EXPECT_GT(c.BlackCount(), 0);
+  EXPECT_GT(BlackCount(c), 0);
   ExpectCopies(c, copies, true, "tall shape");
 }
 
@@ -255,10 +256,10 @@ TEST(PolygonCopies, PensOutlineEachCopyInTurnAsPolygonDoes) {
   const std::vector<POINT> shape = {{0, -9}, {8, -4}, {8, 5}, {0, 10}, {-8, 5}, {-8, -4}};
   const std::vector<POINT> origins = {{10, 10}, {18, 14}, {26, 10}, {-3, 30}, {45, 38}};
   for (int32_t penWidth : {1, 3}) {
-    Canvas copies(90, 80, 24), polygons(90, 80, 24);
+    MemoryCanvas copies(90, 80, 24), polygons(90, 80, 24);
     HPEN pen = CreatePen(PS_SOLID, penWidth, RGB(200, 0, 0));
     HBRUSH brush = CreateSolidBrush(RGB(0, 0, 220));
-    for (Canvas* c : {&copies, &polygons}) {
+    for (MemoryCanvas* c : {&copies, &polygons}) {
       Apply(c->dc(), Mapping{MM_ANISOTROPIC, {0, 0}, {0, 0}, {1, 1}, {2, 2}});
       SelectObject(c->dc(), pen);
       SelectObject(c->dc(), brush);
@@ -272,7 +273,7 @@ TEST(PolygonCopies, PensOutlineEachCopyInTurnAsPolygonDoes) {
     const BitmapData a = copies.data(), b = polygons.data();
     ASSERT_EQ(a.stride, b.stride);
     EXPECT_EQ(std::memcmp(a.bits, b.bits, size_t(a.stride) * size_t(a.height)), 0) << penWidth;
-    for (Canvas* c : {&copies, &polygons}) {
+    for (MemoryCanvas* c : {&copies, &polygons}) {
       SelectObject(c->dc(), GetStockObject(BLACK_PEN));
       SelectObject(c->dc(), GetStockObject(WHITE_BRUSH));
     }
@@ -302,7 +303,7 @@ TEST(PolygonCopies, PlaybackOfARecordingEqualsDrawingDirectly) {
     SetViewportOrgEx(dc, 4, 2, nullptr);
     SetViewportExtEx(dc, 119, 113, nullptr);
   };
-  Canvas direct(130, 120), played(130, 120);
+  MemoryCanvas direct(130, 120), played(130, 120);
   viewport(direct.dc());
   scene(direct.dc());
   HDC recorder = CreateMetaFileW(nullptr);
@@ -311,13 +312,13 @@ TEST(PolygonCopies, PlaybackOfARecordingEqualsDrawingDirectly) {
   ASSERT_NE(metafile, 0u);
   viewport(played.dc());
   ASSERT_EQ(PlayMetaFile(played.dc(), metafile), 1);
-  EXPECT_GT(direct.BlackCount(), 1000);
-  EXPECT_EQ(played.BlackSet(), direct.BlackSet());
+  EXPECT_GT(BlackCount(direct), 1000);
+  EXPECT_EQ(BlackSet(played), BlackSet(direct));
   DeleteMetaFile(metafile);
 }
 
 TEST(PolygonCopies, RefusesBadArgumentsAndDrawsNothingWithoutCopiesOrTools) {
-  Canvas c(20, 20);
+  MemoryCanvas c(20, 20);
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   const POINT shape[] = {{0, 0}, {5, 0}, {5, 5}};
   const POINT origins[] = {{2, 2}};
@@ -337,16 +338,16 @@ TEST(PolygonCopies, RefusesBadArgumentsAndDrawsNothingWithoutCopiesOrTools) {
   HMETAFILE metafile = CloseMetaFile(recorder);
   PlayMetaFile(c.dc(), metafile);
   DeleteMetaFile(metafile);
-  EXPECT_EQ(c.BlackCount(), 0) << "nothing recorded but the empty call";
+  EXPECT_EQ(BlackCount(c), 0) << "nothing recorded but the empty call";
   SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
   SelectObject(c.dc(), GetStockObject(NULL_PEN));
   EXPECT_EQ(PolygonCopies(c.dc(), shape, 3, origins, 1), 1);
-  EXPECT_EQ(c.BlackCount(), 0);
+  EXPECT_EQ(BlackCount(c), 0);
   // Two points: no area, but a pen still draws the line there and back.
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   EXPECT_EQ(PolygonCopies(c.dc(), shape, 2, origins, 1), 1);
-  EXPECT_EQ(c.BlackCount(), 0);
+  EXPECT_EQ(BlackCount(c), 0);
   SelectObject(c.dc(), GetStockObject(BLACK_PEN));
   EXPECT_EQ(PolygonCopies(c.dc(), shape, 2, origins, 1), 1);
-  EXPECT_EQ(c.BlackCount(), 6);
+  EXPECT_EQ(BlackCount(c), 6);
 }

@@ -8,7 +8,10 @@
 #include "platform/gdi/tests/canvas.h"
 
 using namespace gdi;
-using gdi_test::Canvas;
+using gdi_test::Art;
+using gdi_test::BlackBounds;
+using gdi_test::BlackCount;
+using gdi_test::BlackSet;
 
 namespace {
 
@@ -21,7 +24,7 @@ HBITMAP RandomBitmap(int32_t width, int32_t height, uint32_t seed) {
   return CreateBitmap(width, height, 1, 1, bits.data());
 }
 
-std::vector<std::vector<bool>> WhiteOf(const Canvas& c) {
+std::vector<std::vector<bool>> WhiteOf(const MemoryCanvas& c) {
   std::vector<std::vector<bool>> w(size_t(c.height()), std::vector<bool>(size_t(c.width())));
   for (int32_t y = 0; y < c.height(); ++y)
     for (int32_t x = 0; x < c.width(); ++x) w[size_t(y)][size_t(x)] = !c.Black(x, y);
@@ -47,7 +50,7 @@ TEST(Blit, EveryRasterOperationMatchesThePixelModelWithClipping) {
   HBITMAP sourceBitmap = RandomBitmap(37, 23, 7);
   HDC source = CreateCompatibleDC(0);
   HGDIOBJ old = SelectObject(source, sourceBitmap);
-  Canvas sourceView(1, 1);
+  MemoryCanvas sourceView(1, 1);
   std::vector<std::vector<bool>> src(23, std::vector<bool>(37));
   {
     BitmapData d;
@@ -58,7 +61,7 @@ TEST(Blit, EveryRasterOperationMatchesThePixelModelWithClipping) {
   HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
   for (DWORD rop : rops) {
     for (const BlitCase& k : cases) {
-      Canvas dest(101, 29);
+      MemoryCanvas dest(101, 29);
       HBITMAP noise = RandomBitmap(101, 29, 99);
       HDC noiseDc = CreateCompatibleDC(0);
       HGDIOBJ n = SelectObject(noiseDc, noise);
@@ -94,7 +97,7 @@ TEST(Blit, EveryRasterOperationMatchesThePixelModelWithClipping) {
 }
 
 TEST(Blit, SrcAndLeavesOnlyBlackMarks) {
-  Canvas canvas(20, 3), text(8, 3);
+  MemoryCanvas canvas(20, 3), text(8, 3);
   PatBlt(canvas.dc(), 0, 0, 10, 3, BLACKNESS);  // left half already black
   SetPixel(text.dc(), 2, 1, RGB(0, 0, 0));
   SetPixel(text.dc(), 14 - 9, 1, RGB(0, 0, 0));
@@ -105,20 +108,20 @@ TEST(Blit, SrcAndLeavesOnlyBlackMarks) {
     EXPECT_EQ(canvas.Black(x, 0), x < 10) << x;
   }
   // Applying it twice changes nothing.
-  auto once = canvas.BlackSet();
+  auto once = BlackSet(canvas);
   BitBlt(canvas.dc(), 9, 0, 8, 3, text.dc(), 0, 0, SRCAND);
-  EXPECT_EQ(canvas.BlackSet(), once);
+  EXPECT_EQ(BlackSet(canvas), once);
 }
 
 TEST(Blit, OverlappingCopyWithinOneBitmap) {
-  Canvas c(40, 4);
+  MemoryCanvas c(40, 4);
   PatBlt(c.dc(), 0, 0, 5, 4, BLACKNESS);
   BitBlt(c.dc(), 3, 0, 20, 4, c.dc(), 0, 0, SRCCOPY);  // shifts right over itself
   for (int x = 0; x < 40; ++x) EXPECT_EQ(c.Black(x, 2), x < 8) << x;
 }
 
 TEST(Blit, MonochromeToColourUsesTextAndBackgroundColours) {
-  Canvas mono(4, 1), colour(4, 1, 24);
+  MemoryCanvas mono(4, 1), colour(4, 1, 24);
   SetPixel(mono.dc(), 1, 0, RGB(0, 0, 0));
   SetTextColor(colour.dc(), RGB(255, 0, 0));
   SetBkColor(colour.dc(), RGB(0, 0, 255));
@@ -128,7 +131,7 @@ TEST(Blit, MonochromeToColourUsesTextAndBackgroundColours) {
 }
 
 TEST(Blit, ColourToMonochromeMapsTheSourceBackgroundToWhite) {
-  Canvas colour(4, 1, 32), mono(4, 1);
+  MemoryCanvas colour(4, 1, 32), mono(4, 1);
   SetPixel(colour.dc(), 0, 0, RGB(10, 20, 30));
   SetPixel(colour.dc(), 1, 0, RGB(255, 255, 255));
   SetPixel(colour.dc(), 2, 0, RGB(250, 250, 250));
@@ -142,17 +145,17 @@ TEST(Blit, ColourToMonochromeMapsTheSourceBackgroundToWhite) {
 }
 
 TEST(Blit, ThroughMappingsOfDifferentScaleStretches) {
-  Canvas source(2, 1), dest(8, 2);
+  MemoryCanvas source(2, 1), dest(8, 2);
   SetPixel(source.dc(), 0, 0, RGB(0, 0, 0));
   SetMapMode(dest.dc(), MM_ANISOTROPIC);
   SetWindowExtEx(dest.dc(), 1, 1, nullptr);
   SetViewportExtEx(dest.dc(), 4, 2, nullptr);
   BitBlt(dest.dc(), 0, 0, 2, 1, source.dc(), 0, 0, SRCCOPY);
-  EXPECT_EQ(dest.Art(), gdi_test::Rows({"####....", "####...."}));
+  EXPECT_EQ(Art(dest), gdi_test::Rows({"####....", "####...."}));
 }
 
 TEST(PatBlt, FillsClipsAndUsesTheBrush) {
-  Canvas c(70, 3);
+  MemoryCanvas c(70, 3);
   EXPECT_EQ(PatBlt(c.dc(), -10, 1, 75, 1, BLACKNESS), 1);
   for (int x = 0; x < 70; ++x) EXPECT_EQ(c.Black(x, 1), x < 65) << x;
   EXPECT_EQ(PatBlt(c.dc(), 2, 0, 3, 3, DSTINVERT), 1);
@@ -164,13 +167,13 @@ TEST(PatBlt, FillsClipsAndUsesTheBrush) {
   SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
   c.Clear();
   EXPECT_EQ(PatBlt(c.dc(), 0, 0, 70, 3, PATCOPY), 1);
-  EXPECT_EQ(c.BlackCount(), 0) << "a hollow brush paints nothing";
+  EXPECT_EQ(BlackCount(c), 0) << "a hollow brush paints nothing";
   EXPECT_EQ(PatBlt(c.dc(), 0, 0, 5, 5, SRCCOPY), 0) << "PatBlt has no source";
   // Negative extents name the same rectangle from its other corner.
   EXPECT_EQ(PatBlt(c.dc(), 5, 3, -2, -2, BLACKNESS), 1);
-  EXPECT_EQ(c.BlackBounds().left, 3);
-  EXPECT_EQ(c.BlackBounds().right, 5);
-  EXPECT_EQ(c.BlackBounds().top, 1);
+  EXPECT_EQ(BlackBounds(c).left, 3);
+  EXPECT_EQ(BlackBounds(c).right, 5);
+  EXPECT_EQ(BlackBounds(c).top, 1);
 }
 
 TEST(PatBlt, ARectangleListEqualsOneCallPerRectangleDrawnOrRecorded) {
@@ -192,8 +195,8 @@ TEST(PatBlt, ARectangleListEqualsOneCallPerRectangleDrawnOrRecorded) {
   const Case cases[] = {{PATCOPY, BLACK_BRUSH}, {PATINVERT, WHITE_BRUSH}, {DSTINVERT, NULL_BRUSH}};
   for (uint32_t bitsPerPixel : {1u, 24u}) {
     for (const Case& k : cases) {
-      Canvas separate(80, 36, bitsPerPixel), listed(80, 36, bitsPerPixel), played(80, 36, bitsPerPixel);
-      for (const Canvas* c : {&separate, &listed, &played}) {
+      MemoryCanvas separate(80, 36, bitsPerPixel), listed(80, 36, bitsPerPixel), played(80, 36, bitsPerPixel);
+      for (const MemoryCanvas* c : {&separate, &listed, &played}) {
         SetMapMode(c->dc(), MM_ANISOTROPIC);
         SetWindowExtEx(c->dc(), 100, 50, nullptr);
         SetViewportExtEx(c->dc(), 80, 36, nullptr);
@@ -208,12 +211,12 @@ TEST(PatBlt, ARectangleListEqualsOneCallPerRectangleDrawnOrRecorded) {
       HMETAFILE metafile = CloseMetaFile(recorder);
       EXPECT_EQ(PlayMetaFile(played.dc(), metafile), 1);
       DeleteMetaFile(metafile);
-      EXPECT_NE(separate.BlackCount(), 0);
-      EXPECT_EQ(listed.Art(), separate.Art()) << bitsPerPixel << " bits, rop " << std::hex << k.rop;
-      EXPECT_EQ(played.Art(), separate.Art()) << bitsPerPixel << " bits, rop " << std::hex << k.rop;
+      EXPECT_NE(BlackCount(separate), 0);
+      EXPECT_EQ(Art(listed), Art(separate)) << bitsPerPixel << " bits, rop " << std::hex << k.rop;
+      EXPECT_EQ(Art(played), Art(separate)) << bitsPerPixel << " bits, rop " << std::hex << k.rop;
     }
   }
-  Canvas c(4, 4);
+  MemoryCanvas c(4, 4);
   EXPECT_EQ(PatBltRects(c.dc(), nullptr, 1, PATCOPY), 0);
   EXPECT_EQ(PatBltRects(c.dc(), rects.data(), -1, PATCOPY), 0);
   EXPECT_EQ(PatBltRects(0, rects.data(), 1, PATCOPY), 0);
@@ -243,8 +246,8 @@ TEST(PatBlt, RowsOfBarsEqualOneCallPerBarOverAnyBackground) {
   for (const bool scaled : {false, true}) {
     for (const int32_t brush : {BLACK_BRUSH, WHITE_BRUSH}) {
       for (const DWORD rop : rops) {
-        Canvas separate(301, 120), listed(301, 120);
-        for (const Canvas* c : {&separate, &listed}) {
+        MemoryCanvas separate(301, 120), listed(301, 120);
+        for (const MemoryCanvas* c : {&separate, &listed}) {
           SelectObject(c->dc(), GetStockObject(BLACK_BRUSH));
           for (int32_t y = 0; y < 120; y += 3) PatBlt(c->dc(), (y * 7) % 50, y, 200, 2, PATCOPY);
           if (scaled) {
@@ -256,22 +259,22 @@ TEST(PatBlt, RowsOfBarsEqualOneCallPerBarOverAnyBackground) {
         }
         for (const RECT& r : rects) PatBlt(separate.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, rop);
         EXPECT_EQ(PatBltRects(listed.dc(), rects.data(), int32_t(rects.size()), rop), 1);
-        EXPECT_EQ(listed.Art(), separate.Art()) << "scaled " << scaled << ", brush " << brush << ", rop " << std::hex << rop;
+        EXPECT_EQ(Art(listed), Art(separate)) << "scaled " << scaled << ", brush " << brush << ", rop " << std::hex << rop;
       }
     }
   }
 }
 
 TEST(FillRect, ExcludesRightAndBottomAndWorksOnColour) {
-  Canvas c(10, 10), colour(10, 10, 24);
+  MemoryCanvas c(10, 10), colour(10, 10, 24);
   RECT r{2, 3, 6, 8};
   HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
   EXPECT_EQ(FillRect(c.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 1);
-  EXPECT_EQ(c.BlackBounds().left, 2);
-  EXPECT_EQ(c.BlackBounds().top, 3);
-  EXPECT_EQ(c.BlackBounds().right, 6);
-  EXPECT_EQ(c.BlackBounds().bottom, 8);
-  EXPECT_EQ(c.BlackCount(), 20);
+  EXPECT_EQ(BlackBounds(c).left, 2);
+  EXPECT_EQ(BlackBounds(c).top, 3);
+  EXPECT_EQ(BlackBounds(c).right, 6);
+  EXPECT_EQ(BlackBounds(c).bottom, 8);
+  EXPECT_EQ(BlackCount(c), 20);
   EXPECT_EQ(FillRect(colour.dc(), &r, red), 1);
   EXPECT_EQ(GetPixel(colour.dc(), 5, 7), RGB(200, 0, 0));
   EXPECT_EQ(GetPixel(colour.dc(), 6, 7), RGB(255, 255, 255));

@@ -9,7 +9,10 @@
 #include "platform/gdi/tests/canvas.h"
 
 using namespace gdi;
-using gdi_test::Canvas;
+using gdi_test::Art;
+using gdi_test::BlackBounds;
+using gdi_test::BlackCount;
+using gdi_test::BlackSet;
 using gdi_test::Rows;
 
 namespace {
@@ -29,10 +32,10 @@ std::set<std::pair<int32_t, int32_t>> Mirrored(const std::set<std::pair<int32_t,
 }  // namespace
 
 TEST(Rectangle, OnePixelPenPaintsTheOutermostRowsAndColumns) {
-  Canvas c(8, 6);
+  MemoryCanvas c(8, 6);
   SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
   EXPECT_EQ(Rectangle(c.dc(), 1, 1, 7, 5), 1);
-  EXPECT_EQ(c.Art(), Rows({"........",
+  EXPECT_EQ(Art(c), Rows({"........",
                            ".######.",
                            ".#....#.",
                            ".#....#.",
@@ -42,10 +45,10 @@ TEST(Rectangle, OnePixelPenPaintsTheOutermostRowsAndColumns) {
 
 TEST(Rectangle, ConcentricOutlinesOfALabelFrame) {
   // A frame of thickness 2 at (0, 0), 10 x 10: each outline shrinks by one dot first.
-  Canvas c(10, 10);
+  MemoryCanvas c(10, 10);
   SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
   for (int i = 1; i <= 2; ++i) Rectangle(c.dc(), i, i, 10 - i, 10 - i);
-  EXPECT_EQ(c.Art(), Rows({"..........",
+  EXPECT_EQ(Art(c), Rows({"..........",
                            ".########.",
                            ".########.",
                            ".##....##.",
@@ -58,11 +61,11 @@ TEST(Rectangle, ConcentricOutlinesOfALabelFrame) {
 }
 
 TEST(Rectangle, NullPenFillsOneDotShortOnTheRightAndBottom) {
-  Canvas c(6, 5);
+  MemoryCanvas c(6, 5);
   SelectObject(c.dc(), GetStockObject(NULL_PEN));
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   Rectangle(c.dc(), 1, 1, 5, 4);
-  EXPECT_EQ(c.Art(), Rows({"......",
+  EXPECT_EQ(Art(c), Rows({"......",
                            ".###..",
                            ".###..",
                            "......",
@@ -70,11 +73,11 @@ TEST(Rectangle, NullPenFillsOneDotShortOnTheRightAndBottom) {
 }
 
 TEST(Rectangle, InsideFramePenStaysInsideTheBox) {
-  Canvas c(9, 8);
+  MemoryCanvas c(9, 8);
   HPEN pen = CreatePen(PS_INSIDEFRAME, 2, RGB(0, 0, 0));
   SelectObject(c.dc(), pen);
   Rectangle(c.dc(), 1, 1, 8, 7);
-  EXPECT_EQ(c.Art(), Rows({".........",
+  EXPECT_EQ(Art(c), Rows({".........",
                            ".#######.",
                            ".#######.",
                            ".##...##.",
@@ -87,12 +90,12 @@ TEST(Rectangle, InsideFramePenStaysInsideTheBox) {
 }
 
 TEST(Rectangle, WideSolidPenIsCentredOnTheOutline) {
-  Canvas c(10, 10);
+  MemoryCanvas c(10, 10);
   HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
   SelectObject(c.dc(), pen);
   SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
   Rectangle(c.dc(), 2, 2, 8, 8);  // outline through columns 2 and 7
-  EXPECT_EQ(c.Art(), Rows({"..........",
+  EXPECT_EQ(Art(c), Rows({"..........",
                            ".########.",
                            ".########.",
                            ".########.",
@@ -108,7 +111,7 @@ TEST(Rectangle, WideSolidPenIsCentredOnTheOutline) {
 
 TEST(Rectangle, BarsThroughAnAnisotropicMappingTileWithoutGaps) {
   // Adjacent logical bars share device edges whatever the scale.
-  Canvas c(97, 4);
+  MemoryCanvas c(97, 4);
   SetMapMode(c.dc(), MM_ANISOTROPIC);
   SetWindowExtEx(c.dc(), 5000, 100, nullptr);
   SetViewportExtEx(c.dc(), 97, 4, nullptr);
@@ -119,8 +122,8 @@ TEST(Rectangle, BarsThroughAnAnisotropicMappingTileWithoutGaps) {
   int64_t covered = 0;
   for (int32_t left = 0; left < 5000; left += 137) Rectangle(c.dc(), left, 0, std::min(left + 137, 5000), 100);
   for (int x = 0; x < 97; ++x) covered += c.Black(x, 0) ? 1 : 0;
-  EXPECT_EQ(covered, 97) << c.Art();
-  EXPECT_EQ(c.BlackCount(), 97 * 4);
+  EXPECT_EQ(covered, 97) << Art(c);
+  EXPECT_EQ(BlackCount(c), 97 * 4);
   SelectObject(c.dc(), GetStockObject(BLACK_PEN));
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
   DeleteObject(pen);
@@ -140,7 +143,7 @@ TEST(Mapping, LogicalRectangleThroughPositiveAndNegativeExtents) {
       {-100, -100, 100, 100, RECT{30, 35, 50, 47}},
   };
   for (const Case& k : cases) {
-    Canvas c(80, 60);
+    MemoryCanvas c(80, 60);
     SetMapMode(c.dc(), MM_ANISOTROPIC);
     SetWindowOrgEx(c.dc(), k.windowOrgX, k.windowOrgY, nullptr);
     SetWindowExtEx(c.dc(), k.windowExtX, k.windowExtY, nullptr);
@@ -149,12 +152,12 @@ TEST(Mapping, LogicalRectangleThroughPositiveAndNegativeExtents) {
     SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
     RECT r{20, 10, 60, 50};
     FillRect(c.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    RECT b = c.BlackBounds();
+    RECT b = BlackBounds(c);
     EXPECT_EQ(b.left, k.expected.left) << k.windowExtX << "," << k.windowExtY;
     EXPECT_EQ(b.top, k.expected.top) << k.windowExtX << "," << k.windowExtY;
     EXPECT_EQ(b.right, k.expected.right) << k.windowExtX << "," << k.windowExtY;
     EXPECT_EQ(b.bottom, k.expected.bottom) << k.windowExtX << "," << k.windowExtY;
-    EXPECT_EQ(c.BlackCount(), int64_t(b.right - b.left) * (b.bottom - b.top));
+    EXPECT_EQ(BlackCount(c), int64_t(b.right - b.left) * (b.bottom - b.top));
     POINT p[2] = {{20, 10}, {60, 50}};
     LPtoDP(c.dc(), p, 2);
     DPtoLP(c.dc(), p, 2);
@@ -177,7 +180,7 @@ TEST(Mapping, RoundsHalvesUpwardForEveryExtentAndOrigin) {
   const int32_t viewportExtents[] = {1, 3, 599, -600, (1 << 29) - 1, 1 << 29, (1 << 29) + 1, -(1 << 29) - 1, INT32_MAX, INT32_MIN};
   const int32_t windowExtents[] = {1, -1, 2, 7, 5000, -5000, 1 << 30, INT32_MIN, INT32_MAX};
   const int32_t coordinates[] = {0, 1, -1, 2499, 2500, -2501, 1 << 29, -(1 << 30), INT32_MAX, INT32_MIN};
-  Canvas c(4, 4);
+  MemoryCanvas c(4, 4);
   SetMapMode(c.dc(), MM_ANISOTROPIC);
   for (int32_t ve : viewportExtents) {
     for (int32_t we : windowExtents) {
@@ -199,7 +202,7 @@ TEST(Mapping, RoundsHalvesUpwardForEveryExtentAndOrigin) {
 }
 
 TEST(Mapping, TextModeIgnoresExtentsAndZeroExtentsAreRefused) {
-  Canvas c(10, 10);
+  MemoryCanvas c(10, 10);
   SIZE previous;
   EXPECT_EQ(SetWindowExtEx(c.dc(), 5, 5, &previous), 1);
   POINT p{3, 4};
@@ -213,7 +216,7 @@ TEST(Mapping, TextModeIgnoresExtentsAndZeroExtentsAreRefused) {
 }
 
 TEST(Lines, AOneDotLineLeavesOutItsEndPoint) {
-  Canvas c(12, 12);
+  MemoryCanvas c(12, 12);
   MoveToEx(c.dc(), 0, 0, nullptr);
   LineTo(c.dc(), 10, 0);
   for (int x = 0; x < 12; ++x) EXPECT_EQ(c.Black(x, 0), x < 10) << x;
@@ -224,7 +227,7 @@ TEST(Lines, AOneDotLineLeavesOutItsEndPoint) {
   c.Clear();
   MoveToEx(c.dc(), 1, 1, nullptr);
   LineTo(c.dc(), 5, 5);
-  EXPECT_EQ(c.BlackSet(), (std::set<std::pair<int32_t, int32_t>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+  EXPECT_EQ(BlackSet(c), (std::set<std::pair<int32_t, int32_t>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}}));
   POINT at;
   MoveToEx(c.dc(), 0, 0, &at);
   EXPECT_EQ(at.x, 5) << "LineTo moves the current position";
@@ -232,14 +235,14 @@ TEST(Lines, AOneDotLineLeavesOutItsEndPoint) {
 
 TEST(Lines, WideLinesAreExactlyAsThickAsThePen) {
   for (int32_t width : {2, 3, 4, 7}) {
-    Canvas c(60, 40);
+    MemoryCanvas c(60, 40);
     HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
     SelectObject(c.dc(), pen);
     MoveToEx(c.dc(), 10, 20, nullptr);
     LineTo(c.dc(), 50, 20);
     int32_t column = 0, row = 0;
     for (int y = 0; y < 40; ++y) column += c.Black(30, y) ? 1 : 0;
-    EXPECT_EQ(column, width) << c.Art();
+    EXPECT_EQ(column, width) << Art(c);
     // Round ends reach past the end points by half the width at the centre line.
     for (int x = 0; x < 60; ++x) row += c.Black(x, 20) ? 1 : 0;
     EXPECT_GE(row, 40);
@@ -257,18 +260,18 @@ TEST(Lines, WideLinesAreExactlyAsThickAsThePen) {
 }
 
 TEST(Lines, NullPenDrawsNothing) {
-  Canvas c(10, 10);
+  MemoryCanvas c(10, 10);
   SelectObject(c.dc(), GetStockObject(NULL_PEN));
   MoveToEx(c.dc(), 0, 0, nullptr);
   EXPECT_EQ(LineTo(c.dc(), 9, 9), 1);
-  EXPECT_EQ(c.BlackCount(), 0);
+  EXPECT_EQ(BlackCount(c), 0);
 }
 
 TEST(Shapes, EllipsesAndPolygonsAreTheSameInEveryQuadrant) {
   // The logical origin sits in the middle of the bitmap, so the four copies have
   // coordinates of every sign; each must cover the same pixels, and mirror images of a
   // symmetric shape must be mirror images.
-  Canvas c(200, 200);
+  MemoryCanvas c(200, 200);
   SetViewportOrgEx(c.dc(), 100, 100, nullptr);
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   HPEN pens[] = {static_cast<HPEN>(GetStockObject(BLACK_PEN)), static_cast<HPEN>(GetStockObject(NULL_PEN))};
@@ -282,7 +285,7 @@ TEST(Shapes, EllipsesAndPolygonsAreTheSameInEveryQuadrant) {
         const POINT hexagon[] = {{ox + 22, oy}, {ox + 44, oy + 12}, {ox + 44, oy + 39}, {ox + 22, oy + 51}, {ox, oy + 39}, {ox, oy + 12}};
         Polygon(c.dc(), hexagon, 6);
       }
-      return c.BlackSet();
+      return BlackSet(c);
     };
     for (bool ellipse : {true, false}) {
       auto reference = draw(10, 10, ellipse);
@@ -297,23 +300,23 @@ TEST(Shapes, EllipsesAndPolygonsAreTheSameInEveryQuadrant) {
     const bool nullPen = pen == pens[1];
     c.Clear();
     Ellipse(c.dc(), -20, -10, 20, 10);
-    auto e = c.BlackSet();
+    auto e = BlackSet(c);
     EXPECT_EQ(Mirrored(e, nullPen ? 199 : 200), e);
     if (nullPen) {
       c.Clear();
       const POINT diamond[] = {{0, -30}, {25, 0}, {0, 30}, {-25, 0}};
       Polygon(c.dc(), diamond, 4);
-      auto d = c.BlackSet();
+      auto d = BlackSet(c);
       EXPECT_EQ(Mirrored(d, 200), d);
     }
   }
 }
 
 TEST(Shapes, EllipseFillsItsBoxWithAnOutline) {
-  Canvas c(9, 7);
+  MemoryCanvas c(9, 7);
   SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
   Ellipse(c.dc(), 0, 0, 9, 7);
-  EXPECT_EQ(c.Art(), Rows({"..#####..",
+  EXPECT_EQ(Art(c), Rows({"..#####..",
                            ".#.....#.",
                            "#.......#",
                            "#.......#",
@@ -323,13 +326,13 @@ TEST(Shapes, EllipseFillsItsBoxWithAnOutline) {
 }
 
 TEST(Shapes, PolygonCoversPixelsWhoseCentresAreInside) {
-  Canvas c(8, 8);
+  MemoryCanvas c(8, 8);
   SelectObject(c.dc(), GetStockObject(NULL_PEN));
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   const POINT square[] = {{1, 1}, {6, 1}, {6, 5}, {1, 5}};
   Polygon(c.dc(), square, 4);
-  EXPECT_EQ(c.BlackCount(), 5 * 4);
-  EXPECT_EQ(c.BlackBounds().right, 6);
+  EXPECT_EQ(BlackCount(c), 5 * 4);
+  EXPECT_EQ(BlackBounds(c).right, 6);
   EXPECT_EQ(Polygon(c.dc(), nullptr, 4), 0);
   EXPECT_EQ(Polygon(c.dc(), square, 1), 0);
 }
@@ -339,7 +342,7 @@ TEST(Shapes, PolygonsOfAnySizeFillThePixelsOfAnEvenOddCrossingCount) {
   // its own centre; crossings are compared exactly, whatever the size of the polygon.
   std::mt19937 random(11);
   const int32_t spans[] = {40, 5000, 1 << 20, 1 << 30};
-  Canvas c(61, 43);
+  MemoryCanvas c(61, 43);
   SelectObject(c.dc(), GetStockObject(NULL_PEN));
   SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
   for (int32_t span : spans) {
@@ -360,7 +363,7 @@ TEST(Shapes, PolygonsOfAnySizeFillThePixelsOfAnEvenOddCrossingCount) {
 }
 
 TEST(Pixels, SetAndGetThroughTheMappingAndOutside) {
-  Canvas c(4, 4);
+  MemoryCanvas c(4, 4);
   EXPECT_EQ(SetPixel(c.dc(), 1, 2, RGB(0, 0, 0)), RGB(0, 0, 0));
   EXPECT_EQ(GetPixel(c.dc(), 1, 2), RGB(0, 0, 0));
   EXPECT_EQ(GetPixel(c.dc(), 2, 2), RGB(255, 255, 255));

@@ -11,7 +11,10 @@
 #include "platform/gdi/tests/canvas.h"
 
 using namespace gdi;
-using gdi_test::Canvas;
+using gdi_test::Art;
+using gdi_test::BlackBounds;
+using gdi_test::BlackCount;
+using gdi_test::BlackSet;
 
 namespace {
 
@@ -51,14 +54,14 @@ SIZE Extent(HDC dc, const char16_t* text) {
   return s;
 }
 
-void SavePng(const Canvas& c, const char* name) {
+void SavePng(const MemoryCanvas& c, const char* name) {
   if (const char* dir = std::getenv("TMPDIR")) WriteBitmapPng(c.bitmap(), std::string(dir) + "/" + name, 300, 300);
 }
 
 }  // namespace
 
 TEST(Fonts, CellHeightForPositiveAndCharacterHeightForNegative) {
-  Canvas c(10, 10);
+  MemoryCanvas c(10, 10);
   {
     Selected s(c.dc(), Font(u"Arial", 41));
     TEXTMETRICW m;
@@ -79,7 +82,7 @@ TEST(Fonts, CellHeightForPositiveAndCharacterHeightForNegative) {
 
 TEST(Fonts, FaceNamesResolveThroughAliases) {
   // Liberation fonts answer to the metric-compatible names: same widths as each other's names.
-  Canvas c(10, 10);
+  MemoryCanvas c(10, 10);
   struct Pair {
     const char16_t* alias;
     const char16_t* face;
@@ -118,19 +121,19 @@ TEST(Fonts, MetafileHeightBecomesDevicePixelsThroughTheMapping) {
   SelectObject(recorder, old);
   DeleteObject(font);
   HMETAFILE metafile = CloseMetaFile(recorder);
-  Canvas played(700, 200);
+  MemoryCanvas played(700, 200);
   SetMapMode(played.dc(), MM_ANISOTROPIC);
   SetViewportExtEx(played.dc(), 600, 150, nullptr);
   PlayMetaFile(played.dc(), metafile);
   // Direct: the same font at 60 pixels.
-  Canvas direct(700, 200);
+  MemoryCanvas direct(700, 200);
   {
     Selected s(direct.dc(), Font(u"Arial", 60));
     SetBkMode(direct.dc(), TRANSPARENT);
     TextOutW(direct.dc(), 0, 0, u"HHHH", 4);
   }
-  EXPECT_GT(direct.BlackCount(), 500);
-  EXPECT_EQ(played.BlackSet(), direct.BlackSet());
+  EXPECT_GT(BlackCount(direct), 500);
+  EXPECT_EQ(BlackSet(played), BlackSet(direct));
   DeleteMetaFile(metafile);
 }
 
@@ -148,7 +151,7 @@ TEST(Text, A41DotArialStringLiesInsideItsCalculatedRectangle) {
   desc.pageHeight = 200;
   HDC printer = CreatePrinterDC(desc, std::make_shared<NoSink>());
   ASSERT_EQ(GetDeviceCaps(printer, LOGPIXELSY), 300);
-  Canvas c(900, 200, 1, printer);
+  MemoryCanvas c(900, 200, 1, printer);
   EXPECT_EQ(GetDeviceCaps(c.dc(), LOGPIXELSY), 300);
   Selected s(c.dc(), Font(u"Arial", 41));
   const char16_t* text = u"Tessaly Spruce 300 dpi & gjpqy";
@@ -162,18 +165,18 @@ TEST(Text, A41DotArialStringLiesInsideItsCalculatedRectangle) {
   RECT at{50, 50, 50 + r.right, 50 + r.bottom};
   EXPECT_EQ(DrawTextW(c.dc(), text, -1, &at, DT_NOPREFIX | DT_LEFT | DT_TOP | DT_NOCLIP), 41);
   SavePng(c, "text_in_rect.png");
-  RECT ink = c.BlackBounds();
+  RECT ink = BlackBounds(c);
   EXPECT_GE(ink.left, at.left);
   EXPECT_GE(ink.top, at.top);
   EXPECT_LE(ink.right, at.right);
   EXPECT_LE(ink.bottom, at.bottom);
   EXPECT_GT(ink.bottom - ink.top, 30) << "descenders and capitals span most of the cell";
-  EXPECT_GT(c.BlackCount(), 2000);
+  EXPECT_GT(BlackCount(c), 2000);
   DeleteDC(printer);
 }
 
 TEST(Text, PrefixesAreRemovedUnlessAsked) {
-  Canvas c(10, 10);
+  MemoryCanvas c(10, 10);
   Selected s(c.dc(), Font(u"Arial", 41));
   RECT plain{0, 0, 0, 0}, prefixed{0, 0, 0, 0};
   DrawTextW(c.dc(), u"A&B", -1, &plain, DT_CALCRECT | DT_NOPREFIX);
@@ -183,7 +186,7 @@ TEST(Text, PrefixesAreRemovedUnlessAsked) {
 }
 
 TEST(Text, BoldIsWiderAndUnderlineAddsALine) {
-  Canvas regular(600, 80), bold(600, 80), underlined(600, 80);
+  MemoryCanvas regular(600, 80), bold(600, 80), underlined(600, 80);
   const char16_t* text = u"Label 12345";
   SIZE regularSize, boldSize;
   {
@@ -201,7 +204,7 @@ TEST(Text, BoldIsWiderAndUnderlineAddsALine) {
     TextOutW(underlined.dc(), 10, 10, text, 11);
   }
   EXPECT_GT(boldSize.cx, regularSize.cx);
-  EXPECT_GT(bold.BlackCount(), regular.BlackCount() * 5 / 4);
+  EXPECT_GT(BlackCount(bold), BlackCount(regular) * 5 / 4);
   // Underline: a full-width run of black below the baseline that the plain text lacks.
   int32_t fullRows = 0;
   for (int y = 0; y < 80; ++y) {
@@ -213,7 +216,7 @@ TEST(Text, BoldIsWiderAndUnderlineAddsALine) {
     }
   }
   EXPECT_GE(fullRows, 1);
-  for (auto p : regular.BlackSet()) EXPECT_TRUE(underlined.Black(p.first, p.second));
+  for (auto p : BlackSet(regular)) EXPECT_TRUE(underlined.Black(p.first, p.second));
 }
 
 TEST(Text, SynthesisedBoldAndItalicWhenTheFaceHasNone) {
@@ -234,8 +237,8 @@ TEST(Text, SynthesisedBoldAndItalicWhenTheFaceHasNone) {
   EXPECT_FALSE(liberation.synthesizeBold) << "Liberation Sans has a real bold italic";
   EXPECT_FALSE(liberation.synthesizeItalic);
 
-  Canvas upright(400, 80), slanted(400, 80), heavy(400, 80);
-  auto draw = [](Canvas& c, const LOGFONTW& f) {
+  MemoryCanvas upright(400, 80), slanted(400, 80), heavy(400, 80);
+  auto draw = [](MemoryCanvas& c, const LOGFONTW& f) {
     Selected s(c.dc(), f);
     SetTextAlign(c.dc(), TA_BASELINE);
     SetBkMode(c.dc(), TRANSPARENT);
@@ -246,22 +249,22 @@ TEST(Text, SynthesisedBoldAndItalicWhenTheFaceHasNone) {
   draw(slanted, Font(u"DejaVu Math TeX Gyre", -41, FW_NORMAL, true));
   const SIZE boldSize = draw(heavy, Font(u"DejaVu Math TeX Gyre", -41, FW_BOLD));
   EXPECT_GT(boldSize.cx, regularSize.cx);
-  EXPECT_GT(heavy.BlackCount(), upright.BlackCount() * 5 / 4);
+  EXPECT_GT(BlackCount(heavy), BlackCount(upright) * 5 / 4);
   // The top rows of a slanted I sit further right than its bottom rows.
-  auto firstInk = [](const Canvas& c, int y) {
+  auto firstInk = [](const MemoryCanvas& c, int y) {
     for (int x = 0; x < c.width(); ++x)
       if (c.Black(x, y)) return x;
     return -1;
   };
-  const RECT ink = slanted.BlackBounds();
+  const RECT ink = BlackBounds(slanted);
   EXPECT_GT(firstInk(slanted, ink.top + 1) - firstInk(slanted, ink.bottom - 2), 3);
-  const RECT straight = upright.BlackBounds();
+  const RECT straight = BlackBounds(upright);
   EXPECT_EQ(firstInk(upright, straight.top + 1), firstInk(upright, straight.bottom - 2));
 }
 
 TEST(Text, EscapementTurnsTheText) {
   const char16_t* text = u"ABCDEFG";
-  Canvas flat(400, 400);
+  MemoryCanvas flat(400, 400);
   SIZE size;
   {
     Selected s(flat.dc(), Font(u"Arial", 41));
@@ -269,18 +272,18 @@ TEST(Text, EscapementTurnsTheText) {
     SetBkMode(flat.dc(), TRANSPARENT);
     TextOutW(flat.dc(), 200, 200, text, 7);
   }
-  const RECT f = flat.BlackBounds();
+  const RECT f = BlackBounds(flat);
   struct Case {
     int32_t escapement;
     bool tall;
   };
   for (Case k : {Case{900, true}, Case{1800, false}, Case{2700, true}}) {
-    Canvas turned(400, 400);
+    MemoryCanvas turned(400, 400);
     Selected s(turned.dc(), Font(u"Arial", 41, FW_NORMAL, false, false, k.escapement));
     SetBkMode(turned.dc(), TRANSPARENT);
     TextOutW(turned.dc(), 200, 200, text, 7);
-    const RECT t = turned.BlackBounds();
-    EXPECT_EQ(turned.BlackCount(), flat.BlackCount()) << k.escapement;
+    const RECT t = BlackBounds(turned);
+    EXPECT_EQ(BlackCount(turned), BlackCount(flat)) << k.escapement;
     if (k.tall) {
       EXPECT_EQ(t.bottom - t.top, f.right - f.left) << k.escapement;
       EXPECT_EQ(t.right - t.left, f.bottom - f.top) << k.escapement;
@@ -304,7 +307,7 @@ TEST(Text, EscapementTurnsTheText) {
 }
 
 TEST(Text, TwoLinesAreTallerThanOne) {
-  Canvas c(10, 10);
+  MemoryCanvas c(10, 10);
   Selected s(c.dc(), Font(u"Arial", 41));
   for (const char16_t* twoLines : {u"first\r\nsecond", u"first\nsecond", u"first\rsecond"}) {
     RECT one{0, 0, 0, 0}, two{0, 0, 0, 0};
@@ -321,14 +324,14 @@ TEST(Text, TwoLinesAreTallerThanOne) {
 TEST(Text, AlignmentAroundTheReferencePoint) {
   const char16_t* text = u"Centre";
   for (UINT align : {TA_LEFT, TA_CENTER, TA_RIGHT}) {
-    Canvas c(600, 100);
+    MemoryCanvas c(600, 100);
     Selected s(c.dc(), Font(u"Arial", 41));
     SIZE size = Extent(c.dc(), text);
     SetTextAlign(c.dc(), align | TA_TOP);
     SetBkMode(c.dc(), OPAQUE);
     SetBkColor(c.dc(), RGB(0, 0, 0));  // opaque black box: exactly the text cell
     TextOutW(c.dc(), 300, 20, text, 6);
-    const RECT b = c.BlackBounds();
+    const RECT b = BlackBounds(c);
     const int32_t left = align == TA_LEFT ? 300 : (align == TA_RIGHT ? 300 - size.cx : 300 - size.cx / 2);
     EXPECT_EQ(b.left, left) << align;
     EXPECT_EQ(b.right, left + size.cx) << align;
@@ -338,33 +341,33 @@ TEST(Text, AlignmentAroundTheReferencePoint) {
 }
 
 TEST(Text, ClippingOpaqueRectangleAndTransparentBackground) {
-  Canvas clipped(400, 100), free(400, 100);
-  for (Canvas* c : {&clipped, &free}) {
+  MemoryCanvas clipped(400, 100), free(400, 100);
+  for (MemoryCanvas* c : {&clipped, &free}) {
     Selected s(c->dc(), Font(u"Arial", 41));
     SetBkMode(c->dc(), TRANSPARENT);
     RECT box{20, 20, 60, 50};
     ExtTextOutW(c->dc(), 20, 20, c == &clipped ? ETO_CLIPPED : 0, &box, u"WWWWWW", 6, nullptr);
   }
-  const RECT cb = clipped.BlackBounds();
+  const RECT cb = BlackBounds(clipped);
   EXPECT_GE(cb.left, 20);
   EXPECT_LE(cb.right, 60);
   EXPECT_LE(cb.bottom, 50);
-  EXPECT_GT(free.BlackBounds().right, 100);
+  EXPECT_GT(BlackBounds(free).right, 100);
   // ETO_OPAQUE fills the rectangle with the background colour.
-  Canvas opaque(100, 60);
+  MemoryCanvas opaque(100, 60);
   Selected s(opaque.dc(), Font(u"Arial", 20));
   SetBkColor(opaque.dc(), RGB(0, 0, 0));
   RECT box{5, 5, 95, 55};
   ExtTextOutW(opaque.dc(), 10, 10, ETO_OPAQUE, &box, u"", 0, nullptr);
-  EXPECT_EQ(opaque.BlackCount(), 90 * 50);
+  EXPECT_EQ(BlackCount(opaque), 90 * 50);
   EXPECT_EQ(ExtTextOutW(opaque.dc(), 0, 0, 0, nullptr, nullptr, 3, nullptr), 0);
   EXPECT_EQ(TextOutW(opaque.dc(), 0, 0, u"x", -1), 0);
 }
 
 TEST(Text, TextBitmapAtPrinterResolutionCombinedWithSrcAnd) {
   // The label library's pattern: measure, render black on white, AND onto the canvas.
-  Canvas canvas(956, 283);
-  Canvas scratch(1, 1, 1, canvas.dc());
+  MemoryCanvas canvas(956, 283);
+  MemoryCanvas scratch(1, 1, 1, canvas.dc());
   Selected s(scratch.dc(), Font(u"Arial", 41));
   RECT r{0, 0, 0, 0};
   DrawTextW(scratch.dc(), u"Line one\r\nLine two", -1, &r, DT_CALCRECT | DT_NOPREFIX);
@@ -374,7 +377,7 @@ TEST(Text, TextBitmapAtPrinterResolutionCombinedWithSrcAnd) {
   BitBlt(canvas.dc(), 100, 50, 956, 283, scratch.dc(), 0, 0, SRCAND);
   SelectObject(scratch.dc(), first);
   DeleteObject(text);
-  const RECT ink = canvas.BlackBounds();
+  const RECT ink = BlackBounds(canvas);
   EXPECT_GE(ink.left, 100);
   EXPECT_GE(ink.top, 50);
   EXPECT_LE(ink.bottom, 50 + 82);
@@ -387,14 +390,14 @@ TEST(Text, DrawTextAlignsEachLineInItsRectangle) {
     UINT format;
     int32_t expectedLeft;  // of the widest line's cell, for a 41-dot font
   };
-  Canvas probe(10, 10);
+  MemoryCanvas probe(10, 10);
   int32_t width;
   {
     Selected s(probe.dc(), Font(u"Arial", 41));
     width = Extent(probe.dc(), u"Wide line").cx;
   }
   for (Case k : {Case{DT_LEFT, 100}, Case{DT_CENTER, 100 + (300 - width) / 2}, Case{DT_RIGHT, 400 - width}}) {
-    Canvas c(500, 200);
+    MemoryCanvas c(500, 200);
     Selected s(c.dc(), Font(u"Arial", 41));
     SetBkColor(c.dc(), RGB(0, 0, 0));  // the opaque cells show where each line went
     RECT r{100, 20, 400, 180};
@@ -413,7 +416,7 @@ TEST(Text, DrawTextAlignsEachLineInItsRectangle) {
 }
 
 TEST(Text, ColourTargetsTakeTheTextAndBackgroundColours) {
-  Canvas c(200, 60, 24);
+  MemoryCanvas c(200, 60, 24);
   Selected s(c.dc(), Font(u"Arial", 41));
   SetTextColor(c.dc(), RGB(200, 0, 0));
   SetBkColor(c.dc(), RGB(0, 0, 220));
@@ -435,18 +438,18 @@ TEST(Text, ColourTargetsTakeTheTextAndBackgroundColours) {
 }
 
 TEST(Text, CallerAdvancesPlaceEachCharacter) {
-  Canvas spaced(400, 60), natural(400, 60);
+  MemoryCanvas spaced(400, 60), natural(400, 60);
   const int32_t dx[] = {100, 100, 100};
   SIZE size;
-  for (Canvas* c : {&spaced, &natural}) {
+  for (MemoryCanvas* c : {&spaced, &natural}) {
     Selected s(c->dc(), Font(u"Arial", 41));
     size = Extent(c->dc(), u"III");
     SetBkMode(c->dc(), TRANSPARENT);
     ExtTextOutW(c->dc(), 10, 5, 0, nullptr, u"III", 3, c == &spaced ? dx : nullptr);
   }
-  EXPECT_EQ(spaced.BlackCount(), natural.BlackCount());
-  EXPECT_GE(spaced.BlackBounds().right, 210) << "the third I starts 200 dots in";
-  EXPECT_LT(natural.BlackBounds().right, 10 + size.cx + 2);
+  EXPECT_EQ(BlackCount(spaced), BlackCount(natural));
+  EXPECT_GE(BlackBounds(spaced).right, 210) << "the third I starts 200 dots in";
+  EXPECT_LT(BlackBounds(natural).right, 10 + size.cx + 2);
 }
 
 TEST(Text, ALineDrawnAgainIsTheSameAndDiffersFromEveryVariant) {
@@ -471,10 +474,10 @@ TEST(Text, ALineDrawnAgainIsTheSameAndDiffersFromEveryVariant) {
   };
   const int32_t advances[] = {25, 27, 24, 30, 25, 26};
   auto draw = [&](const Variant& v) {
-    Canvas c(200, 200);
+    MemoryCanvas c(200, 200);
     Selected s(c.dc(), v.font);
     EXPECT_EQ(ExtTextOutW(c.dc(), 30, 60, 0, nullptr, v.text, 6, v.spaced ? advances : nullptr), 1);
-    return c.Art();
+    return Art(c);
   };
   std::vector<std::string> first;
   for (const Variant& v : variants) {
@@ -488,7 +491,7 @@ TEST(Text, ALineDrawnAgainIsTheSameAndDiffersFromEveryVariant) {
 }
 
 TEST(Text, MetricsAndExtentsComeBackInLogicalUnits) {
-  Canvas c(10, 10);
+  MemoryCanvas c(10, 10);
   SetMapMode(c.dc(), MM_ANISOTROPIC);
   SetWindowExtEx(c.dc(), 100, 100, nullptr);
   SetViewportExtEx(c.dc(), 300, 300, nullptr);  // three device pixels per logical unit
@@ -497,7 +500,7 @@ TEST(Text, MetricsAndExtentsComeBackInLogicalUnits) {
   GetTextMetricsW(c.dc(), &m);
   EXPECT_EQ(m.tmHeight, 20);
   const SIZE logical = Extent(c.dc(), u"Measure");
-  Canvas device(10, 10);
+  MemoryCanvas device(10, 10);
   Selected d(device.dc(), Font(u"Arial", 60));
   const SIZE pixels = Extent(device.dc(), u"Measure");
   EXPECT_EQ(logical.cy, 20);

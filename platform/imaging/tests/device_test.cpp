@@ -9,6 +9,7 @@
 
 #include "platform/clipboard/clipboard.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/owned.h"
 #include "platform/imaging/imaging.h"
 #include "platform/imaging/tests/picture_fixtures.h"
 
@@ -20,25 +21,6 @@ bool Pattern(int32_t x, int32_t y) { return (x * 3 + y * 5) % 4 != 0; }
 bool BitmapWhiteAt(const gdi::BitmapData& data, int32_t x, int32_t y) {
   return (data.bits[size_t(y) * size_t(data.stride) + size_t(x / 8)] >> (7 - x % 8)) & 1;
 }
-
-// A memory device context with a white one-bit bitmap of w x h selected.
-struct Canvas {
-  gdi::HDC dc = 0;
-  gdi::HBITMAP bitmap = 0;
-  gdi::HGDIOBJ previous = 0;
-  Canvas(int32_t w, int32_t h) {
-    dc = gdi::CreateCompatibleDC(0);
-    bitmap = gdi::CreateBitmap(w, h, 1, 1, nullptr);
-    previous = gdi::SelectObject(dc, bitmap);
-    gdi::PatBlt(dc, 0, 0, w, h, gdi::WHITENESS);
-  }
-  ~Canvas() {
-    gdi::SelectObject(dc, previous);
-    gdi::DeleteObject(bitmap);
-    gdi::DeleteDC(dc);
-  }
-  bool White(int32_t x, int32_t y) const { return gdi::GetPixel(dc, x, y) == gdi::RGB(255, 255, 255); }
-};
 
 TEST(DeviceBitmaps, BilevelImageBecomesTheSameOneBitBitmap) {
   const HIMAGE image = BilevelImage(37, 11, Pattern);
@@ -60,15 +42,15 @@ TEST(DeviceBitmaps, BilevelImageBecomesTheSameOneBitBitmap) {
 
 TEST(DeviceBitmaps, CanvasRoundTripsThroughAPackedBitmapAndATurn) {
   // The library's turn of a bitmap: packed bitmap, image, quarter turn, bitmap.
-  Canvas canvas(20, 9);
-  gdi::PatBlt(canvas.dc, 19, 0, 1, 1, gdi::BLACKNESS);  // top-right corner
+  gdi::MemoryCanvas canvas(20, 9);
+  gdi::PatBlt(canvas.dc(), 19, 0, 1, 1, gdi::BLACKNESS);  // top-right corner
   size_t size = 0;
-  const auto dib = gdi::BitmapToPackedDib(canvas.bitmap, &size);
+  const auto dib = gdi::BitmapToPackedDib(canvas.bitmap(), &size);
   ASSERT_NE(dib, nullptr);
   const HIMAGE image = ImgFromDIB(dib.get(), size);
   ASSERT_NE(image, 0u);
   const HIMAGE turned = ImgRotate(image, 9000, 0);
-  const gdi::HBITMAP result = ImgGetDDB(turned, canvas.dc);
+  const gdi::HBITMAP result = ImgGetDDB(turned, canvas.dc());
   gdi::BitmapData data;
   ASSERT_TRUE(gdi::GetBitmapData(result, &data));
   EXPECT_EQ(data.width, 9);
@@ -104,43 +86,43 @@ TEST(DeviceBitmaps, RefusesBadHandlesAndContexts) {
 }
 
 TEST(Paint, BilevelImageFillsItsRectangleOnly) {
-  Canvas canvas(60, 40);
+  gdi::MemoryCanvas canvas(60, 40);
   const HIMAGE image = BilevelImage(20, 10, Pattern);
   const gdi::RECT box{10, 5, 30, 15};
-  ASSERT_EQ(ImgPaint(image, canvas.dc, &box, 0), ImgOk);
+  ASSERT_EQ(ImgPaint(image, canvas.dc(), &box, 0), ImgOk);
   for (int32_t y = 0; y < 40; ++y) {
     for (int32_t x = 0; x < 60; ++x) {
       const bool inside = x >= 10 && x < 30 && y >= 5 && y < 15;
-      ASSERT_EQ(canvas.White(x, y), inside ? Pattern(x - 10, y - 5) : true) << x << "," << y;
+      ASSERT_EQ(!canvas.Black(x, y), inside ? Pattern(x - 10, y - 5) : true) << x << "," << y;
     }
   }
   ImgClose(image);
 }
 
 TEST(Paint, RectangleOverTheEdgeIsClipped) {
-  Canvas canvas(10, 10);
+  gdi::MemoryCanvas canvas(10, 10);
   const HIMAGE image = BilevelImage(20, 10, [](int32_t, int32_t) { return false; });
   const gdi::RECT box{-5, -5, 15, 5};
-  EXPECT_EQ(ImgPaint(image, canvas.dc, &box, 0), ImgOk);
+  EXPECT_EQ(ImgPaint(image, canvas.dc(), &box, 0), ImgOk);
   for (int32_t y = 0; y < 10; ++y)
-    for (int32_t x = 0; x < 10; ++x) ASSERT_EQ(canvas.White(x, y), y >= 5) << x << "," << y;
+    for (int32_t x = 0; x < 10; ++x) ASSERT_EQ(!canvas.Black(x, y), y >= 5) << x << "," << y;
   ImgClose(image);
 }
 
 TEST(Paint, RefusesBadArguments) {
-  Canvas canvas(10, 10);
+  gdi::MemoryCanvas canvas(10, 10);
   const HIMAGE image = BilevelImage(4, 4, Pattern);
   const gdi::RECT box{0, 0, 4, 4};
   const gdi::RECT empty{5, 5, 5, 9};
   const gdi::RECT inverted{5, 5, 1, 9};
-  EXPECT_EQ(ImgPaint(image, canvas.dc, nullptr, 0), ImgBadArgument);
-  EXPECT_EQ(ImgPaint(image, canvas.dc, &empty, 0), ImgBadArgument);
-  EXPECT_EQ(ImgPaint(image, canvas.dc, &inverted, 0), ImgBadArgument);
-  EXPECT_EQ(ImgPaint(image, canvas.dc, &box, 1), ImgBadArgument);
+  EXPECT_EQ(ImgPaint(image, canvas.dc(), nullptr, 0), ImgBadArgument);
+  EXPECT_EQ(ImgPaint(image, canvas.dc(), &empty, 0), ImgBadArgument);
+  EXPECT_EQ(ImgPaint(image, canvas.dc(), &inverted, 0), ImgBadArgument);
+  EXPECT_EQ(ImgPaint(image, canvas.dc(), &box, 1), ImgBadArgument);
   EXPECT_EQ(ImgPaint(image, 0, &box, 0), ImgBadArgument);
-  EXPECT_EQ(ImgPaint(0, canvas.dc, &box, 0), ImgBadHandle);
+  EXPECT_EQ(ImgPaint(0, canvas.dc(), &box, 0), ImgBadHandle);
   for (int32_t y = 0; y < 10; ++y)
-    for (int32_t x = 0; x < 10; ++x) ASSERT_TRUE(canvas.White(x, y));
+    for (int32_t x = 0; x < 10; ++x) ASSERT_TRUE(!canvas.Black(x, y));
   ImgClose(image);
 }
 
@@ -154,14 +136,14 @@ TEST(Paint, DitheredPhotographLandsOnTheCanvas) {
   const HIMAGE scaled = ImgResize(loaded, 32, 24, 0, 0);
   ASSERT_EQ(ImgAdjustTone(scaled, 22), ImgOk);
   const HIMAGE twoColours = ImgReduceColors(scaled, 2, 2);
-  Canvas canvas(40, 30);
+  gdi::MemoryCanvas canvas(40, 30);
   const gdi::RECT box{4, 3, 36, 27};
-  ASSERT_EQ(ImgPaint(twoColours, canvas.dc, &box, 0), ImgOk);
+  ASSERT_EQ(ImgPaint(twoColours, canvas.dc(), &box, 0), ImgOk);
   const ImagePixels pixels = PixelsOf(twoColours);
   int32_t black = 0;
   for (int32_t y = 0; y < 24; ++y) {
     for (int32_t x = 0; x < 32; ++x) {
-      ASSERT_EQ(canvas.White(x + 4, y + 3), WhiteAt(pixels, x, y));
+      ASSERT_EQ(!canvas.Black(x + 4, y + 3), WhiteAt(pixels, x, y));
       black += !WhiteAt(pixels, x, y);
     }
   }

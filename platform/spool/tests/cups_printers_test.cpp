@@ -19,9 +19,9 @@
 #include "platform/spool/spool.h"
 #include "platform/spool/spool_debug.h"
 #include "platform/spool/spool_paths.h"
-#include "platform/spool/tests/cups_device_pages.h"
-#include "platform/spool/tests/cups_fixture.h"
-#include "platform/spool/tests/spool_test_support.h"
+#include "testsupport/cups_device_pages.h"
+#include "testsupport/cups_fixture.h"
+#include "testsupport/spool_test_support.h"
 
 namespace {
 

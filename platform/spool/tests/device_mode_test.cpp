@@ -3,7 +3,7 @@
 
 #include "platform/spool/device_mode.h"
 #include "platform/spool/spool.h"
-#include "platform/spool/tests/spool_test_support.h"
+#include "testsupport/spool_test_support.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(DeviceModes, MergeLeavesOutValuesOutOfRange) {
   EXPECT_EQ(target.dmPaperWidth, 100);
 }
 
-TEST(PageForDeviceMode, SizesInDots) {
+TEST(PageForPaper, SizesInDots) {
   PrinterDescription printer300;
   printer300.dpi = 300;
   printer300.defaultFormName = u"A4";
@@ -120,7 +120,7 @@ TEST(PageForDeviceMode, SizesInDots) {
     mode.dmPaperWidth = c.width;
     mode.dmPaperLength = c.length;
     CopyName(c.form, mode.dmFormName, CCHFORMNAME);
-    gdi::PrinterDeviceDesc page = PageForDeviceMode(*c.printer, mode, forms);
+    gdi::PrinterDeviceDesc page = PageForPaper(*c.printer, PaperForDeviceMode(*c.printer, mode, forms));
     EXPECT_EQ(page.pageWidth, c.pageWidth) << c.why;
     EXPECT_EQ(page.pageHeight, c.pageHeight) << c.why;
     EXPECT_EQ(page.dpiX, c.printer->dpi) << c.why;

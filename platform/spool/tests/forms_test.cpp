@@ -8,7 +8,7 @@
 #include "platform/spool/form_store.h"
 #include "platform/spool/spool.h"
 #include "platform/spool/spool_paths.h"
-#include "platform/spool/tests/spool_test_support.h"
+#include "testsupport/spool_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/spool/file_printer.h"
 #include "platform/spool/spool.h"
 #include "platform/spool/spool_paths.h"
-#include "platform/spool/tests/spool_test_support.h"
+#include "testsupport/spool_test_support.h"
 
 namespace {
 

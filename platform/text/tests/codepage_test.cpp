@@ -159,29 +159,9 @@ TEST(StringHelpers, RoundTripAndReplaceWhatCannotBeConverted) {
   EXPECT_EQ(Utf8ToUtf16("Stra\xC3\x9F" "e \xF0\x9F\x98\x80"), u"Stra\u00DFe \U0001F600");
   EXPECT_EQ(Utf8ToUtf16(""), u"");
   EXPECT_EQ(AnsiToUtf16("\xE9t\xE9"), u"\u00E9t\u00E9");
-  bool usedDefault = false;
-  EXPECT_EQ(Utf16ToAnsi(u"\u00E9\u4E00", &usedDefault), "\xE9?");
-  EXPECT_TRUE(usedDefault);
-  EXPECT_EQ(Utf16ToShiftJis(u"\u65E5", &usedDefault), "\x93\xFA");
-  EXPECT_FALSE(usedDefault);
-  EXPECT_EQ(ShiftJisToUtf16("\x93\xFA"), u"\u65E5");
+  EXPECT_EQ(AnsiToUtf16("\x9C"), u"\u0153");  // the ANSI code page is Windows-1252
   EXPECT_EQ(Utf16Length(u"abc"), 3u);
   EXPECT_EQ(Utf16Length(nullptr), 0u);
-}
-
-TEST(AnsiCodePage, IsASettingThatRejectsUnknownCodePages) {
-  EXPECT_EQ(GetAnsiCodePage(), CP_WINDOWS_1252);
-  EXPECT_FALSE(SetAnsiCodePage(4242));
-  EXPECT_FALSE(SetAnsiCodePage(CP_ACP));
-  EXPECT_EQ(GetAnsiCodePage(), CP_WINDOWS_1252);
-  ASSERT_TRUE(SetAnsiCodePage(1250));
-  EXPECT_EQ(AnsiToUtf16("\x9C"), u"\u015B");  // 1250: s acute (1252 would give oe)
-  // A code page that is not ASCII below 0x80 (EBCDIC) converts plain letters too.
-  ASSERT_TRUE(SetAnsiCodePage(37));
-  EXPECT_EQ(AnsiToUtf16("\xC1"), u"A");
-  EXPECT_EQ(Utf16ToAnsi(u"A"), "\xC1");
-  ASSERT_TRUE(SetAnsiCodePage(CP_WINDOWS_1252));
-  EXPECT_EQ(AnsiToUtf16("\x9C"), u"\u0153");
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// The caller's bar code data checked and prepared for the engines: POSTNET dashes
+// dropped, capitals where the symbology has no small letters, every character checked
+// against the type's character class, retail numbers padded with leading zeros, and
+// the QR Code data mode chosen from the characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "labelapi/barcodes/barcode_types.h"
+
+namespace nox {
+
+// Job error codes, recorded through the library's error code before the bar code
+// export replaces them with -2.
+constexpr int32_t kJobDataTooLong = 1;
+constexpr int32_t kJobInvalidCharacter = 2;
+constexpr int32_t kJobInvalidType = 3;
+constexpr int32_t kJobInvalidOption = 9;
+
+// QR Code data modes (MatrixParams::option1).
+constexpr int32_t kQrModeNumeric = 0;
+constexpr int32_t kQrModeAlphanumeric = 1;
+constexpr int32_t kQrModeByte = 2;
+
+struct PreparedData {
+  int32_t jobError = 0;             // 0, kJobDataTooLong or kJobInvalidCharacter
+  std::u16string text;              // what the engine is given
+  int32_t qrMode = kQrModeNumeric;  // QR Code only
+};
+
+// The longest input a type takes before preparation: 80 for the linear types, 84 for
+// MaxiCode, 4000 for the other two-dimensional types.
+size_t MaxInputLength(const BarCodeTypeRow& row);
+
+PreparedData PrepareBarCodeData(const BarCodeTypeRow& row, std::u16string_view input);
+
+}  // namespace nox

@@ -1,0 +1,232 @@
+#include "labelapi/barcodes/barcode_job.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "labelapi/barcodes/barcode_data.h"
+#include "labelapi/diagnostics/log.h"
+#include "labelapi/drawing/drawing_target.h"
+#include "labelapi/state/error_code.h"
+
+namespace nox {
+namespace {
+
+constexpr const char* kModule = "BarClass";
+constexpr double kAreaUnitsPerInch = 2540.0;  // 0.01 mm
+constexpr size_t kEngineTextRoom = 80;        // characters of an engine's result text
+
+// The QR Code is drawn once at 30 mils to learn its size in modules, then refitted.
+constexpr int32_t kQrTrialModuleMils = 30;
+constexpr int32_t kQrTrialRowHeightMils = 90;
+constexpr int32_t kQrFillPercent = 90;  // of the box's shorter side
+constexpr int32_t kQrSmallestModuleMils = 14;
+
+constexpr int32_t kMaxiCodeModeDefault = 5;
+
+// The caller's data up to one character past what any type accepts, so an endless
+// string is neither read to its end nor copied.
+std::u16string_view BoundedData(const char16_t* data, size_t limit) {
+  size_t length = 0;
+  while (length <= limit && data[length] != 0) ++length;
+  return std::u16string_view(data, length);
+}
+
+template <size_t N>
+void CopyText(char16_t (&destination)[N], std::u16string_view text) {
+  const size_t length = std::min(text.size(), N - 1);
+  std::copy_n(text.data(), length, destination);
+  destination[length] = 0;
+}
+
+int32_t AreaToDots(int32_t area, int32_t dotsPerInch) {
+  return int32_t(std::lround(double(area) * dotsPerInch / kAreaUnitsPerInch));
+}
+
+}  // namespace
+
+void BarCodeJob::RecordJobError(int32_t code, std::source_location where) {
+  jobError_ = code;
+  SetError(code, {kModule, where});
+}
+
+bool BarCodeJob::SetUp(const BarCodeStyle& style, int32_t dotsPerMetre) {
+  dotsPerInch_ = int32_t(double(dotsPerMetre) / 1000.0 * 25.4);
+  if (dotsPerInch_ < 1) {
+    SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule);
+    return false;
+  }
+  dotsToArea_ = kAreaUnitsPerInch / dotsPerInch_;
+  font_ = style.font;
+  resultWidth_ = resultHeight_ = 0;
+  jobError_ = 0;
+
+  row_ = FindBarCodeType(style.type);
+  if (row_ == nullptr) {
+    SetSourceLocation(kModule);
+    ReportError(u"Invalid bar code type (%d)", style.type);
+    RecordJobError(kJobInvalidType);
+    return false;
+  }
+  if (row_->TwoDimensional()) return SetUpMatrix(style);
+  SetUpLinear(style);
+  return true;
+}
+
+bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
+  matrix_ = std::make_unique<matrix::MatrixParams>();
+  matrix::InitMatrixParams(matrix_.get());
+  matrix::MatrixParams& p = *matrix_;
+  p.type = row_->engineSymbology;
+  p.orientation = 0;
+  bool optionsValid = true;
+  switch (row_->type) {
+    case kBarMaxiCode:
+      optionsValid = style.option1 == 0 || style.option1 == 4 || style.option1 == 5;
+      p.option1 = style.option1 == 0 ? kMaxiCodeModeDefault : style.option1;
+      break;
+    case kBarPdf417:
+      optionsValid = style.option1 >= 0 && style.option1 <= 4 && style.option2 >= 0 && style.option2 <= 8;
+      p.option1 = style.option1;
+      p.option2 = style.option2;
+      break;
+    case kBarDataMatrix: {
+      const int32_t largestSize = style.option1 == 0 ? 24 : 6;  // square : rectangular
+      optionsValid = (style.option1 == 0 || style.option1 == 1) && style.option2 >= 0 && style.option2 <= largestSize;
+      p.option1 = style.option1;
+      p.option2 = style.option2;
+      break;
+    }
+    case kBarQrCode:
+      // The data mode comes from the text and the module width from the box, per drawing.
+      p.xUnit = kQrTrialModuleMils;
+      p.rowHeight = kQrTrialRowHeightMils;
+      p.option1 = kQrModeByte;
+      break;
+    default:
+      break;
+  }
+  if (!optionsValid) {
+    RecordJobError(kJobInvalidOption);
+    return false;
+  }
+  return true;
+}
+
+void BarCodeJob::SetUpLinear(const BarCodeStyle& style) {
+  linear_ = std::make_unique<linear::LinearParams>();
+  linear::InitLinearParams(linear_.get());
+  linear::LinearParams& p = *linear_;
+  const uint32_t flags = row_->flags;
+  p.type = row_->engineSymbology;
+  p.ratio = (flags & kBarTypeUsesRatio) != 0 ? style.ratio : 0;
+  p.checkDigit = p.checkInText = (flags & kBarTypeEngineCheckDigit) != 0 ? 1 : 0;
+  p.sizePercent = (flags & kBarTypeSizeBit) != 0 ? 1 : 0;
+  p.orientation = 0;
+  p.showText = (flags & kBarTypeHumanReadable) != 0 && (style.flags & kStyleHumanReadable) != 0 ? 1 : 0;
+  if (p.showText != 0) p.flags |= linear::kFlagOutsideMarks;
+}
+
+gdi::RECT BarCodeJob::AreaOf(int32_t boxWidth, int32_t boxHeight) const {
+  return gdi::RECT{0, 0, SaturateToInt32(int64_t(boxWidth * dotsToArea_)),
+                   SaturateToInt32(int64_t(boxHeight * dotsToArea_))};
+}
+
+bool BarCodeJob::DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, const char16_t* data) {
+  if (row_ == nullptr || (linear_ == nullptr && matrix_ == nullptr)) return false;
+  if (data == nullptr || data[0] == 0) return true;
+
+  const PreparedData prepared = PrepareBarCodeData(*row_, BoundedData(data, MaxInputLength(*row_)));
+  if (prepared.jobError != 0) {
+    RecordJobError(prepared.jobError);
+    return false;
+  }
+  SetSourceLocation(kModule);
+  DebugLog(u"Drawing bar code '%s'", prepared.text);
+
+  const gdi::RECT area = AreaOf(boxWidth, boxHeight);
+  if (matrix_ != nullptr) {
+    CopyText(matrix_->data, prepared.text);
+    if (row_->type == kBarQrCode) matrix_->option1 = prepared.qrMode;
+    return DrawMatrix(dc, area, boxWidth, boxHeight);
+  }
+  CopyText(linear_->text, prepared.text);
+  return DrawLinear(dc, area);
+}
+
+bool BarCodeJob::DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth, int32_t boxHeight) {
+  if (row_->type == kBarQrCode) {
+    const int32_t fitFailure = FitQrCode(boxWidth, boxHeight);
+    if (fitFailure != 0) {
+      ReportEngineFailure(fitFailure);
+      return false;
+    }
+  }
+  matrix::DrawMatrixBarcode(dc, &area, matrix_.get(), 1, dotsPerInch_, dotsPerInch_);
+  if (matrix_->result != matrix::kMatrixOk) {
+    ReportEngineFailure(matrix_->result);
+    return false;
+  }
+  resultWidth_ = matrix_->outWidth;
+  resultHeight_ = matrix_->outHeight;
+  return true;
+}
+
+bool BarCodeJob::DrawLinear(gdi::HDC dc, const gdi::RECT& area) {
+  linear::DrawLinearBarcode(dc, &area, &font_, linear_.get(), 1, dotsPerInch_, dotsPerInch_);
+  if (linear_->result != linear::kResultOk) {
+    ReportEngineFailure(linear_->result);
+    return false;
+  }
+  resultWidth_ = linear_->outWidth;
+  resultHeight_ = linear_->outHeight;
+  return true;
+}
+
+// The symbol's printed size in dots (its larger side), measured by the engine without
+// drawing; -1 when the engine refuses the data.
+int32_t BarCodeJob::MeasuredDots(const gdi::RECT& area) {
+  matrix::DrawMatrixBarcode(0, &area, matrix_.get(), 1, dotsPerInch_, dotsPerInch_);
+  if (matrix_->result != matrix::kMatrixOk) return -1;
+  return AreaToDots(std::max(matrix_->outWidth, matrix_->outHeight), dotsPerInch_);
+}
+
+// Module width for a QR Code filling 90 % of the box's shorter side. Returns 0, the
+// engine's result code, or 1 when the modules would be narrower than 14 mils.
+int32_t BarCodeJob::FitQrCode(int32_t boxWidth, int32_t boxHeight) {
+  matrix::MatrixParams& p = *matrix_;
+  const gdi::RECT origin{0, 0, 0, 0};
+  p.xUnit = kQrTrialModuleMils;
+  p.rowHeight = kQrTrialRowHeightMils;
+  const int32_t trialDots = MeasuredDots(origin);
+  if (trialDots < 0) return p.result;
+
+  const int64_t side = std::min(boxWidth, boxHeight);
+  const int64_t symbolDots = int64_t(p.outWidth) * dotsPerInch_ / int64_t(kAreaUnitsPerInch);
+  const int64_t percent = symbolDots > 0 ? side * kQrFillPercent / symbolDots : 0;
+  p.xUnit = SaturateToInt32(percent * p.xUnit / 100);
+  // Rounding modules to whole dots can make the fitted symbol a few dots wider than
+  // the box, which would cut off its last modules: narrow the module until it fits.
+  while (p.xUnit >= kQrSmallestModuleMils) {
+    p.rowHeight = 3 * p.xUnit;
+    const int32_t dots = MeasuredDots(origin);
+    if (dots < 0) return p.result;
+    if (dots <= side) return 0;
+    --p.xUnit;
+  }
+  p.xUnit = p.rowHeight = 0;
+  return matrix::kMatrixInvalidDataLength;
+}
+
+void BarCodeJob::ReportEngineFailure(int32_t code) {
+  char16_t text[kEngineTextRoom] = {};
+  if (matrix_ != nullptr) {
+    matrix::MatrixErrorText(code, text, kEngineTextRoom);
+  } else {
+    linear::LinearErrorText(code, text, kEngineTextRoom);
+  }
+  SetSourceLocation(kModule);
+  ReportError(u"DrawBarcode error %d: %s", code, static_cast<const char16_t*>(text));
+}
+
+}  // namespace nox

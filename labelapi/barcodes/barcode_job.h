@@ -1,0 +1,64 @@
+// One bar code drawing or measurement: the engine's parameter record built from the
+// style, the data prepared, and the symbol drawn by its engine into a box.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <source_location>
+
+#include "barcode/linear/linear_barcode.h"
+#include "barcode/matrix/matrix_barcode.h"
+#include "labelapi/barcodes/barcode_style.h"
+#include "labelapi/barcodes/barcode_types.h"
+#include "platform/gdi/gdi.h"
+
+namespace nox {
+
+class BarCodeJob {
+ public:
+  // Engine record, resolution and font from the style, for a printer model of
+  // dotsPerMetre. A type not in the table or an option out of range records a job
+  // error; the result says whether the job can draw.
+  bool SetUp(const BarCodeStyle& style, int32_t dotsPerMetre);
+
+  // Draws data into (0, 0, boxWidth, boxHeight) of dc, a white one-bit surface. An
+  // empty text draws nothing and succeeds. False when the data was refused (job error
+  // recorded) or the engine failed (reported).
+  bool DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, const char16_t* data);
+
+  // The box (0, 0, width, height) in dots as the engines' area in 0.01 mm.
+  gdi::RECT AreaOf(int32_t boxWidth, int32_t boxHeight) const;
+
+  int32_t DotsPerInch() const { return dotsPerInch_; }
+  int32_t JobError() const { return jobError_; }
+  // 0.01 mm, as the engine reported them; 0 until a drawing succeeded.
+  int32_t ResultWidth() const { return resultWidth_; }
+  int32_t ResultHeight() const { return resultHeight_; }
+  const BarCodeTypeRow* Row() const { return row_; }
+  // The engine's record; null for the other engine.
+  const linear::LinearParams* Linear() const { return linear_.get(); }
+  const matrix::MatrixParams* Matrix() const { return matrix_.get(); }
+  const gdi::LOGFONTW& Font() const { return font_; }
+
+ private:
+  bool SetUpMatrix(const BarCodeStyle& style);
+  void SetUpLinear(const BarCodeStyle& style);
+  bool DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth, int32_t boxHeight);
+  bool DrawLinear(gdi::HDC dc, const gdi::RECT& area);
+  int32_t FitQrCode(int32_t boxWidth, int32_t boxHeight);
+  int32_t MeasuredDots(const gdi::RECT& area);
+  void RecordJobError(int32_t code, std::source_location where = std::source_location::current());
+  void ReportEngineFailure(int32_t code);
+
+  const BarCodeTypeRow* row_ = nullptr;
+  int32_t dotsPerInch_ = 0;
+  double dotsToArea_ = 0;  // dots to 0.01 mm
+  std::unique_ptr<linear::LinearParams> linear_;
+  std::unique_ptr<matrix::MatrixParams> matrix_;
+  gdi::LOGFONTW font_{};
+  int32_t resultWidth_ = 0;
+  int32_t resultHeight_ = 0;
+  int32_t jobError_ = 0;
+};
+
+}  // namespace nox

@@ -1,0 +1,460 @@
+// Every symbology printed on file printers of both resolutions, in all four rotations,
+// with random data: each label's PNG page is read back, the symbol cropped with a white
+// margin and turned back upright, and decoded by zxing-cpp to exactly the data as the
+// front end prepared it (padded, upper-cased). POSTNET and RM4SCC, which no decoder
+// here reads, are read bar by bar against their published encodations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "barcode/linear/tests/postal_reference.h"
+#include "labelapi/barcodes/barcode_style.h"
+#include "testsupport/barcode_decode.h"
+#include "testsupport/drawing_fixture.h"
+
+namespace {
+
+using testsupport::GreyImage;
+using testsupport::Symbology;
+
+// Fewer labels under the sanitizers (a Debug build ten times slower): the full sweep
+// runs in the normal build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLabelsPerCase = 5;
+#else
+constexpr int kLabelsPerCase = 50;
+#endif
+
+// Label type 14: 42 x 181 mm, upright with portrait 1, crosswise with portrait 0.
+constexpr int32_t kLabelType = 14;
+// White around each cropped symbol: the quiet zone linear symbols need (ten modules).
+constexpr int kMargin = 80;
+
+enum class ReadBack { Decoder, PostnetBars, Rm4sccBars };
+
+struct Sample {
+  std::u16string data;   // what the caller passes
+  std::string expected;  // what the decoder must read (bytes), or the expected bar letters
+  int32_t ratio = 0, option1 = 0, option2 = 0;
+  NOX_BOOL humanReadable = 0;
+};
+
+struct SymbologyCase {
+  const char* name;
+  int32_t publicType;
+  ReadBack readBack;
+  Symbology decoder;
+  const char* zbarName;  // zbar's name of a linear symbology, the second decoder
+  std::function<Sample(std::mt19937&)> make;
+  bool tall = false;  // the symbol needs the label's longer side for its height
+};
+
+std::string RandomFrom(std::mt19937& rng, std::string_view alphabet, size_t length) {
+  std::string out;
+  for (size_t k = 0; k < length; ++k) out += alphabet[rng() % alphabet.size()];
+  return out;
+}
+
+size_t Between(std::mt19937& rng, size_t low, size_t high) { return low + rng() % (high - low + 1); }
+
+std::u16string Wide(const std::string& bytes) {
+  std::u16string out;
+  for (char c : bytes) out.push_back(char16_t(uint8_t(c)));
+  return out;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  return text;
+}
+
+std::string Padded(const std::string& digits, size_t length) {
+  return std::string(length - digits.size(), '0') + digits;
+}
+
+// The modulo-10 check digit of UPC and EAN: weight 3 on the digit next to the check
+// digit, then alternately 1 and 3.
+char RetailCheckDigit(const std::string& digits) {
+  int sum = 0;
+  for (size_t k = 0; k < digits.size(); ++k) {
+    const int weight = (digits.size() - k) % 2 == 1 ? 3 : 1;
+    sum += weight * (digits[k] - '0');
+  }
+  return char('0' + (10 - sum % 10) % 10);
+}
+
+// A UPC-E number (number system 0) written out as its UPC-A number without check digit.
+std::string UpcEExpanded(const std::string& d) {
+  const std::string m = d.substr(0, 2);
+  switch (d[5]) {
+    case '0':
+    case '1':
+    case '2':
+      return "0" + m + d[5] + "0000" + d.substr(2, 3);
+    case '3':
+      return "0" + d.substr(0, 3) + "00000" + d.substr(3, 2);
+    case '4':
+      return "0" + d.substr(0, 4) + "00000" + d[4];
+    default:
+      return "0" + d.substr(0, 5) + "0000" + d[5];
+  }
+}
+
+// Mixed cases, so that the capitals the front end makes are part of the check.
+std::string MixedCase(std::mt19937& rng, std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z' && rng() % 2 == 0) c = char(c - 'A' + 'a');
+  }
+  return text;
+}
+
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kCapitalsAndDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view kPrintable =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+int32_t RandomRatio(std::mt19937& rng) {
+  const int32_t ratios[] = {0, 20, 22, 25, 28, 30};
+  return ratios[rng() % 6];
+}
+
+std::vector<SymbologyCase> Cases() {
+  std::vector<SymbologyCase> cases;
+  cases.push_back({"Code 39", 1, ReadBack::Decoder, Symbology::Code39, "code39", [](std::mt19937& rng) {
+                     const std::string text = MixedCase(
+                         rng, RandomFrom(rng, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", Between(rng, 1, 20)));
+                     return Sample{Wide(text), Upper(text), RandomRatio(rng), 0, 0, NOX_BOOL(rng() % 2)};
+                   }});
+  cases.push_back({"Interleaved 2 of 5", 2, ReadBack::Decoder, Symbology::Itf, "i25", [](std::mt19937& rng) {
+                     const std::string digits = RandomFrom(rng, kDigits, Between(rng, 5, 30));
+                     const std::string read = digits.size() % 2 == 1 ? "0" + digits : digits;  // the engine evens it
+                     return Sample{Wide(digits), read, RandomRatio(rng), 0, 0, NOX_BOOL(rng() % 2)};
+                   }});
+  cases.push_back({"Codabar", 3, ReadBack::Decoder, Symbology::Codabar, "codabar", [](std::mt19937& rng) {
+                     // zxing-cpp reads Codabar from two data characters on.
+                     const std::string text = RandomFrom(rng, "0123456789-$:/.+", Between(rng, 2, 20));
+                     return Sample{Wide(text), "A" + text + "C", RandomRatio(rng), 0, 0, NOX_BOOL(rng() % 2)};
+                   }});
+  cases.push_back({"Code 128", 4, ReadBack::Decoder, Symbology::Code128, "code128", [](std::mt19937& rng) {
+                     std::string text = RandomFrom(rng, kPrintable, Between(rng, 1, 30));
+                     if (rng() % 4 == 0) text[rng() % text.size()] = char(1 + rng() % 31);  // a control character
+                     if (rng() % 4 == 0) text = RandomFrom(rng, kDigits, Between(rng, 4, 40));
+                     return Sample{Wide(text), text, RandomRatio(rng), 0, 0, NOX_BOOL(rng() % 2)};
+                   }});
+  cases.push_back({"UPC-A", 5, ReadBack::Decoder, Symbology::UpcA, "upca", [](std::mt19937& rng) {
+                     const std::string digits = RandomFrom(rng, kDigits, Between(rng, 1, 11));
+                     const std::string full = Padded(digits, 11);
+                     return Sample{Wide(digits), full + RetailCheckDigit(full), 0, 0, 0, NOX_BOOL(rng() % 2)};
+                   }});
+  cases.push_back({"UPC-E", 6, ReadBack::Decoder, Symbology::UpcE, "upce", [](std::mt19937& rng) {
+                     const std::string digits = RandomFrom(rng, kDigits, Between(rng, 1, 6));
+                     const std::string full = Padded(digits, 6);
+                     return Sample{Wide(digits),       "0" + full + RetailCheckDigit(UpcEExpanded(full)), 0, 0, 0,
+                                   NOX_BOOL(rng() % 2)};
+                   }});
+  cases.push_back({"EAN-13", 7, ReadBack::Decoder, Symbology::Ean13, "ean13", [](std::mt19937& rng) {
+                     const std::string digits = RandomFrom(rng, kDigits, Between(rng, 1, 12));
+                     const std::string full = Padded(digits, 12);
+                     return Sample{Wide(digits), full + RetailCheckDigit(full), 0, 0, 0, NOX_BOOL(rng() % 2)};
+                   }});
+  cases.push_back({"POSTNET", 8, ReadBack::PostnetBars, Symbology::Code39, nullptr, [](std::mt19937& rng) {
+                     const std::string digits = RandomFrom(rng, kDigits, 11);
+                     std::string written = digits;
+                     for (size_t dashes = rng() % 3; dashes > 0; --dashes) written.insert(1 + rng() % 10, "-");
+                     return Sample{Wide(written), linear_test::PostnetSymbol(digits)};
+                   }});
+  cases.push_back({"RM4SCC", 9, ReadBack::Rm4sccBars, Symbology::Code39, nullptr, [](std::mt19937& rng) {
+                     const std::string text = RandomFrom(rng, kCapitalsAndDigits, Between(rng, 3, 20));
+                     return Sample{Wide(MixedCase(rng, text)), linear_test::Rm4sccSymbol(text)};
+                   }});
+  cases.push_back({"MaxiCode", 20, ReadBack::Decoder, Symbology::MaxiCode, nullptr, [](std::mt19937& rng) {
+                     const std::string text = RandomFrom(rng, kPrintable, Between(rng, 1, 50));
+                     const int32_t modes[] = {0, 4, 5};
+                     return Sample{Wide(text), text, 0, modes[rng() % 3], 0};
+                   }});
+  cases.push_back({"PDF417", 21, ReadBack::Decoder, Symbology::Pdf417, nullptr,
+                   [](std::mt19937& rng) {
+                     const std::string text = rng() % 3 == 0 ? RandomFrom(rng, kDigits, Between(rng, 1, 90))
+                                                             : RandomFrom(rng, kPrintable, Between(rng, 1, 60));
+                     return Sample{Wide(text), text, 0, int32_t(rng() % 5), int32_t(rng() % 4)};
+                   },
+                   true});
+  cases.push_back({"Data Matrix", 22, ReadBack::Decoder, Symbology::DataMatrix, nullptr, [](std::mt19937& rng) {
+                     const int32_t shape = int32_t(rng() % 2);  // rectangles hold at most 49 characters
+                     const std::string text = RandomFrom(rng, kPrintable, Between(rng, 1, shape == 1 ? 40 : 150));
+                     return Sample{Wide(text), text, 0, shape, 0};
+                   }});
+  cases.push_back({"QR Code", 23, ReadBack::Decoder, Symbology::QrCode, nullptr, [](std::mt19937& rng) {
+                     std::string text;
+                     switch (rng() % 3) {
+                       case 0:
+                         text = RandomFrom(rng, kDigits, Between(rng, 1, 200));
+                         break;
+                       case 1:
+                         text = RandomFrom(rng, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ$%*+-./:", Between(rng, 1, 150));
+                         break;
+                       default: {
+                         std::string latin1 = std::string(kPrintable);
+                         for (int c = 0xA0; c <= 0xFF; ++c) latin1.push_back(char(c));
+                         text = RandomFrom(rng, latin1, Between(rng, 1, 120));
+                       }
+                     }
+                     return Sample{Wide(text), text};
+                   }});
+  return cases;
+}
+
+// The canvas as it is printed: the page holds it at the label's offsets, turned by
+// three quarter turns (clockwise one) when it lies crosswise.
+GreyImage CanvasFromPage(const Picture& page, const CNoxLabel& label) {
+  const gdi::RECT& canvas = label.CanvasRect();
+  const bool upright = label.IsUpright();
+  const int32_t width = upright ? canvas.right : canvas.bottom;
+  const int32_t height = upright ? canvas.bottom : canvas.right;
+  GreyImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(size_t(width) * size_t(height), 255);
+  const int32_t x0 = label.Record().xOffset, y0 = label.Record().yOffset;
+  for (int32_t y = 0; y < height && y0 + y < page.height; ++y) {
+    for (int32_t x = 0; x < width && x0 + x < page.width; ++x) {
+      image.pixels[size_t(y) * size_t(width) + size_t(x)] = page.Black(x0 + x, y0 + y) ? 0 : 255;
+    }
+  }
+  return upright ? image : testsupport::RotateClockwise(image, 3);
+}
+
+GreyImage CropWithMargin(const GreyImage& image, const gdi::RECT& box, int margin) {
+  GreyImage out;
+  out.width = box.right - box.left + 2 * margin;
+  out.height = box.bottom - box.top + 2 * margin;
+  out.pixels.assign(size_t(out.width) * size_t(out.height), 255);
+  for (int32_t y = box.top; y < box.bottom; ++y) {
+    for (int32_t x = box.left; x < box.right; ++x) {
+      out.pixels[size_t(y - box.top + margin) * size_t(out.width) + size_t(x - box.left + margin)] =
+          image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+    }
+  }
+  return out;
+}
+
+int32_t BlackCount(const GreyImage& image) {
+  int32_t count = 0;
+  for (uint8_t p : image.pixels) count += p == 0 ? 1 : 0;
+  return count;
+}
+
+bool Black(const GreyImage& image, int x, int y) {
+  return image.pixels[size_t(y) * size_t(image.width) + size_t(x)] == 0;
+}
+
+struct Bar {
+  int top, bottom;  // rows of the bar's middle column, bottom exclusive
+};
+
+// The bars met along one row, each measured up and down in its middle column.
+std::vector<Bar> BarsAlongRow(const GreyImage& image, int row) {
+  std::vector<Bar> bars;
+  for (int x = 0; x < image.width;) {
+    if (!Black(image, x, row)) {
+      ++x;
+      continue;
+    }
+    const int left = x;
+    while (x < image.width && Black(image, x, row)) ++x;
+    const int mid = (left + x) / 2;
+    Bar bar{row, row};
+    while (bar.top > 0 && Black(image, mid, bar.top - 1)) --bar.top;
+    while (bar.bottom < image.height && Black(image, mid, bar.bottom)) ++bar.bottom;
+    bars.push_back(bar);
+  }
+  return bars;
+}
+
+// Full ("1") and half ("0") POSTNET bars; the symbol fills rows [margin, margin + height).
+std::string ReadPostnet(const GreyImage& upright, int height) {
+  std::string read;
+  for (const Bar& b : BarsAlongRow(upright, kMargin + height - 3)) read += b.top <= kMargin + 1 ? '1' : '0';
+  return read;
+}
+
+// RM4SCC bars: "0" tracker, "1" descender, "2" ascender, "3" full bar.
+std::string ReadRm4scc(const GreyImage& upright, int height) {
+  std::string read;
+  for (const Bar& b : BarsAlongRow(upright, kMargin + height / 2)) {
+    const bool ascends = b.top <= kMargin + 1;
+    const bool descends = b.bottom >= kMargin + height - 1;
+    read += char('0' + 2 * ascends + descends);
+  }
+  return read;
+}
+
+// zbar's reading of the image (through zbarimg, on a file of our own making), empty
+// when it finds nothing.
+std::string DecodeWithZbar(const GreyImage& image, const char* zbarName, const std::string& file) {
+  if (!testsupport::WritePgm(image, file)) return {};
+  const std::string command =
+      std::string("zbarimg -q --raw -Sdisable -S") + zbarName + ".enable '" + file + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string text;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+  pclose(pipe);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    nox::ClearBarCodeStyle();
+    DrawingFixture::TearDown();
+  }
+
+  // Narrow modules of a linear symbol of `length` characters, wide elements counted
+  // three times.
+  static int32_t EstimatedModules(int32_t publicType, size_t length) {
+    const int32_t n = int32_t(length);
+    switch (publicType) {
+      case 1:
+        return (n + 2) * 16;
+      case 2:
+        return n * 9 + 20;
+      case 3:
+        return (n + 2) * 12;
+      case 4:
+        return n * 11 + 40;
+      default:
+        return 115;  // UPC and EAN
+    }
+  }
+
+  // The box of the symbol upright (width along its bars' row), before the rotation.
+  static gdi::SIZE SymbolBox(const SymbologyCase& c, const Sample& sample, int32_t dpi, int32_t along, int32_t across,
+                             int i) {
+    // along: the room for the symbol's width, across: for its height.
+    switch (c.publicType) {
+      case 8:
+        return {dpi * 285 / 100, dpi * 125 / 1000};
+      case 9:
+        return {int32_t(sample.expected.size()) * dpi / 22 + 3, dpi * 2 / 10};  // 22 bars an inch
+      case 20:
+        return {dpi * 11 / 10, dpi * 11 / 10};
+      case 23: {
+        const int32_t side = std::min(across, dpi * 13 / 10) - 3 * (i % 5);
+        return {side, side + 7 * (i % 3)};
+      }
+      case 21:
+      case 22:
+        return {along, across};  // narrowed to the measured width below
+      default: {
+        // Between four and seven dots a narrow module, as real labels have them.
+        const int32_t dots = int32_t(4 + i % 4);
+        const int32_t length = std::clamp(EstimatedModules(c.publicType, sample.data.size()) * dots, 150, along);
+        return {length, dpi * 2 / 5 + 5 * (i % 4)};
+      }
+    }
+  }
+
+  void PrintAndReadBack(const char16_t* printer, int32_t rotation) {
+    NoxSetRotation(rotation);
+    const std::string printerName(printer, printer + std::char_traits<char16_t>::length(printer));
+
+    for (const SymbologyCase& c : Cases()) {
+      // The symbol's width lies along the canvas's longer side in every rotation (its
+      // height for a tall symbol).
+      ASSERT_EQ(NoxOpenPrinterW(printer, kLabelType, (rotation % 2 == 1) != c.tall ? 1 : 0), 1);
+      const int32_t dpi = NoxGetPrinterDPI();
+      const int32_t longSide = std::max(NoxGetLabelWidth(), NoxGetLabelHeight()) - 60;
+      const int32_t shortSide = std::min(NoxGetLabelWidth(), NoxGetLabelHeight()) - 60;
+      const int32_t along = c.tall ? shortSide : longSide;
+      const int32_t across = c.tall ? longSide : shortSide;
+      int readByZbar = 0;
+      std::mt19937 rng(uint32_t(c.publicType * 1000 + dpi * 10 + rotation));
+      for (int i = 0; i < kLabelsPerCase; ++i) {
+        const Sample sample = c.make(rng);
+        const std::string where = std::string(c.name) + " at " + std::to_string(dpi) + " dpi, rotation " +
+                                  std::to_string(rotation) + ", label " + std::to_string(i) + ", data '" +
+                                  std::string(sample.data.begin(), sample.data.end()) + "'";
+        ASSERT_EQ(NoxSetBarCodeStyleW(c.publicType, sample.ratio, sample.option1, sample.option2, sample.humanReadable,
+                                      8, 0, u"Arial"),
+                  1)
+            << where;
+        gdi::SIZE symbol = SymbolBox(c, sample, dpi, along, across, i);
+        ASSERT_EQ(NoxStartLabel(), 1) << where;
+        if (c.publicType == 21 || c.publicType == 22) {
+          const int32_t width = NoxGetBarCodeWidthW(0, 0, symbol.cx, symbol.cy, sample.data.c_str());
+          ASSERT_GT(width, 0) << where << ": " << NoxGetErrorCode();
+          symbol.cx = int32_t(double(width) * dpi / 2540 + 0.5) + 2 + i % 4;
+          ASSERT_LE(symbol.cx, along) << where;
+        }
+        const bool crosswise = rotation % 2 == 1;
+        const int32_t left = 20 + 3 * (i % 5), top = 15 + 2 * (i % 3);
+        const gdi::RECT box{left, top, left + (crosswise ? symbol.cy : symbol.cx),
+                            top + (crosswise ? symbol.cx : symbol.cy)};
+        ASSERT_EQ(NoxDrawBarCodeW(box.left, box.top, box.right, box.bottom, sample.data.c_str()), 1)
+            << where << ": " << NoxGetErrorCode();
+        const Dots drawn = Canvas();
+        ASSERT_EQ(NoxEndLabel(), 1) << where;
+
+        const Picture page = LoadPicture(Pages(printerName).back());
+        ASSERT_TRUE(page.ok) << where;
+        const GreyImage canvas = CanvasFromPage(page, ThePrinter().Label());
+        ASSERT_EQ(BlackCount(canvas), drawn.Count()) << where << ": the page does not hold the canvas";
+        const GreyImage cropped = CropWithMargin(canvas, box, kMargin);
+        ASSERT_EQ(BlackCount(cropped), drawn.Count()) << where << ": marks outside the box";
+        const GreyImage upright = testsupport::RotateClockwise(cropped, rotation);
+
+        switch (c.readBack) {
+          case ReadBack::PostnetBars:
+            EXPECT_EQ(ReadPostnet(upright, symbol.cy), sample.expected) << where;
+            break;
+          case ReadBack::Rm4sccBars:
+            EXPECT_EQ(ReadRm4scc(upright, symbol.cy), sample.expected) << where;
+            break;
+          case ReadBack::Decoder: {
+            // The crop holds the symbol alone: Data Matrix is found only when told so.
+            const testsupport::Decoded decoded =
+                testsupport::Decode(upright, c.decoder, c.decoder == Symbology::DataMatrix);
+            const std::string file = "unread-" + std::to_string(c.publicType) + "-" + std::to_string(dpi) + "-" +
+                                     std::to_string(rotation) + "-" + std::to_string(i) + ".pgm";
+            if (decoded.ok) {
+              EXPECT_EQ(std::string(decoded.bytes.begin(), decoded.bytes.end()), sample.expected) << where;
+            } else if (c.zbarName != nullptr) {
+              // zxing-cpp 1.4 misses a few clean linear symbols whose modules the
+              // stretching made one dot uneven (ratio 3 mostly): zbar reads those.
+              EXPECT_EQ(DecodeWithZbar(upright, c.zbarName, file), sample.expected) << where;
+              ++readByZbar;
+            } else {
+              testsupport::WritePgm(upright, file);
+              ADD_FAILURE() << where << ": not decoded, see " << file;
+            }
+          }
+        }
+      }
+      // Most symbols read with zxing-cpp; the second decoder stays the exception.
+      EXPECT_LE(readByZbar, std::max(1, kLabelsPerCase / 10)) << c.name;
+      if (readByZbar > 0)
+        std::printf("%s at %d dpi, rotation %d: %d of %d read by zbar\n", c.name, dpi, rotation, readByZbar,
+                    kLabelsPerCase);
+    }
+  }
+};
+
+TEST_P(BarCodePrintTest, EverySymbologyReadsBackFromThePrintedPage300Dpi) {
+  PrintAndReadBack(u"NOX Label Preview", GetParam());
+}
+
+TEST_P(BarCodePrintTest, EverySymbologyReadsBackFromThePrintedPage203Dpi) {
+  PrintAndReadBack(u"NOX Desk 203", GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotations, BarCodePrintTest, testing::Values(0, 1, 2, 3));
+
+}  // namespace
