@@ -172,11 +172,6 @@ class BandMask {
     alone_ += wb - wa + 2;
     spans_.push_back(Span{left, right});
   }
-  // The OR of another band's mask (the rows both cover take both).
-  void Merge(const BandMask& other) {
-    for (int32_t k = other.first_; k <= other.last_; ++k) words_[size_t(k)] |= other.words_[size_t(k)];
-    first_ = std::min(first_, other.first_), last_ = std::max(last_, other.last_);
-  }
   // A band costs its whole width on every row; rectangles alone cost their own words and
   // a little for each. Far-apart rectangles (a frame's two sides) stay alone.
   bool WorthABand() const { return spans_.size() > 1 && last_ - first_ + 1 <= alone_; }
@@ -185,10 +180,6 @@ class BandMask {
       for (const Span& span : spans_) PatternRows(bitmap, RECT{span.left, top, span.right, bottom}, value, kCopyPattern);
       return;
     }
-    PaintMask(bitmap, top, bottom, value);
-  }
-  // Every row takes the mask, whatever the number of rectangles in it.
-  void PaintMask(BitmapObject& bitmap, int32_t top, int32_t bottom, uint32_t value) const {
     const uint32_t* mask = words_.data() + first_;
     const int32_t words = last_ - first_ + 1, quads = words / 4;
     const QuadWords valueQuad{value, value, value, value};
@@ -226,34 +217,27 @@ class BandMask {
 };
 
 // The bands of one destination-independent fill: rectangles on the same rows (a row of
-// bars or modules) share a row mask wherever they stand in the list, and rows that several
-// bands cross take the OR of their masks, so each row of the bitmap is written once (the
-// guard and data bars of a retail symbol, the four bar heights of a postal one).
+// bars or modules) share a row mask wherever they stand in the list (the guard bars of a
+// retail symbol between its data bars, the four bar heights of a postal one).
 class BandSet {
  public:
   // The band of rows [top, bottom), started when new; nullptr when every band is taken.
   BandMask* BandFor(int32_t top, int32_t bottom, int32_t rowWords) {
-    if (last_ < count_ && bands_[last_].top == top && bands_[last_].bottom == bottom) return &bands_[last_].mask;
     for (size_t b = 0; b < count_; ++b) {
-      if (bands_[b].top == top && bands_[b].bottom == bottom) return &bands_[last_ = b].mask;
+      if (bands_[b].top == top && bands_[b].bottom == bottom) return &bands_[b].mask;
     }
     if (count_ == kMaxBands) return nullptr;
-    Band& band = bands_[last_ = count_++];
+    Band& band = bands_[count_++];
     band.top = top, band.bottom = bottom;
     band.mask.Start(rowWords);
-    rowWords_ = rowWords;
     return &band.mask;
   }
-  // Paints the bands from the top down and starts afresh.
+  // Paints the bands and starts afresh.
   void Paint(BitmapObject& bitmap, uint32_t value) {
-    int32_t y = INT32_MAX, end = INT32_MIN;
-    for (size_t b = 0; b < count_; ++b) y = std::min(y, bands_[b].top), end = std::max(end, bands_[b].bottom);
-    while (y < end) {
-      const int32_t next = NextBoundary(y, end);
-      PaintRows(bitmap, y, next, value);
-      y = next;
+    for (size_t b = 0; b < count_; ++b) {
+      bands_[b].mask.Paint(bitmap, bands_[b].top, bands_[b].bottom, value);
+      bands_[b].mask.Clear();
     }
-    for (size_t b = 0; b < count_; ++b) bands_[b].mask.Clear();
     count_ = 0;
   }
 
@@ -264,35 +248,8 @@ class BandSet {
     BandMask mask;
   };
 
-  // The first row after y where a band starts or ends (end when none does).
-  int32_t NextBoundary(int32_t y, int32_t end) const {
-    for (size_t b = 0; b < count_; ++b) {
-      if (bands_[b].top > y) end = std::min(end, bands_[b].top);
-      if (bands_[b].bottom > y) end = std::min(end, bands_[b].bottom);
-    }
-    return end;
-  }
-  // Rows [top, bottom), which no band starts or ends inside.
-  void PaintRows(BitmapObject& bitmap, int32_t top, int32_t bottom, uint32_t value) {
-    const Band* only = nullptr;
-    int active = 0;
-    for (size_t b = 0; b < count_; ++b) {
-      if (bands_[b].top <= top && bands_[b].bottom > top) only = &bands_[b], ++active;
-    }
-    if (active == 1) only->mask.Paint(bitmap, top, bottom, value);
-    if (active < 2) return;
-    combined_.Start(rowWords_);
-    for (size_t b = 0; b < count_; ++b) {
-      if (bands_[b].top <= top && bands_[b].bottom > top) combined_.Merge(bands_[b].mask);
-    }
-    combined_.PaintMask(bitmap, top, bottom, value);
-    combined_.Clear();
-  }
-
   std::array<Band, kMaxBands> bands_;
-  size_t count_ = 0, last_ = 0;
-  int32_t rowWords_ = 0;
-  BandMask combined_;
+  size_t count_ = 0;
 };
 
 // Destination-independent fills: their columns are ORed into row masks, then each row
@@ -300,15 +257,25 @@ class BandSet {
 void FillBands(BitmapObject& bitmap, const RECT* rects, size_t count, uint32_t value) {
   static BandSet bands;  // kept between calls
   const int32_t rowWords = bitmap.stride / 4;
-  for (size_t i = 0; i < count; ++i) {
-    RECT r = rects[i];
-    if (!ClipToBitmap(bitmap, &r)) continue;  // paints nothing wherever it stands
-    BandMask* band = bands.BandFor(r.top, r.bottom, rowWords);
+  size_t i = 0;
+  while (i < count) {
+    RECT first = rects[i];
+    if (!ClipToBitmap(bitmap, &first)) {  // paints nothing wherever it stands
+      ++i;
+      continue;
+    }
+    BandMask* band = bands.BandFor(first.top, first.bottom, rowWords);
     if (!band) {  // the order of the rectangles does not matter: paint what is gathered
       bands.Paint(bitmap, value);
-      band = bands.BandFor(r.top, r.bottom, rowWords);
+      band = bands.BandFor(first.top, first.bottom, rowWords);
     }
-    band->Add(r.left, r.right);
+    // The run of rectangles on these rows.
+    for (; i < count; ++i) {
+      RECT r = rects[i];
+      if (!ClipToBitmap(bitmap, &r)) continue;
+      if (r.top != first.top || r.bottom != first.bottom) break;
+      band->Add(r.left, r.right);
+    }
   }
   bands.Paint(bitmap, value);
 }
