@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "barcode/linear/linear_result.h"
 #include "barcode/linear/record_values.h"
-#include "barcode/linear/result_code.h"
 
 namespace linear {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "barcode/linear/linear_result.h"
 #include "barcode/linear/record_values.h"
-#include "barcode/linear/result_code.h"
 #include "platform/gdi/gdi.h"
 
 namespace linear {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace gdi::detail {
@@ -172,6 +173,11 @@ class BandMask {
     alone_ += wb - wa + 2;
     spans_.push_back(Span{left, right});
   }
+  // The OR of another band's mask (the rows both cover take both).
+  void Merge(const BandMask& other) {
+    for (int32_t k = other.first_; k <= other.last_; ++k) words_[size_t(k)] |= other.words_[size_t(k)];
+    first_ = std::min(first_, other.first_), last_ = std::max(last_, other.last_);
+  }
   // A band costs its whole width on every row; rectangles alone cost their own words and
   // a little for each. Far-apart rectangles (a frame's two sides) stay alone.
   bool WorthABand() const { return spans_.size() > 1 && last_ - first_ + 1 <= alone_; }
@@ -180,6 +186,10 @@ class BandMask {
       for (const Span& span : spans_) PatternRows(bitmap, RECT{span.left, top, span.right, bottom}, value, kCopyPattern);
       return;
     }
+    PaintMask(bitmap, top, bottom, value);
+  }
+  // Every row takes the mask, whatever the number of rectangles in it.
+  void PaintMask(BitmapObject& bitmap, int32_t top, int32_t bottom, uint32_t value) const {
     const uint32_t* mask = words_.data() + first_;
     const int32_t words = last_ - first_ + 1, quads = words / 4;
     const QuadWords valueQuad{value, value, value, value};
@@ -217,8 +227,10 @@ class BandMask {
 };
 
 // The bands of one destination-independent fill: rectangles on the same rows (a row of
-// bars or modules) share a row mask wherever they stand in the list (the guard bars of a
-// retail symbol between its data bars, the four bar heights of a postal one).
+// bars or modules) share a row mask wherever they stand in the list. Where a band lies
+// within another's rows (a retail symbol's data bars within its guard bars, the shorter
+// bars of a postal symbol), the rows they share take the OR of their masks, so each of
+// those rows is written once.
 class BandSet {
  public:
   // The band of rows [top, bottom), started when new; nullptr when every band is taken.
@@ -230,14 +242,27 @@ class BandSet {
     Band& band = bands_[count_++];
     band.top = top, band.bottom = bottom;
     band.mask.Start(rowWords);
+    rowWords_ = rowWords;
     return &band.mask;
   }
-  // Paints the bands and starts afresh.
+  // Paints the bands and starts afresh. Bands side by side or barely overlapping (module
+  // rows) are painted one by one.
   void Paint(BitmapObject& bitmap, uint32_t value) {
+    // Rectangles that stay alone (far apart) gain nothing from sharing rows with a band.
+    size_t masks = 0;
     for (size_t b = 0; b < count_; ++b) {
-      bands_[b].mask.Paint(bitmap, bands_[b].top, bands_[b].bottom, value);
-      bands_[b].mask.Clear();
+      if (bands_[b].mask.WorthABand()) {
+        std::swap(bands_[masks++], bands_[b]);
+      } else {
+        bands_[b].mask.Paint(bitmap, bands_[b].top, bands_[b].bottom, value);
+      }
     }
+    if (Nested(masks)) {
+      PaintFromTheTop(bitmap, masks, value);
+    } else {
+      for (size_t b = 0; b < masks; ++b) bands_[b].mask.PaintMask(bitmap, bands_[b].top, bands_[b].bottom, value);
+    }
+    for (size_t b = 0; b < count_; ++b) bands_[b].mask.Clear();
     count_ = 0;
   }
 
@@ -248,8 +273,54 @@ class BandSet {
     BandMask mask;
   };
 
+  // Whether the rows of one of the first n bands lie within another's.
+  bool Nested(size_t n) const {
+    for (size_t a = 0; a < n; ++a) {
+      for (size_t b = 0; b < n; ++b) {
+        if (a != b && bands_[a].top <= bands_[b].top && bands_[b].bottom <= bands_[a].bottom) return true;
+      }
+    }
+    return false;
+  }
+  // The first n bands, rows taken from the top down.
+  void PaintFromTheTop(BitmapObject& bitmap, size_t n, uint32_t value) {
+    int32_t y = INT32_MAX, end = INT32_MIN;
+    for (size_t b = 0; b < n; ++b) y = std::min(y, bands_[b].top), end = std::max(end, bands_[b].bottom);
+    while (y < end) {
+      const int32_t next = NextBoundary(n, y, end);
+      PaintRows(bitmap, n, y, next, value);
+      y = next;
+    }
+  }
+  // The first row after y where one of the first n bands starts or ends (end when none does).
+  int32_t NextBoundary(size_t n, int32_t y, int32_t end) const {
+    for (size_t b = 0; b < n; ++b) {
+      if (bands_[b].top > y) end = std::min(end, bands_[b].top);
+      if (bands_[b].bottom > y) end = std::min(end, bands_[b].bottom);
+    }
+    return end;
+  }
+  // Rows [top, bottom) of the first n bands, which none of them starts or ends inside.
+  void PaintRows(BitmapObject& bitmap, size_t n, int32_t top, int32_t bottom, uint32_t value) {
+    const Band* only = nullptr;
+    int active = 0;
+    for (size_t b = 0; b < n; ++b) {
+      if (bands_[b].top <= top && bands_[b].bottom > top) only = &bands_[b], ++active;
+    }
+    if (active == 1) only->mask.PaintMask(bitmap, top, bottom, value);
+    if (active < 2) return;
+    combined_.Start(rowWords_);
+    for (size_t b = 0; b < n; ++b) {
+      if (bands_[b].top <= top && bands_[b].bottom > top) combined_.Merge(bands_[b].mask);
+    }
+    combined_.PaintMask(bitmap, top, bottom, value);
+    combined_.Clear();
+  }
+
   std::array<Band, kMaxBands> bands_;
   size_t count_ = 0;
+  int32_t rowWords_ = 0;
+  BandMask combined_;
 };
 
 // Destination-independent fills: their columns are ORed into row masks, then each row
