@@ -6,13 +6,14 @@
 #include <span>
 #include <vector>
 
-#include "barcode/matrix/data_matrix_encoder.h"
+#include "barcode/matrix/datamatrix/data_matrix_encoder.h"
+#include "barcode/matrix/datamatrix/message_macros.h"
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/maxicode_message.h"
-#include "barcode/matrix/maxicode_module_map.h"
-#include "barcode/matrix/pdf417_compaction.h"
-#include "barcode/matrix/pdf417_symbol.h"
-#include "barcode/matrix/qr_code_encoder.h"
+#include "barcode/matrix/maxicode/maxicode_message.h"
+#include "barcode/matrix/maxicode/maxicode_module_map.h"
+#include "barcode/matrix/pdf417/pdf417_compaction.h"
+#include "barcode/matrix/pdf417/pdf417_symbol.h"
+#include "barcode/matrix/qr/qr_code_encoder.h"
 #include "barcode/matrix/text_conversion.h"
 #include "fuzz/fuzz_reader.h"
 
@@ -30,7 +31,7 @@ void Qr(std::span<const uint8_t> bytes, nox_fuzz::Reader& r) {
   options.level = r.Option();
   options.forcedMask = r.Option();
   matrix::qr::QrSymbol symbol;
-  if (matrix::qr::EncodeQrCode(bytes, options, &symbol) != 0) return;
+  if (matrix::qr::Encode(bytes, options, &symbol) != 0) return;
   if (symbol.version < 1 || symbol.version > 40 || symbol.mask < 0 || symbol.mask > 7) std::abort();
   if (symbol.modules.width != 17 + 4 * symbol.version || symbol.modules.height != symbol.modules.width) std::abort();
   CheckMatrix(symbol.modules);
@@ -42,32 +43,32 @@ void DataMatrix(std::span<const uint8_t> bytes, nox_fuzz::Reader& r) {
   options.option2 = r.Option();
   options.columns = r.Option();
   matrix::datamatrix::DataMatrixSymbol symbol;
-  if (matrix::datamatrix::EncodeDataMatrix(bytes, options, &symbol) != 0) return;
+  if (matrix::datamatrix::Encode(bytes, options, &symbol) != 0) return;
   CheckMatrix(symbol.modules);
 }
 
 void Pdf417(std::span<const uint8_t> bytes, nox_fuzz::Reader& r) {
   const int compaction = r.Option();
   const int ecLevel = r.Option();
-  matrix::Pdf417Layout layout;
+  matrix::pdf417::Pdf417Layout layout;
   layout.columns = r.Option();
   const int32_t aspect = r.Option();
   layout.aspectRatio = float(aspect) / 16.0f;
   layout.moduleWidth = 1 + (r.U32() & 0xFFF);
   layout.rowHeight = 1 + (r.U32() & 0x3FFF);
   std::vector<uint16_t> data;
-  if (matrix::Pdf417Compact(compaction, bytes, data) != matrix::kPdf417Ok) return;
+  if (matrix::pdf417::Pdf417Compact(compaction, bytes, data) != matrix::kMatrixOk) return;
   for (uint16_t cw : data)
     if (cw > 928) std::abort();
-  matrix::Pdf417Symbol symbol;
-  if (matrix::BuildPdf417Symbol(data, ecLevel, layout, &symbol) != matrix::kPdf417Ok) return;
-  if (symbol.rows < matrix::kPdf417MinRows || symbol.rows > matrix::kPdf417MaxRows || symbol.dataColumns < 1 ||
+  matrix::pdf417::Pdf417Symbol symbol;
+  if (matrix::pdf417::BuildPdf417Symbol(data, ecLevel, layout, &symbol) != matrix::kMatrixOk) return;
+  if (symbol.rows < matrix::pdf417::kPdf417MinRows || symbol.rows > matrix::pdf417::kPdf417MaxRows || symbol.dataColumns < 1 ||
       symbol.codewords.size() != size_t(symbol.rows) * size_t(symbol.dataColumns) ||
-      symbol.codewords.size() > size_t(matrix::kPdf417MaxSymbolCodewords))
+      symbol.codewords.size() > size_t(matrix::pdf417::kPdf417MaxSymbolCodewords))
     std::abort();
   std::vector<uint8_t> widths;
   for (int row = 0; row < symbol.rows; ++row) {
-    matrix::Pdf417RowWidths(symbol, row, widths);
+    matrix::pdf417::Pdf417RowWidths(symbol, row, widths);
     int modules = 0;
     for (uint8_t w : widths) modules += w;
     if (widths.size() != size_t(8 * (symbol.dataColumns + 3) + 9) || modules != symbol.ModulesAcross()) std::abort();
@@ -76,13 +77,13 @@ void Pdf417(std::span<const uint8_t> bytes, nox_fuzz::Reader& r) {
 
 void MaxiCode(std::span<const uint8_t> bytes, nox_fuzz::Reader& r) {
   const int mode = r.Option();
-  matrix::MaxiCodeCodewords codewords{};
-  if (matrix::EncodeMaxiCode(bytes, mode, &codewords) != matrix::kMaxiCodeOk) return;
+  matrix::maxicode::MaxiCodeCodewords codewords{};
+  if (matrix::maxicode::BuildMaxiCodeCodewords(bytes, mode, &codewords) != matrix::kMatrixOk) return;
   for (uint8_t cw : codewords)
     if (cw > 63) std::abort();
   matrix::ModuleMatrix modules;
-  matrix::MaxiCodeModules(codewords, &modules);
-  if (modules.width != matrix::kMaxiCodeColumns || modules.height != matrix::kMaxiCodeRows) std::abort();
+  matrix::maxicode::MaxiCodeModules(codewords, &modules);
+  if (modules.width != matrix::maxicode::kMaxiCodeColumns || modules.height != matrix::maxicode::kMaxiCodeRows) std::abort();
   CheckMatrix(modules);
 }
 
@@ -113,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.Skip(24);
   std::vector<uint8_t> bytes(r.rest(), r.rest() + r.left());
   if (macros) {
-    const size_t length = matrix::ReplaceMessageMacros(bytes.data(), bytes.size());
+    const size_t length = matrix::datamatrix::ReplaceMessageMacros(bytes.data(), bytes.size());
     if (length > bytes.size()) std::abort();
     bytes.resize(length);
   }

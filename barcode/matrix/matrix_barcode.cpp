@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "barcode/matrix/matrix_dispatcher.h"
+#include "platform/gdi/owned.h"
 
 namespace matrix {
 
@@ -30,23 +31,20 @@ bool WholeDotsPerModule(int32_t size, int32_t modules, int32_t dpi, int32_t* dot
 class Recording {
  public:
   Recording() : dc_(gdi::CreateMetaFileW(nullptr)) {}
-  ~Recording() {
-    if (dc_ != 0) gdi::DeleteMetaFile(gdi::CloseMetaFile(dc_));
-    if (metafile_ != 0) gdi::DeleteMetaFile(metafile_);
-  }
+  ~Recording() { Close(); }
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
   gdi::HDC Dc() const { return dc_; }
   gdi::HMETAFILE Close() {
-    if (dc_ != 0) metafile_ = gdi::CloseMetaFile(dc_);
+    if (dc_ != 0) metafile_.reset(gdi::CloseMetaFile(dc_));
     dc_ = 0;
-    return metafile_;
+    return metafile_.get();
   }
 
  private:
   gdi::HDC dc_;
-  gdi::HMETAFILE metafile_ = 0;
+  gdi::OwnedMetafile metafile_;
 };
 
 void PlayBack(gdi::HDC hdc, gdi::HMETAFILE metafile, const gdi::RECT& area, PlaybackExtent extent) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "barcode/matrix/common/matrix_result.h"
 #include "platform/gdi/gdi.h"
 
 namespace matrix {
@@ -29,20 +30,6 @@ enum MatrixSymbology : int32_t {
   kPostMatrix = 11,
 };
 
-// Result codes in MatrixParams::result.
-enum MatrixResult : int32_t {
-  kMatrixOk = 0,
-  kMatrixInvalidDataLength = 1,
-  kMatrixInvalidParameters = 2,
-  kMatrixQrTooLong = 3,
-  kMatrixInvalidCharacter = 4,
-  kMatrixCreateFailed = 6,
-  kMatrixInvalidDeviceContext = 8,
-  kMatrixInvalidType = 9,
-  kMatrixRequiresXUnit = 10,
-  kMatrixUnsupportedType = 11,
-};
-
 constexpr int32_t kMatrixDataCapacity = 4096;  // UTF-16 units of MatrixParams::data
 
 // Parameter and result record. Fields in the order the front end knows them.
@@ -59,7 +46,7 @@ struct MatrixParams {
   int32_t quietZone;     // 0.01 mm on every side
   gdi::COLORREF foreColor;
   gdi::COLORREF backColor;  // MaxiCode background only
-  int32_t result;           // MatrixResult, written by the engine
+  int32_t result;           // MatrixResult (common/matrix_result.h), written by the engine
   char16_t data[kMatrixDataCapacity];  // zero-terminated text, or raw bytes when byteCount > 0
   int32_t byteCount;  // > 0: data holds that many raw bytes; reset to 0 by every call
   int32_t outWidth;   // printed width in 0.01 mm, quiet zones included
@@ -81,10 +68,5 @@ int32_t DrawMatrixBarcode(gdi::HDC hdc, const gdi::RECT* area, MatrixParams* par
 // Copies the fixed English text of a result code, zero-terminated and cut to capacity
 // units, into text. Returns the number of units copied without the terminator.
 size_t MatrixErrorText(int32_t code, char16_t* text, size_t capacity);
-
-// Replaces the message tokens <RS> <GS> <FS> <US> <ET> <EOTx> (also in braces, any case)
-// by their control characters, in place. Texts shorter than 6 bytes stay unchanged.
-// Returns the new length.
-size_t ReplaceMessageMacros(uint8_t* text, size_t length);
 
 }  // namespace matrix

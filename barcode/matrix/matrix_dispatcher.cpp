@@ -1,5 +1,6 @@
 #include "barcode/matrix/matrix_dispatcher.h"
 
+#include "barcode/matrix/drawing/symbol_recorders.h"
 #include "barcode/matrix/text_conversion.h"
 
 namespace matrix {
@@ -49,17 +50,37 @@ void ScaleIntoArea(gdi::RECT* area, int32_t rememberedRight, MatrixParams* param
   params->outHeight = area->bottom;
 }
 
-}  // namespace
+// Every symbology the same way: its options, its pure encoder, then its drawing of what
+// the encoder made.
+template <typename Options, typename Symbol>
+MatrixResult EncodeAndRecord(MatrixResult (*encode)(std::span<const uint8_t>, const Options&, Symbol*),
+                             const Options& options,
+                             MatrixResult (*record)(gdi::HDC, const Symbol&, const SymbolRequest&, SymbolOutcome*),
+                             gdi::HDC recording, const SymbolRequest& request, SymbolOutcome* outcome) {
+  Symbol symbol;
+  const MatrixResult result = encode(request.bytes, options, &symbol);
+  if (result != kMatrixOk) return result;
+  return record(recording, symbol, request, outcome);
+}
 
-SymbolRecorderFunction SymbolRecorderFor(int32_t type) {
-  switch (type) {
-    case kPdf417: return &RecordPdf417Symbol;
-    case kDataMatrix: return &RecordDataMatrixSymbol;
-    case kMaxiCode: return &RecordMaxiCodeSymbol;
-    case kQrCode: return &RecordQrCodeSymbol;
-    default: return nullptr;
+MatrixResult RecordSymbol(gdi::HDC recording, const SymbolRequest& request, SymbolOutcome* outcome) {
+  switch (request.params->type) {
+    case kPdf417:
+      return EncodeAndRecord(pdf417::Encode, Pdf417OptionsFor(request), RecordPdf417Symbol, recording, request,
+                             outcome);
+    case kDataMatrix:
+      return EncodeAndRecord(datamatrix::Encode, DataMatrixOptionsFor(request), RecordDataMatrixSymbol, recording,
+                             request, outcome);
+    case kMaxiCode:
+      return EncodeAndRecord(maxicode::Encode, MaxiCodeOptionsFor(request), RecordMaxiCodeSymbol, recording, request,
+                             outcome);
+    case kQrCode:
+      return EncodeAndRecord(qr::Encode, QrOptionsFor(request), RecordQrCodeSymbol, recording, request, outcome);
+    default: return kMatrixUnsupportedType;  // the other engine numbers this engine lacks
   }
 }
+
+}  // namespace
 
 void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, SymbolOutcome* outcome) {
   RememberedInputs remembered(params);
@@ -99,12 +120,7 @@ void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, S
   }
   request.bytes = std::span<const uint8_t>(bytes, count);
 
-  const SymbolRecorderFunction record = SymbolRecorderFor(params->type);
-  if (record == nullptr) {
-    params->result = kMatrixUnsupportedType;
-    return;
-  }
-  const int32_t result = record(recording, request, outcome);
+  const MatrixResult result = RecordSymbol(recording, request, outcome);
   if (outcome->width > 0 || outcome->height > 0) {
     params->outWidth = outcome->width;
     params->outHeight = outcome->height;

@@ -2,16 +2,13 @@
 // recording and restores the caller's inputs.
 #pragma once
 
-#include "barcode/matrix/symbol_encoders.h"
+#include "barcode/matrix/matrix_barcode.h"
+#include "barcode/matrix/symbol_request.h"
 
 namespace matrix {
 
 // Sets params->result (and on sizing outWidth/outHeight) and fills *outcome. area is the
 // working copy of the caller's area; type, xUnit, rowHeight and byteCount are restored.
 void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, SymbolOutcome* outcome);
-
-// The symbology's entry for an engine number, or null for numbers this engine lacks.
-using SymbolRecorderFunction = int32_t (*)(gdi::HDC, const SymbolRequest&, SymbolOutcome*);
-SymbolRecorderFunction SymbolRecorderFor(int32_t type);
 
 }  // namespace matrix

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if NOX_MATRIX_HAVE_TEXT
 #include "platform/text/codepage.h"
-#endif
 
 namespace matrix {
 
@@ -19,23 +17,12 @@ size_t TextLength(const MatrixParams& params) {
 
 size_t ConvertText(const char16_t* text, size_t length, bool shiftJis, uint8_t* buffer, size_t capacity) {
   if (length == 0) return 0;
-#if NOX_MATRIX_HAVE_TEXT
   const uint32_t codePage = shiftJis ? text::CP_SHIFT_JIS : text::CP_ACP;
   const int32_t needed = text::WideCharToMultiByte(codePage, 0, text, int32_t(length), nullptr, 0, nullptr, nullptr);
   if (needed <= 0 || size_t(needed) > capacity) return 0;
   const int32_t written = text::WideCharToMultiByte(codePage, 0, text, int32_t(length),
                                                     reinterpret_cast<char*>(buffer), needed, nullptr, nullptr);
   return written > 0 ? size_t(written) : 0;
-#else
-  // Until the text layer is built in: Latin-1 characters that Windows-1252 shares, "?" otherwise.
-  (void)shiftJis;
-  const size_t n = std::min(length, capacity);
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    buffer[i] = (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? uint8_t(c) : uint8_t('?');
-  }
-  return n;
-#endif
 }
 
 bool TakesRawBytes(int32_t type) { return type == kPdf417 || type == kDataMatrix || type == kQrCode; }

@@ -9,9 +9,9 @@
 #include <span>
 #include <string>
 
-#include "barcode/matrix/data_matrix_encoder.h"
+#include "barcode/matrix/datamatrix/data_matrix_encoder.h"
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/qr_code_encoder.h"
+#include "barcode/matrix/qr/qr_code_encoder.h"
 #include "bench/one_bit_target.h"
 #include "platform/gdi/gdi.h"
 
@@ -46,7 +46,7 @@ void EncodeQr(benchmark::State& state, size_t length) {
   const std::string text = TextOf(length);
   for (auto _ : state) {
     matrix::qr::QrSymbol symbol;
-    benchmark::DoNotOptimize(matrix::qr::EncodeQrCode(Bytes(text), {}, &symbol));
+    benchmark::DoNotOptimize(matrix::qr::Encode(Bytes(text), {}, &symbol));
     benchmark::DoNotOptimize(symbol.modules.modules.data());
   }
 }
@@ -55,7 +55,7 @@ void EncodeDataMatrix(benchmark::State& state, size_t length) {
   const std::string text = TextOf(length);
   for (auto _ : state) {
     matrix::datamatrix::DataMatrixSymbol symbol;
-    benchmark::DoNotOptimize(matrix::datamatrix::EncodeDataMatrix(Bytes(text), {}, &symbol));
+    benchmark::DoNotOptimize(matrix::datamatrix::Encode(Bytes(text), {}, &symbol));
     benchmark::DoNotOptimize(symbol.modules.modules.data());
   }
 }

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/maxicode_message.h"
-#include "barcode/matrix/maxicode_module_map.h"
-#include "barcode/matrix/pdf417_compaction.h"
-#include "barcode/matrix/pdf417_symbol.h"
+#include "barcode/matrix/maxicode/maxicode_encoder.h"
+#include "barcode/matrix/pdf417/pdf417_compaction.h"
+#include "barcode/matrix/pdf417/pdf417_symbol.h"
 #include "bench/one_bit_target.h"
 #include "platform/gdi/gdi.h"
 
@@ -89,22 +88,20 @@ void BM_Pdf417_200_EncodeOnly_Ours(benchmark::State& state) {
   const std::string& text = Pdf417Text();
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   std::vector<uint16_t> data;
-  matrix::Pdf417Symbol symbol;
-  for (auto _ : state) {
+  matrix::pdf417::Pdf417Symbol symbol;
+  for (auto _ : state) {  // pdf417::Encode's two steps, with the codeword buffer kept
     data.clear();
-    matrix::Pdf417Compact(0, bytes, data);
-    matrix::BuildPdf417Symbol(data, kPdf417Level, {}, &symbol);
+    benchmark::DoNotOptimize(matrix::pdf417::Pdf417Compact(0, bytes, data));
+    benchmark::DoNotOptimize(matrix::pdf417::BuildPdf417Symbol(data, kPdf417Level, {}, &symbol));
     benchmark::DoNotOptimize(symbol.codewords.data());
   }
 }
 void BM_MaxiCode_50_EncodeOnly_Ours(benchmark::State& state) {
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(kMaxiCodeText.data()), kMaxiCodeText.size());
-  matrix::MaxiCodeCodewords codewords{};
-  matrix::ModuleMatrix modules;
+  matrix::maxicode::MaxiCodeSymbol symbol;
   for (auto _ : state) {
-    matrix::EncodeMaxiCode(bytes, 4, &codewords);
-    matrix::MaxiCodeModules(codewords, &modules);
-    benchmark::DoNotOptimize(modules.modules.data());
+    benchmark::DoNotOptimize(matrix::maxicode::Encode(bytes, {}, &symbol));  // mode 4
+    benchmark::DoNotOptimize(symbol.modules.modules.data());
   }
 }
 void ZintEncodeOnly(benchmark::State& state, int symbology, int option1, int option2, const std::string& text) {

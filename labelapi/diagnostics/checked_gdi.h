@@ -19,13 +19,13 @@ inline gdi::BOOL CheckedBitBlt(CallSite where, gdi::HDC dest, int32_t x, int32_t
                      [&] { return gdi::BitBlt(dest, x, y, width, height, src, xSrc, ySrc, rop); });
 }
 
-inline gdi::HBITMAP CheckedCreateBitmap(CallSite where, int32_t width, int32_t height,
+[[nodiscard]] inline gdi::HBITMAP CheckedCreateBitmap(CallSite where, int32_t width, int32_t height,
                                         gdi::UINT planes, gdi::UINT bitsPerPixel, const void* bits) {
   return CheckedCall(where, u"CreateBitmap() failed",
                      [&] { return gdi::CreateBitmap(width, height, planes, bitsPerPixel, bits); });
 }
 
-inline gdi::HDC CheckedCreateCompatibleDC(CallSite where, gdi::HDC hdc) {
+[[nodiscard]] inline gdi::HDC CheckedCreateCompatibleDC(CallSite where, gdi::HDC hdc) {
   return CheckedCall(where, u"CreateCompatibleDC() failed", [&] { return gdi::CreateCompatibleDC(hdc); });
 }
 
@@ -59,18 +59,13 @@ inline gdi::BOOL CheckedPatBlt(CallSite where, gdi::HDC hdc, int32_t x, int32_t 
 }
 
 // Returns the previously selected bitmap, 0 on failure.
-inline gdi::HGDIOBJ CheckedSelectBitmap(CallSite where, gdi::HDC hdc, gdi::HBITMAP bitmap) {
+[[nodiscard]] inline gdi::HGDIOBJ CheckedSelectBitmap(CallSite where, gdi::HDC hdc, gdi::HBITMAP bitmap) {
   return CheckedCall(where, u"SelectBitmap() failed", [&] { return gdi::SelectObject(hdc, bitmap); });
 }
 
 // Returns the previously selected font, 0 on failure.
-inline gdi::HGDIOBJ CheckedSelectFont(CallSite where, gdi::HDC hdc, gdi::HFONT font) {
+[[nodiscard]] inline gdi::HGDIOBJ CheckedSelectFont(CallSite where, gdi::HDC hdc, gdi::HFONT font) {
   return CheckedCall(where, u"SelectFont() failed", [&] { return gdi::SelectObject(hdc, font); });
-}
-
-inline gdi::BOOL CheckedSetRect(CallSite where, gdi::RECT* rect, int32_t left, int32_t top,
-                                int32_t right, int32_t bottom) {
-  return CheckedCall(where, u"SetRect() failed", [&] { return gdi::SetRect(rect, left, top, right, bottom); });
 }
 
 }  // namespace nox

@@ -7,17 +7,17 @@
 
 namespace nox {
 
-inline gdi::HPEN CheckedCreatePen(CallSite where, int32_t style, int32_t width, gdi::COLORREF color) {
+[[nodiscard]] inline gdi::HPEN CheckedCreatePen(CallSite where, int32_t style, int32_t width, gdi::COLORREF color) {
   return CheckedCall(where, u"CreatePen() failed", [&] { return gdi::CreatePen(style, width, color); });
 }
 
 // Returns the previously selected pen, 0 on failure.
-inline gdi::HGDIOBJ CheckedSelectPen(CallSite where, gdi::HDC hdc, gdi::HPEN pen) {
+[[nodiscard]] inline gdi::HGDIOBJ CheckedSelectPen(CallSite where, gdi::HDC hdc, gdi::HPEN pen) {
   return CheckedCall(where, u"SelectPen() failed", [&] { return gdi::SelectObject(hdc, pen); });
 }
 
 // Any other object (the frame's hollow brush); returns the previous one, 0 on failure.
-inline gdi::HGDIOBJ CheckedSelectObject(CallSite where, gdi::HDC hdc, gdi::HGDIOBJ object) {
+[[nodiscard]] inline gdi::HGDIOBJ CheckedSelectObject(CallSite where, gdi::HDC hdc, gdi::HGDIOBJ object) {
   return CheckedCall(where, u"SelectObject() failed", [&] { return gdi::SelectObject(hdc, object); });
 }
 

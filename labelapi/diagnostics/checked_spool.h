@@ -38,11 +38,6 @@ inline spool::BOOL CheckedOpenPrinter(CallSite where, const char16_t* name, spoo
                      [&] { return spool::OpenPrinterW(name, printer, defaults); });
 }
 
-inline spool::BOOL CheckedSetForm(CallSite where, spool::HANDLE printer, const char16_t* name,
-                                  spool::DWORD level, const spool::FORM_INFO_1W* form) {
-  return CheckedCall(where, u"SetForm() failed", [&] { return spool::SetFormW(printer, name, level, form); });
-}
-
 inline int32_t CheckedDocumentProperties(CallSite where, void* window, spool::HANDLE printer,
                                          const char16_t* deviceName, spool::DEVMODEW* output,
                                          const spool::DEVMODEW* input, spool::DWORD mode) {
@@ -51,7 +46,7 @@ inline int32_t CheckedDocumentProperties(CallSite where, void* window, spool::HA
   });
 }
 
-inline gdi::HDC CheckedCreateDC(CallSite where, const char16_t* driver, const char16_t* device,
+[[nodiscard]] inline gdi::HDC CheckedCreateDC(CallSite where, const char16_t* driver, const char16_t* device,
                                 const char16_t* output, const spool::DEVMODEW* initData) {
   return CheckedCall(where, u"CreateDC() failed",
                      [&] { return spool::CreateDCW(driver, device, output, initData); });

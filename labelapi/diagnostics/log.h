@@ -108,8 +108,6 @@ void ResetDiagnosticsForTesting();
 
 }  // namespace nox
 
-// The checked platform calls: labelapi/checked_gdi.h (graphics) and
-// labelapi/checked_text.h (code page conversions). The spooler's checked calls
-// (AddForm, EnumForms, EnumPrinters, GetPrinter, OpenPrinter, SetForm,
-// DocumentProperties, StartDoc, EndDoc, StartPage, EndPage, CreateDC) belong with
-// platform/spool and are added beside it in a file of their own, in the same pattern.
+// The checked platform calls are beside this file: checked_gdi.h and checked_shapes.h
+// (graphics), checked_spool.h (spooler and printer documents), checked_text.h (code
+// page conversions); checked_owned.h and checked_selection.h give back what they made.

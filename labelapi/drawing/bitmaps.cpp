@@ -1,6 +1,7 @@
 #include "labelapi/drawing/bitmaps.h"
 
 #include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/diagnostics/checked_owned.h"
 #include "labelapi/diagnostics/log.h"
 #include "platform/imaging/imaging.h"
 
@@ -15,6 +16,14 @@ void LogImagingStatus(const char16_t* format, std::source_location where = std::
   if (status == imaging::ImgOk) return;
   SetSourceLocation({kModule, where});
   DebugLog(format, status);
+}
+
+// The picture as a bitmap compatible with the screen.
+gdi::HBITMAP ScreenBitmap(imaging::HIMAGE image) {
+  const CheckedOwnedDC screen(kModule, CheckedCreateCompatibleDC(kModule, 0));
+  const gdi::HBITMAP bitmap = imaging::ImgGetDDB(image, screen.get());
+  LogImagingStatus(u"ImgGetDDB() failed - error %d");
+  return bitmap;
 }
 
 }  // namespace
@@ -42,10 +51,7 @@ gdi::HBITMAP RotateBitmap(gdi::HBITMAP bitmap, int32_t quarterTurns) {
   LogImagingStatus(u"ImgFromDIB() failed - error %d");
   imaging::HIMAGE turned = imaging::ImgRotate(image, quarterTurns * 9000, 0);
   LogImagingStatus(u"ImgRotate() failed - error %d");
-  gdi::HDC screen = CheckedCreateCompatibleDC(kModule, 0);
-  gdi::HBITMAP result = imaging::ImgGetDDB(turned, screen);
-  LogImagingStatus(u"ImgGetDDB() failed - error %d");
-  if (screen != 0) CheckedDeleteDC(kModule, screen);
+  const gdi::HBITMAP result = ScreenBitmap(turned);
   if (image != 0) imaging::ImgClose(image);
   if (turned != 0) imaging::ImgClose(turned);
   return result;

@@ -19,10 +19,10 @@ struct PackedDib {
 
 // A new bitmap turned by quarterTurns counter-clockwise (1 to 3), which the caller
 // deletes; any other count gives back bitmap itself. 0 for no bitmap or a failure.
-gdi::HBITMAP RotateBitmap(gdi::HBITMAP bitmap, int32_t quarterTurns);
+[[nodiscard]] gdi::HBITMAP RotateBitmap(gdi::HBITMAP bitmap, int32_t quarterTurns);
 
 // The bitmap as a packed device-independent bitmap; empty on failure.
-PackedDib BitmapToDib(gdi::HBITMAP bitmap);
+[[nodiscard]] PackedDib BitmapToDib(gdi::HBITMAP bitmap);
 
 // Puts the bitmap on the clipboard; nothing happens for no bitmap.
 void CopyBitmapToClipboard(gdi::HBITMAP bitmap);

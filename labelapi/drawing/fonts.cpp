@@ -1,6 +1,7 @@
 #include "labelapi/drawing/fonts.h"
 
 #include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/diagnostics/checked_selection.h"
 #include "labelapi/diagnostics/log.h"
 #include "labelapi/drawing/drawing_target.h"
 #include "labelapi/printing/printer.h"
@@ -66,10 +67,9 @@ int32_t MeasureTextOnPrinter(NOX_HFONT font, const char16_t* text, TextExtent ex
     return 0;
   }
   if (text == nullptr) text = u"";
-  const gdi::HGDIOBJ previousFont = CheckedSelectFont(kDrawingModule, printerDC, font);
+  const CheckedSelection fontSelection(kDrawingModule, CheckedSelectFont, printerDC, font);
   gdi::SIZE size;
   CheckedGetTextExtentPoint32(kDrawingModule, printerDC, text, int32_t(text::Utf16Length(text)), &size);
-  if (previousFont != 0) CheckedSelectFont(kDrawingModule, printerDC, previousFont);
   return extent == TextExtent::Width ? size.cx : size.cy;
 }
 

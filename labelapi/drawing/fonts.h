@@ -21,7 +21,7 @@ gdi::LOGFONTW LabelLogFont(const char16_t* faceName, int32_t size, int32_t attri
 
 // A font for the open printer, added at the head of the font list. 0 with -1 when no
 // printer is open; 0 without an error code when the platform refuses the font.
-NOX_HFONT CreateLabelFont(const char16_t* faceName, int32_t size, int32_t attributes);
+[[nodiscard]] NOX_HFONT CreateLabelFont(const char16_t* faceName, int32_t size, int32_t attributes);
 
 // Takes the font off the list (logging "NoxDeleteFont: hFont 0x%p is invalid." when it
 // is not there) and deletes the font object. Returns non-zero when it was deleted.
@@ -29,7 +29,7 @@ int32_t DeleteLabelFont(NOX_HFONT font);
 
 // The handle when it is in the font list; otherwise logs "<callName>: hFont 0x%p is
 // invalid." and gives 0, so that the call goes on as if no font were given.
-NOX_HFONT CheckFontHandle(NOX_HFONT font, const char16_t* callName);
+[[nodiscard]] NOX_HFONT CheckFontHandle(NOX_HFONT font, const char16_t* callName);
 
 // The extent of the whole text as one line on the printer device context (line breaks
 // measured like other characters). font is a checked handle or 0. Gives 0 with -1

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "labelapi/diagnostics/checked_selection.h"
 #include "labelapi/diagnostics/checked_shapes.h"
 #include "labelapi/drawing/drawing_target.h"
+#include "platform/gdi/owned.h"
 
 namespace nox {
 namespace {
@@ -58,17 +60,12 @@ bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t thickness)
   if (target == 0) return false;
   LineEnds ends{double(x1), double(y1), double(x2), double(y2)};
   if (!ClipToLimit(&ends)) return true;  // nowhere near the canvas
-  const gdi::HPEN pen =
-      CheckedCreatePen(kDrawingModule, gdi::PS_SOLID, thickness, gdi::RGB(0, 0, 0));
-  if (pen == 0) return true;  // reported; platform failures set no error code
-  const gdi::HGDIOBJ previousPen = CheckedSelectPen(kDrawingModule, target, pen);
-  if (previousPen != 0) {
-    if (CheckedMoveToEx(kDrawingModule, target, int32_t(ends.x1), int32_t(ends.y1)) != 0) {
-      CheckedLineTo(kDrawingModule, target, int32_t(ends.x2), int32_t(ends.y2));
-    }
-    CheckedSelectPen(kDrawingModule, target, previousPen);
+  const gdi::OwnedObject pen(CheckedCreatePen(kDrawingModule, gdi::PS_SOLID, thickness, gdi::RGB(0, 0, 0)));
+  if (!pen) return true;  // reported; platform failures set no error code
+  const CheckedSelection penSelection(kDrawingModule, CheckedSelectPen, target, pen.get());
+  if (penSelection && CheckedMoveToEx(kDrawingModule, target, int32_t(ends.x1), int32_t(ends.y1)) != 0) {
+    CheckedLineTo(kDrawingModule, target, int32_t(ends.x2), int32_t(ends.y2));
   }
-  gdi::DeleteObject(pen);
   return GetError() == NOX_ERR_NONE;
 }
 
@@ -80,8 +77,8 @@ bool DrawRectangle(int32_t x, int32_t y, int32_t width, int32_t height, int32_t 
     SetError(NOX_ERR_BAD_THICKNESS, kDrawingModule);
     return false;
   }
-  const gdi::HGDIOBJ previousBrush =
-      CheckedSelectObject(kDrawingModule, target, gdi::GetStockObject(gdi::HOLLOW_BRUSH));
+  const CheckedSelection brushSelection(kDrawingModule, CheckedSelectObject, target,
+                                        gdi::GetStockObject(gdi::HOLLOW_BRUSH));
   // The canvas's own pen (solid black, one dot) draws every outline.
   int64_t left = x, top = y, right = int64_t(x) + width, bottom = int64_t(y) + height;
   for (int32_t ring = 0; ring < thickness; ++ring) {
@@ -89,7 +86,6 @@ bool DrawRectangle(int32_t x, int32_t y, int32_t width, int32_t height, int32_t 
     CheckedRectangle(kDrawingModule, target, SaturateToInt32(left), SaturateToInt32(top),
                      SaturateToInt32(right), SaturateToInt32(bottom));
   }
-  if (previousBrush != 0) CheckedSelectObject(kDrawingModule, target, previousBrush);
   return GetError() == NOX_ERR_NONE;
 }
 

@@ -12,6 +12,6 @@ namespace nox {
 // picture, -16 for a damaged one, any other imaging failure and a box under 10 dots
 // a side (the imaging failures are reported as "ImageMan error %d"); -1 without a
 // drawing target. Returns true when no error code is set.
-bool DrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* fileName);
+[[nodiscard]] bool DrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* fileName);
 
 }  // namespace nox

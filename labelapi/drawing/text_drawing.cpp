@@ -1,6 +1,7 @@
 #include "labelapi/drawing/text_drawing.h"
 
-#include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/diagnostics/checked_owned.h"
+#include "labelapi/diagnostics/checked_selection.h"
 #include "labelapi/drawing/bitmaps.h"
 #include "labelapi/drawing/drawing_target.h"
 #include "labelapi/state/rotation.h"
@@ -16,42 +17,44 @@ bool NoError() { return GetError() == NOX_ERR_NONE; }
 // canvas's (not the printer's): every line, the widest one's width. False when the
 // layout could not be made (the failed call has been reported).
 bool LayoutSize(gdi::HDC target, gdi::HFONT font, const char16_t* text, gdi::SIZE* size) {
-  const gdi::HDC dc = CheckedCreateCompatibleDC(kDrawingModule, target);
-  if (dc == 0) return false;
-  const gdi::HGDIOBJ previousFont = CheckedSelectFont(kDrawingModule, dc, font);
   gdi::RECT bounds;
-  const bool laidOut =
-      previousFont != 0 && CheckedDrawText(kDrawingModule, dc, text, -1, &bounds, kLayout | gdi::DT_CALCRECT) != 0;
-  if (previousFont != 0) CheckedSelectFont(kDrawingModule, dc, previousFont);
-  CheckedDeleteDC(kDrawingModule, dc);
+  bool laidOut = false;
+  {
+    const CheckedOwnedDC dc(kDrawingModule, CheckedCreateCompatibleDC(kDrawingModule, target));
+    if (!dc) return false;
+    const CheckedSelection fontSelection(kDrawingModule, CheckedSelectFont, dc.get(), font);
+    laidOut = fontSelection &&
+              CheckedDrawText(kDrawingModule, dc.get(), text, -1, &bounds, kLayout | gdi::DT_CALCRECT) != 0;
+  }
   size->cx = bounds.right;
   size->cy = bounds.bottom;
   return laidOut;
 }
 
-// The text black on white in a new one-bit bitmap of exactly its size, turned by the
-// rotation; 0 with -11 when it cannot be made.
-gdi::HBITMAP RenderText(gdi::HDC dc, gdi::HFONT font, const char16_t* text, gdi::SIZE size) {
-  gdi::HBITMAP bitmap = CheckedCreateBitmap(kDrawingModule, size.cx, size.cy, 1, 1, nullptr);
-  if (bitmap == 0) {
-    SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kDrawingModule);
-    return 0;
-  }
-  const gdi::HGDIOBJ firstBitmap = CheckedSelectBitmap(kDrawingModule, dc, bitmap);
+// The text black on white in the bitmap selected into dc for the call.
+void DrawTextInto(gdi::HDC dc, gdi::HBITMAP bitmap, gdi::HFONT font, const char16_t* text, gdi::SIZE size) {
+  const CheckedSelection bitmapSelection(kDrawingModule, CheckedSelectBitmap, dc, bitmap);
   CheckedPatBlt(kDrawingModule, dc, 0, 0, size.cx, size.cy, gdi::WHITENESS);
-  const gdi::HGDIOBJ previousFont = CheckedSelectFont(kDrawingModule, dc, font);
+  const CheckedSelection fontSelection(kDrawingModule, CheckedSelectFont, dc, font);
   gdi::RECT box{0, 0, size.cx, size.cy};
   CheckedDrawText(kDrawingModule, dc, text, -1, &box, kLayout);
-  if (previousFont != 0) CheckedSelectFont(kDrawingModule, dc, previousFont);
-  if (firstBitmap != 0) CheckedSelectBitmap(kDrawingModule, dc, firstBitmap);
+}
+
+// The text black on white in a new one-bit bitmap of exactly its size, turned by the
+// rotation; none with -11 when it cannot be made.
+CheckedOwnedBitmap RenderText(gdi::HDC dc, gdi::HFONT font, const char16_t* text, gdi::SIZE size) {
+  CheckedOwnedBitmap bitmap(kDrawingModule, CheckedCreateBitmap(kDrawingModule, size.cx, size.cy, 1, 1, nullptr));
+  if (!bitmap) {
+    SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kDrawingModule);
+    return bitmap;
+  }
+  DrawTextInto(dc, bitmap.get(), font, text, size);
 
   const int32_t quarterTurns = GetRotation();
   if (quarterTurns >= 1 && quarterTurns <= 3) {
-    const gdi::HBITMAP turned = RotateBitmap(bitmap, quarterTurns);
-    CheckedDeleteBitmap(kDrawingModule, bitmap);
-    bitmap = turned;
+    bitmap.reset(RotateBitmap(bitmap.get(), quarterTurns));
     // Drawing nothing and answering success would hide the failure.
-    if (bitmap == 0) SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kDrawingModule);
+    if (!bitmap) SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kDrawingModule);
   }
   return bitmap;
 }
@@ -60,10 +63,9 @@ gdi::HBITMAP RenderText(gdi::HDC dc, gdi::HFONT font, const char16_t* text, gdi:
 // untouched, and AND lets only black pixels through.
 void CombineOntoCanvas(gdi::HDC target, int32_t x, int32_t y, gdi::HDC dc, gdi::HBITMAP textBitmap,
                        gdi::SIZE canvas) {
-  const gdi::HGDIOBJ firstBitmap = CheckedSelectBitmap(kDrawingModule, dc, textBitmap);
-  if (firstBitmap == 0) return;
+  const CheckedSelection textSelection(kDrawingModule, CheckedSelectBitmap, dc, textBitmap);
+  if (!textSelection) return;
   CheckedBitBlt(kDrawingModule, target, x, y, canvas.cx, canvas.cy, dc, 0, 0, gdi::SRCAND);
-  CheckedSelectBitmap(kDrawingModule, dc, firstBitmap);
 }
 
 }  // namespace
@@ -91,17 +93,13 @@ bool DrawTextXY(int32_t x, int32_t y, NOX_HFONT font, const char16_t* text) {
   if (x < 0) x = canvas.cx < textSize.cx ? 0 : (canvas.cx - textSize.cx) / 2;
   if (y < 0) y = 0;
 
-  const gdi::HDC dc = CheckedCreateCompatibleDC(kDrawingModule, target);
-  if (dc == 0) {
+  const CheckedOwnedDC dc(kDrawingModule, CheckedCreateCompatibleDC(kDrawingModule, target));
+  if (!dc) {
     SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kDrawingModule);
     return false;
   }
-  const gdi::HBITMAP textBitmap = RenderText(dc, font, text, textSize);
-  if (textBitmap != 0) {
-    CombineOntoCanvas(target, x, y, dc, textBitmap, canvas);
-    CheckedDeleteBitmap(kDrawingModule, textBitmap);
-  }
-  CheckedDeleteDC(kDrawingModule, dc);
+  const CheckedOwnedBitmap textBitmap = RenderText(dc.get(), font, text, textSize);
+  if (textBitmap) CombineOntoCanvas(target, x, y, dc.get(), textBitmap.get(), canvas);
   return NoError();
 }
 

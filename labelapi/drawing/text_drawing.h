@@ -14,6 +14,6 @@ namespace nox {
 // breaks start new lines; '&' is an ordinary character. font is a checked handle or 0.
 // Sets -1 without a printer or drawing target, -4 without a font, -11 when the text
 // bitmap cannot be made. Returns true when no error code is set.
-bool DrawTextXY(int32_t x, int32_t y, NOX_HFONT font, const char16_t* text);
+[[nodiscard]] bool DrawTextXY(int32_t x, int32_t y, NOX_HFONT font, const char16_t* text);
 
 }  // namespace nox

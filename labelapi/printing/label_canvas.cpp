@@ -1,6 +1,5 @@
 #include "labelapi/printing/label_canvas.h"
 
-#include "labelapi/diagnostics/checked_gdi.h"
 #include "labelapi/printing/label_catalogue.h"
 #include "labelapi/state/error_code.h"
 
@@ -17,15 +16,12 @@ int32_t MillimetresToDots(uint16_t millimetres, int32_t dotsPerInch) {
 
 // The label lives as long as the library's state, longer than the graphics layer's
 // handle table: that table frees the canvas itself, so nothing is handed back here.
-CNoxLabel::~CNoxLabel() = default;
+CNoxLabel::~CNoxLabel() {
+  if (m_canvas) m_canvas->Abandon();
+}
 
 void CNoxLabel::ReleaseCanvas() {
-  if (m_canvasDC != 0 && m_previousBitmap != 0) nox::CheckedSelectBitmap(kModule, m_canvasDC, m_previousBitmap);
-  if (m_canvasBitmap != 0) nox::CheckedDeleteBitmap(kModule, m_canvasBitmap);
-  if (m_canvasDC != 0) nox::CheckedDeleteDC(kModule, m_canvasDC);
-  m_canvasDC = 0;
-  m_canvasBitmap = 0;
-  m_previousBitmap = 0;
+  m_canvas.reset();
   m_canvasRect = gdi::RECT{};
 }
 
@@ -36,7 +32,6 @@ bool CNoxLabel::SetLabelType(int32_t number, bool portrait, int32_t dotsPerInch)
     return false;
   }
   m_record = *record;
-  m_portrait = portrait ? 1 : 0;
   m_requestedOrientation = portrait ? kOrientationPortrait : kOrientationLandscape;
   m_stockOrientation = (m_record.flags & nox::kLabelStockCrosswise) ? kOrientationLandscape : kOrientationPortrait;
 
@@ -47,11 +42,6 @@ bool CNoxLabel::SetLabelType(int32_t number, bool portrait, int32_t dotsPerInch)
   gdi::RECT rect = m_canvasRect;
   ReleaseCanvas();
   m_canvasRect = rect;
-  m_canvasDC = nox::CheckedCreateCompatibleDC(kModule, 0);
-  m_canvasBitmap = nox::CheckedCreateBitmap(kModule, rect.right, rect.bottom, 1, 1, nullptr);
-  if (m_canvasDC != 0 && m_canvasBitmap != 0) {
-    m_previousBitmap = nox::CheckedSelectBitmap(kModule, m_canvasDC, m_canvasBitmap);
-    nox::CheckedPatBlt(kModule, m_canvasDC, 0, 0, rect.right, rect.bottom, gdi::WHITENESS);
-  }
+  m_canvas.emplace(kModule, rect.right, rect.bottom);
   return true;
 }

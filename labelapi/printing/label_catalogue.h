@@ -15,6 +15,6 @@ constexpr int kLabelCatalogueSize = 33;
 std::u16string_view CatalogueEntry(int number);
 
 // Looks a catalogue number up; reports and answers nothing when it names no entry.
-std::optional<LabelTypeRecord> GetLabelType(int number);
+[[nodiscard]] std::optional<LabelTypeRecord> GetLabelType(int number);
 
 }  // namespace nox

@@ -44,7 +44,7 @@ struct LabelTypeRecord {
 
 // Fills the record from "identifier;flags;description". On failure reports, leaves
 // the record all zero and returns false.
-bool ParseLabelTypeString(std::u16string_view entry, LabelTypeRecord* record);
+[[nodiscard]] bool ParseLabelTypeString(std::u16string_view entry, LabelTypeRecord* record);
 
 // Builds the display name from the description and the sizes, in inches or
 // millimetres after the profile's measurement system ("iMeasure" of "intl").

@@ -10,11 +10,13 @@
 #include <thread>
 
 #include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/diagnostics/checked_selection.h"
 #include "labelapi/diagnostics/checked_spool.h"
 #include "labelapi/diagnostics/log.h"
 #include "labelapi/drawing/bitmaps.h"
 #include "labelapi/state/error_code.h"
 #include "labelapi/state/library_app.h"
+#include "platform/gdi/owned.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ CNoxPrinter& ThePrinter() {
 // The graphics and spooler tables are process-wide and may already be gone when the
 // library's state is destroyed; they free what they hold themselves, so nothing is
 // handed back to them here.
-CNoxPrinter::~CNoxPrinter() = default;
+CNoxPrinter::~CNoxPrinter() { m_printerDC.release(); }
 
 void CNoxPrinter::ReleaseInfo() {
   m_info.clear();
@@ -125,7 +127,8 @@ bool CNoxPrinter::OpenNOX(const char16_t* name) {
     if (m_modelBit != 0 && NoError()) {
       m_handle = handle;
       kept = true;
-      m_printerDC = nox::CheckedCreateDC(kModule, m_printerInfo->pPrintProcessor, name, nullptr, nullptr);
+      m_printerDC = nox::CheckedOwnedDC(
+          kModule, nox::CheckedCreateDC(kModule, m_printerInfo->pPrintProcessor, name, nullptr, nullptr));
       m_printerName = name;
     }
   }
@@ -166,14 +169,14 @@ int32_t CNoxPrinter::FindForm(const char16_t* name, spool::FORM_INFO_1W* form) {
 }
 
 void CNoxPrinter::ResetPrinterDC() {
-  if (spool::ResetDCW(m_printerDC, m_devMode) == 0) {
+  if (spool::ResetDCW(m_printerDC.get(), m_devMode) == 0) {
     nox::SetSourceLocation(kModule);
     nox::ReportPlatformFailure(u"ResetDC() failed");
   }
 }
 
 bool CNoxPrinter::SetupLabelForm(int32_t labelType, int32_t portrait) {
-  if (m_printerDC == 0 || m_devMode == nullptr) {
+  if (m_printerDC.get() == 0 || m_devMode == nullptr) {
     nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule);
     return false;
   }
@@ -230,8 +233,7 @@ void CNoxPrinter::CloseNOX() {
 
 void CNoxPrinter::ReleasePrinter() {
   ReleaseInfo();
-  if (m_printerDC != 0) nox::CheckedDeleteDC(kModule, m_printerDC);
-  m_printerDC = 0;
+  m_printerDC.reset();
   if (m_handle != 0) spool::ClosePrinter(m_handle);
   m_handle = 0;
   m_modelBit = 0;
@@ -248,37 +250,37 @@ bool NoPrinter(bool open) {
 }  // namespace
 
 int32_t CNoxPrinter::GetDotsPerInch() {
-  if (NoPrinter(m_printerDC != 0 && m_devMode != nullptr)) return 0;
+  if (NoPrinter(m_printerDC.get() != 0 && m_devMode != nullptr)) return 0;
   return int16_t(m_devMode->dmPrintQuality);
 }
 
 gdi::HDC CNoxPrinter::GetPrinterDC() {
-  if (NoPrinter(m_printerDC != 0)) return 0;
-  return m_printerDC;
+  if (NoPrinter(m_printerDC.get() != 0)) return 0;
+  return m_printerDC.get();
 }
 
 int32_t CNoxPrinter::GetDotsPerMetre() {
-  if (NoPrinter(m_printerDC != 0)) return 0;
+  if (NoPrinter(m_printerDC.get() != 0)) return 0;
   return m_model.dotsPerMetre;
 }
 
 int32_t CNoxPrinter::GetPictureTone() {
-  if (NoPrinter(m_printerDC != 0)) return 0;
+  if (NoPrinter(m_printerDC.get() != 0)) return 0;
   return m_model.pictureTone;
 }
 
 int32_t CNoxPrinter::GetLabelWidth() {
-  if (NoPrinter(m_printerDC != 0)) return 0;
+  if (NoPrinter(m_printerDC.get() != 0)) return 0;
   return m_labelRect.right - m_labelRect.left;
 }
 
 int32_t CNoxPrinter::GetLabelHeight() {
-  if (NoPrinter(m_printerDC != 0)) return 0;
+  if (NoPrinter(m_printerDC.get() != 0)) return 0;
   return m_labelRect.bottom - m_labelRect.top;
 }
 
 bool CNoxPrinter::StartLabel() {
-  if (m_printerDC == 0) {
+  if (m_printerDC.get() == 0) {
     nox::SetError(NOX_ERR_NO_DEVICE_CONTEXT, kModule);
     return false;
   }
@@ -292,35 +294,39 @@ bool CNoxPrinter::StartLabel() {
   return true;
 }
 
+namespace {
+
+// A one-dot black frame around the whole bitmap, white inside, the canvas copied in at (1, 1).
+void DrawFramedCopy(gdi::HDC dc, gdi::HBITMAP framed, int32_t width, int32_t height, gdi::HDC canvasDC,
+                    const gdi::RECT& canvas) {
+  const nox::CheckedSelection framedSelection(kModule, nox::CheckedSelectBitmap, dc, framed);
+  const gdi::OwnedObject pen(gdi::CreatePen(gdi::PS_SOLID, 1, gdi::RGB(0, 0, 0)));
+  const gdi::ObjectSelection penSelection(dc, pen.get());
+  const gdi::ObjectSelection brushSelection(dc, gdi::GetStockObject(gdi::WHITE_BRUSH));
+  gdi::Rectangle(dc, 0, 0, width, height);
+  nox::CheckedBitBlt(kModule, dc, 1, 1, canvas.right, canvas.bottom, canvasDC, 0, 0, gdi::SRCCOPY);
+}
+
+}  // namespace
+
 // A copy two dots larger each way with a one-dot black frame goes to the clipboard.
 bool CNoxPrinter::PrintVirtually() {
   const gdi::RECT& canvas = m_label.CanvasRect();
   int32_t width = canvas.right + 2;
   int32_t height = canvas.bottom + 2;
-  gdi::HDC dc = nox::CheckedCreateCompatibleDC(kModule, 0);
-  gdi::HBITMAP framed = nox::CheckedCreateBitmap(kModule, width, height, 1, 1, nullptr);
-  if (dc != 0 && framed != 0) {
-    gdi::HGDIOBJ previousBitmap = nox::CheckedSelectBitmap(kModule, dc, framed);
-    gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::RGB(0, 0, 0));
-    gdi::HGDIOBJ previousPen = gdi::SelectObject(dc, pen);
-    gdi::HGDIOBJ previousBrush = gdi::SelectObject(dc, gdi::GetStockObject(gdi::WHITE_BRUSH));
-    gdi::Rectangle(dc, 0, 0, width, height);
-    nox::CheckedBitBlt(kModule, dc, 1, 1, canvas.right, canvas.bottom, m_label.CanvasDC(), 0, 0,
-                       gdi::SRCCOPY);
-    gdi::SelectObject(dc, previousBrush);
-    gdi::SelectObject(dc, previousPen);
-    gdi::DeleteObject(pen);
-    if (previousBitmap != 0) nox::CheckedSelectBitmap(kModule, dc, previousBitmap);
-    nox::CopyBitmapToClipboard(framed);
+  const nox::CheckedOwnedDC dc(kModule, nox::CheckedCreateCompatibleDC(kModule, 0));
+  const nox::CheckedOwnedBitmap framed(kModule, nox::CheckedCreateBitmap(kModule, width, height, 1, 1, nullptr));
+  if (dc && framed) {
+    DrawFramedCopy(dc.get(), framed.get(), width, height, m_label.CanvasDC(), canvas);
+    nox::CopyBitmapToClipboard(framed.get());
   }
-  if (framed != 0) nox::CheckedDeleteBitmap(kModule, framed);
-  if (dc != 0) nox::CheckedDeleteDC(kModule, dc);
   std::this_thread::sleep_for(kVirtualPrintPause);
   return true;
 }
 
 // The canvas at the record's offsets (taken as dots); a crosswise canvas is turned by
-// three quarter turns so that it lies along the feed.
+// three quarter turns so that it lies along the feed. False when the turn or the copy
+// failed: the page would go out without its canvas.
 bool CNoxPrinter::PrintCanvas() {
   const gdi::RECT& canvas = m_label.CanvasRect();
   const nox::LabelTypeRecord& record = m_label.Record();
@@ -328,17 +334,14 @@ bool CNoxPrinter::PrintCanvas() {
   int32_t y = record.yOffset;
   gdi::HDC canvasDC = m_label.CanvasDC();
   if (m_label.IsUpright()) {
-    return nox::CheckedBitBlt(kModule, m_printerDC, x, y, canvas.right, canvas.bottom, canvasDC, 0, 0,
+    return nox::CheckedBitBlt(kModule, m_printerDC.get(), x, y, canvas.right, canvas.bottom, canvasDC, 0, 0,
                               gdi::SRCCOPY) != 0;
   }
-  gdi::HBITMAP turned = nox::RotateBitmap(m_label.CanvasBitmap(), 3);
-  if (turned == 0) return false;
-  gdi::HGDIOBJ canvasBitmap = nox::CheckedSelectBitmap(kModule, canvasDC, turned);
-  bool ok = nox::CheckedBitBlt(kModule, m_printerDC, x, y, canvas.bottom, canvas.right, canvasDC, 0, 0,
-                               gdi::SRCCOPY) != 0;
-  if (canvasBitmap != 0) nox::CheckedSelectBitmap(kModule, canvasDC, canvasBitmap);
-  nox::CheckedDeleteBitmap(kModule, turned);
-  return ok;
+  const nox::CheckedOwnedBitmap turned(kModule, nox::RotateBitmap(m_label.CanvasBitmap(), 3));
+  if (!turned) return false;
+  const nox::CheckedSelection turnedSelection(kModule, nox::CheckedSelectBitmap, canvasDC, turned.get());
+  return nox::CheckedBitBlt(kModule, m_printerDC.get(), x, y, canvas.bottom, canvas.right, canvasDC, 0, 0,
+                            gdi::SRCCOPY) != 0;
 }
 
 bool CNoxPrinter::EndLabel() {
@@ -346,19 +349,19 @@ bool CNoxPrinter::EndLabel() {
 
   gdi::DOCINFOW document;
   document.lpszDocName = kNoxDocumentName;
-  if (nox::CheckedStartDoc(kModule, m_printerDC, &document) <= 0) {
+  if (nox::CheckedStartDoc(kModule, m_printerDC.get(), &document) <= 0) {
     nox::SetError(NOX_ERR_GENERIC, kModule);
-  } else if (nox::CheckedStartPage(kModule, m_printerDC) <= 0) {
+  } else if (nox::CheckedStartPage(kModule, m_printerDC.get()) <= 0) {
     nox::SetError(NOX_ERR_GENERIC, kModule);
-    gdi::AbortDoc(m_printerDC);  // so that the next label can start its document
-  } else {
-    PrintCanvas();
-    if (nox::CheckedEndPage(kModule, m_printerDC) < 1) {
-      nox::SetError(NOX_ERR_GENERIC, kModule);
-      gdi::AbortDoc(m_printerDC);
-    } else if (nox::CheckedEndDoc(kModule, m_printerDC) < 1) {
-      nox::SetError(NOX_ERR_GENERIC, kModule);
-    }
+    gdi::AbortDoc(m_printerDC.get());  // so that the next label can start its document
+  } else if (!PrintCanvas()) {
+    nox::SetError(NOX_ERR_GENERIC, kModule);
+    gdi::AbortDoc(m_printerDC.get());  // no page without its canvas
+  } else if (nox::CheckedEndPage(kModule, m_printerDC.get()) < 1) {
+    nox::SetError(NOX_ERR_GENERIC, kModule);
+    gdi::AbortDoc(m_printerDC.get());
+  } else if (nox::CheckedEndDoc(kModule, m_printerDC.get()) < 1) {
+    nox::SetError(NOX_ERR_GENERIC, kModule);
   }
   ResetPrinterDC();
   return NoError();

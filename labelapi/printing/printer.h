@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "labelapi/diagnostics/checked_owned.h"
 #include "labelapi/printing/label_canvas.h"
 #include "labelapi/printing/printer_models.h"
 #include "platform/gdi/gdi.h"
@@ -30,11 +31,11 @@ class CNoxPrinter {
 
   // Opens the printer, reads its information, recognises the model and makes the
   // printer device context. Sets -14 or -7 on failure.
-  bool OpenNOX(const char16_t* name);
+  [[nodiscard]] bool OpenNOX(const char16_t* name);
   // Level-2 information of the printer into the object's own block.
-  bool GetPrinterInfo(spool::HANDLE handle);
+  [[nodiscard]] bool GetPrinterInfo(spool::HANDLE handle);
   // Label type, canvas, form, device mode and device context reset.
-  bool SetupLabelForm(int32_t labelType, int32_t portrait);
+  [[nodiscard]] bool SetupLabelForm(int32_t labelType, int32_t portrait);
   // 0 and the form's size and area (name left empty) when a form's name begins with
   // name; -3 when none does.
   int32_t FindForm(const char16_t* name, spool::FORM_INFO_1W* form);
@@ -43,8 +44,8 @@ class CNoxPrinter {
   void CloseNOX();
 
   // NoxStartLabel and NoxEndLabel.
-  bool StartLabel();
-  bool EndLabel();
+  [[nodiscard]] bool StartLabel();
+  [[nodiscard]] bool EndLabel();
 
   // Accessors: with no printer open each sets -1 and returns 0.
   int32_t GetDotsPerInch();  // the device mode's print quality
@@ -54,22 +55,19 @@ class CNoxPrinter {
   int32_t GetLabelWidth();    // the label rectangle
   int32_t GetLabelHeight();
 
-  bool IsOpen() const { return m_modelBit != 0; }
-  uint32_t ModelBit() const { return m_modelBit; }
   const std::u16string& PrinterName() const { return m_printerName; }
 
   CNoxLabel& Label() { return m_label; }
   // The canvas as taken by StartLabel; 0 until then and after every open.
   gdi::HDC TargetDC() const { return m_targetDC; }
-  gdi::HBITMAP TargetBitmap() const { return m_targetBitmap; }
   void ClearDrawingTarget();
 
  private:
   void ReleaseInfo();
   void ReleasePrinter();
   void ResetPrinterDC();
-  bool PrintCanvas();
-  bool PrintVirtually();
+  [[nodiscard]] bool PrintCanvas();
+  [[nodiscard]] bool PrintVirtually();
 
   uint32_t m_modelBit = 0;
   std::u16string m_printerName;
@@ -77,7 +75,7 @@ class CNoxPrinter {
   spool::PRINTER_INFO_2W* m_printerInfo = nullptr;
   spool::DEVMODEW* m_devMode = nullptr;  // inside m_info
   NoxModelRecord m_model;
-  gdi::HDC m_printerDC = 0;
+  nox::CheckedOwnedDC m_printerDC;
   spool::HANDLE m_handle = 0;
   gdi::RECT m_labelRect;
   CNoxLabel m_label;

@@ -75,8 +75,6 @@ int32_t FindPrinters(bool all) {
   return int32_t(list.size());
 }
 
-int32_t PrinterCount() { return int32_t(PrinterList().size()); }
-
 int32_t GetPrinterName(int32_t index, char16_t* buffer, int32_t size) {
   const std::vector<std::u16string>& list = PrinterList();
   if (index < 0) index = 0;

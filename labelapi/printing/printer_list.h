@@ -11,7 +11,6 @@ constexpr int32_t kPrinterNameSlot = 260;  // characters, terminator included
 // all: every printer; otherwise those whose name contains "Tessaly" or "NOX"
 // (case-sensitive). Returns the number of names listed.
 int32_t FindPrinters(bool all);
-int32_t PrinterCount();
 
 // The name at index (negative: 0) into buffer when it fits with its terminator:
 // returns its length. Otherwise 0, with an empty string in the buffer when the

@@ -36,7 +36,6 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-std::span<const NoxModelRecord> CNOXInfo::Models() { return kModels; }
 
 uint32_t CNOXInfo::LookupDriver(std::u16string_view driverName, NoxModelRecord* model) {
   for (const NoxModelRecord& row : kModels) {

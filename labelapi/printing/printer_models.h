@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 // One model table row with its derived values.
@@ -16,8 +15,6 @@ struct NoxModelRecord {
 // The model table, read-only (no state of its own).
 class CNOXInfo {
  public:
-  // The rows in lookup order; the first match wins.
-  static std::span<const NoxModelRecord> Models();
   // Compares driverName (from the product word on) case-insensitively with every
   // row; fills *model with the first equal row and returns its model bit, 0 when none.
   static uint32_t LookupDriver(std::u16string_view driverName, NoxModelRecord* model);

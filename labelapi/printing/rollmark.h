@@ -8,6 +8,6 @@ namespace nox {
 
 // Decodes record->identifier into sizes and flags, makes the identifier canonical and
 // builds the display name. Returns false when the identifier is not a valid Rollmark.
-bool DecodeRollmark(LabelTypeRecord* record);
+[[nodiscard]] bool DecodeRollmark(LabelTypeRecord* record);
 
 }  // namespace nox

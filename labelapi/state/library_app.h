@@ -6,7 +6,7 @@
 
 #include "labelapi/state/font_list.h"
 
-class CNoxPrinter;  // labelapi's printer object; its developer's file defines it
+class CNoxPrinter;  // labelapi/printing/printer.h
 
 namespace nox {
 

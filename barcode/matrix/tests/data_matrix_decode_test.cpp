@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "barcode/matrix/data_matrix_encodation.h"
-#include "barcode/matrix/data_matrix_encoder.h"
-#include "barcode/matrix/data_matrix_tables.h"
+#include "barcode/matrix/datamatrix/data_matrix_encodation.h"
+#include "barcode/matrix/datamatrix/data_matrix_encoder.h"
+#include "barcode/matrix/datamatrix/data_matrix_tables.h"
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/tests/render_helpers.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {
@@ -69,7 +69,7 @@ int32_t SizeIndexOf(const std::vector<uint8_t>& text, int32_t option1) {
   DataMatrixSymbol s;
   DataMatrixOptions o;
   o.option1 = option1;
-  return EncodeDataMatrix(text, o, &s) == kMatrixOk ? s.sizeIndex : kSizeCount;
+  return Encode(text, o, &s) == kMatrixOk ? s.sizeIndex : kSizeCount;
 }
 
 // The shortest prefix of `text` that needs at least size `target` (or all of it).
@@ -120,7 +120,7 @@ TEST(DataMatrixDecodeTest, RandomTextsDecodeToExactlyTheirInput) {
     ASSERT_NE(canvas, nullptr) << "case " << i << " result " << p->result;
     const SymbolSize& size = SizeAt(sizeIndex);
     const int32_t dots = dpi == 300 ? 4 : 3;
-    const gdi::RECT bounds = canvas->DarkBounds();
+    const gdi::RECT bounds = test::DarkBounds(*canvas);
     EXPECT_EQ(bounds.right, size.columns * dots) << "case " << i;
     EXPECT_EQ(bounds.bottom, size.rows * dots) << "case " << i;
     sizeSeen[sizeIndex] = true;

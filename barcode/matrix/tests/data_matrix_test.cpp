@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "barcode/matrix/data_matrix_encodation.h"
-#include "barcode/matrix/data_matrix_encoder.h"
-#include "barcode/matrix/data_matrix_tables.h"
-#include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/reed_solomon.h"
+#include "barcode/matrix/common/matrix_result.h"
+#include "barcode/matrix/common/reed_solomon.h"
+#include "barcode/matrix/datamatrix/data_matrix_encodation.h"
+#include "barcode/matrix/datamatrix/data_matrix_encoder.h"
+#include "barcode/matrix/datamatrix/data_matrix_tables.h"
 
 namespace matrix::datamatrix {
 namespace {
@@ -23,7 +23,7 @@ int32_t Encode(const std::string& text, DataMatrixSymbol* symbol, int32_t option
   options.option1 = option1;
   options.option2 = option2;
   options.columns = columns;
-  return EncodeDataMatrix(Bytes(text), options, symbol);
+  return Encode(Bytes(text), options, symbol);
 }
 
 std::string SizeName(const DataMatrixSymbol& s) {
@@ -226,6 +226,20 @@ TEST(DataMatrixTest, FinderAndTimingPatterns) {
         EXPECT_EQ(s.modules.Dark(right, y), (y - top) % 2 == 1);
       }
     }
+}
+
+// An encoder of another block shape refuses the blocks; the refusal is reported rather
+// than a symbol placed with unchecked blocks.
+TEST(DataMatrixTest, ARefusedBlockIsReported) {
+  const SymbolSize& size = SizeAt(kSquareCount - 1);  // 144 x 144: ten blocks
+  const std::vector<uint8_t> data(size_t(size.dataCodewords), 142);
+  std::vector<uint8_t> out;
+  const int32_t ecPerBlock = size.ecCodewords / size.blocks;
+  const ReedSolomonEncoder sizes(GaloisField::DataMatrix(), ecPerBlock, 1);
+  EXPECT_EQ(AddErrorCorrection(size, data, sizes, &out), kMatrixOk);
+  EXPECT_EQ(out.size(), size_t(size.dataCodewords + size.ecCodewords));
+  const ReedSolomonEncoder narrower(GaloisField::DataMatrix(), ecPerBlock - 1, 1);
+  EXPECT_EQ(AddErrorCorrection(size, data, narrower, &out), kMatrixCreateFailed);
 }
 
 }  // namespace

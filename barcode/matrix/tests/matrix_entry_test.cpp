@@ -7,17 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "barcode/matrix/data_matrix_encoder.h"
+#include "barcode/matrix/datamatrix/data_matrix_encoder.h"
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/qr_code_encoder.h"
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/qr/qr_code_encoder.h"
+#include "barcode/matrix/tests/render_helpers.h"
 #include "platform/gdi/gdi.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {
 namespace {
 
-using test::Canvas;
 using test::NewParams;
 using test::Render;
 
@@ -28,26 +27,26 @@ void SetText(MatrixParams& p, const std::u16string& text) {
 }
 
 // Every module of the matrix is a uniform k x k block of dots at (left, top).
-void ExpectModulesOnWholeDots(const Canvas& canvas, const ModuleMatrix& m, int32_t k, int32_t left = 0,
+void ExpectModulesOnWholeDots(const gdi::MemoryCanvas& canvas, const ModuleMatrix& m, int32_t k, int32_t left = 0,
                               int32_t top = 0) {
   int32_t wrong = 0;
   for (int32_t y = 0; y < m.height * k; ++y)
-    for (int32_t x = 0; x < m.width * k; ++x) wrong += canvas.Dark(left + x, top + y) != m.Dark(x / k, y / k);
+    for (int32_t x = 0; x < m.width * k; ++x) wrong += canvas.Black(left + x, top + y) != m.Dark(x / k, y / k);
   EXPECT_EQ(wrong, 0);
-  const gdi::RECT b = canvas.DarkBounds();
+  const gdi::RECT b = test::DarkBounds(canvas);
   EXPECT_LE(b.right, left + m.width * k);
   EXPECT_LE(b.bottom, top + m.height * k);
 }
 
 ModuleMatrix DataMatrixModules(const std::string& text) {
   datamatrix::DataMatrixSymbol s;
-  EXPECT_EQ(datamatrix::EncodeDataMatrix(
+  EXPECT_EQ(datamatrix::Encode(
                 std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), {}, &s),
             kMatrixOk);
   return s.modules;
 }
 
-bool Blank(const Canvas& c) { return c.DarkBounds().right == 0; }
+bool Blank(const gdi::MemoryCanvas& c) { return test::DarkBounds(c).right == 0; }
 
 struct DotCase {
   int32_t dpi;
@@ -85,7 +84,7 @@ TEST(MatrixEntryTest, QrCodeDrawnModuleForModule) {
   ASSERT_NE(canvas, nullptr);
   qr::QrSymbol symbol;
   const std::string text = "https://example.org/a/b?c=d";
-  ASSERT_EQ(qr::EncodeQrCode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+  ASSERT_EQ(qr::Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
                              {}, &symbol),
             kMatrixOk);
   ExpectModulesOnWholeDots(*canvas, symbol.modules, 8);
@@ -104,11 +103,11 @@ TEST(MatrixEntryTest, LargestSymbolsDrawnModuleForModule) {
     ModuleMatrix expected;
     if (type == kQrCode) {
       qr::QrSymbol symbol;
-      ASSERT_EQ(qr::EncodeQrCode(bytes, {}, &symbol), kMatrixOk);
+      ASSERT_EQ(qr::Encode(bytes, {}, &symbol), kMatrixOk);
       expected = symbol.modules;
     } else {
       datamatrix::DataMatrixSymbol symbol;
-      ASSERT_EQ(datamatrix::EncodeDataMatrix(bytes, {}, &symbol), kMatrixOk);
+      ASSERT_EQ(datamatrix::Encode(bytes, {}, &symbol), kMatrixOk);
       expected = symbol.modules;
     }
     ExpectModulesOnWholeDots(*canvas, expected, 3);
@@ -130,9 +129,9 @@ TEST(MatrixEntryTest, UnknownTypeLeavesTheInputs) {
   p->xUnit = 0;
   p->byteCount = 3;
   const MatrixParams before = *p;
-  Canvas canvas(200, 200);
+  gdi::MemoryCanvas canvas(200, 200);
   const gdi::RECT area{0, 0, 2000, 2000};
-  DrawMatrixBarcode(canvas.Dc(), &area, p.get(), 1, 300, 300);
+  DrawMatrixBarcode(canvas.dc(), &area, p.get(), 1, 300, 300);
   EXPECT_EQ(p->result, kMatrixInvalidType);
   EXPECT_EQ(p->byteCount, 0);
   MatrixParams expected = before;
@@ -170,9 +169,9 @@ TEST(MatrixEntryTest, RefusalsDrawNothing) {
     p->xUnit = c.xUnit;
     SetText(*p, c.text);
     p->byteCount = 0;
-    Canvas canvas(300, 300);
+    gdi::MemoryCanvas canvas(300, 300);
     const gdi::RECT area{0, 0, 2000, 2000};
-    DrawMatrixBarcode(canvas.Dc(), &area, p.get(), 1, c.dpi, c.dpi);
+    DrawMatrixBarcode(canvas.dc(), &area, p.get(), 1, c.dpi, c.dpi);
     EXPECT_EQ(p->result, c.result) << c.what;
     EXPECT_TRUE(Blank(canvas)) << c.what;
     EXPECT_EQ(p->byteCount, 0) << c.what;
@@ -207,8 +206,8 @@ TEST(MatrixEntryTest, ExtremeSizes) {
     auto p = NewParams(kDataMatrix, 0);
     SetText(*p, u"123456");
     p->xUnit = c.xUnit;
-    Canvas canvas(50, 50);
-    DrawMatrixBarcode(canvas.Dc(), &c.area, p.get(), 1, c.dpi, c.dpi);
+    gdi::MemoryCanvas canvas(50, 50);
+    DrawMatrixBarcode(canvas.dc(), &c.area, p.get(), 1, c.dpi, c.dpi);
     EXPECT_EQ(p->result, c.result) << c.xUnit << " " << c.dpi;
     if (c.result != kMatrixOk) {
       EXPECT_TRUE(Blank(canvas));
@@ -220,9 +219,9 @@ TEST(MatrixEntryTest, ModuleWidthFromTheArea) {
   auto p = NewParams(kDataMatrix, 0);
   SetText(*p, u"123456");
   p->xUnit = 0;
-  Canvas canvas(200, 200);
+  gdi::MemoryCanvas canvas(200, 200);
   const gdi::RECT area{0, 0, 1000, 500};  // 10 modules across 1000 units: X = 100
-  DrawMatrixBarcode(canvas.Dc(), &area, p.get(), 1, 300, 300);
+  DrawMatrixBarcode(canvas.dc(), &area, p.get(), 1, 300, 300);
   ASSERT_EQ(p->result, kMatrixOk);
   EXPECT_EQ(p->xUnit, 0);  // restored
   EXPECT_EQ(p->outWidth, 10 * 11 * 2540 / 300);  // trunc(100 x 300 / 2540) = 11 dots a module
@@ -234,11 +233,11 @@ TEST(MatrixEntryTest, ModuleWidthFromTheArea) {
 TEST(MatrixEntryTest, DeviceResolutionAndOrigin) {
   auto p = NewParams(kDataMatrix, 0);
   SetText(*p, u"123456");
-  Canvas canvas(300, 300);
+  gdi::MemoryCanvas canvas(300, 300);
   const gdi::RECT area{2540, 1270, 9999, 9999};
-  DrawMatrixBarcode(canvas.Dc(), &area, p.get(), 0, 300, 300);
+  DrawMatrixBarcode(canvas.dc(), &area, p.get(), 0, 300, 300);
   ASSERT_EQ(p->result, kMatrixOk);
-  const gdi::RECT b = canvas.DarkBounds();
+  const gdi::RECT b = test::DarkBounds(canvas);
   EXPECT_EQ(b.left, 96);
   EXPECT_EQ(b.top, 48);
   EXPECT_EQ(b.right - b.left, 96 * 40 / 300);
@@ -257,7 +256,7 @@ TEST(MatrixEntryTest, BarReductionTrimsEveryDarkModule) {
     for (int32_t x = 0; x < 40; ++x) {
       const bool inner = x % 4 == 1 || x % 4 == 2;
       const bool innerY = y % 4 == 1 || y % 4 == 2;
-      wrong += canvas->Dark(x, y) != (m.Dark(x / 4, y / 4) && inner && innerY);
+      wrong += canvas->Black(x, y) != (m.Dark(x / 4, y / 4) && inner && innerY);
     }
   EXPECT_EQ(wrong, 0);
 }
@@ -272,9 +271,9 @@ TEST(MatrixEntryTest, BarReductionOfAModuleOrMoreLeavesNothing) {
         SetText(*p, u"123456");
         p->xUnit = xUnit;
         p->barReduction = reduction;
-        Canvas canvas(60, 60);
+        gdi::MemoryCanvas canvas(60, 60);
         const gdi::RECT area{0, 0, 20000, 20000};
-        DrawMatrixBarcode(canvas.Dc(), &area, p.get(), 1, 300, 300);
+        DrawMatrixBarcode(canvas.dc(), &area, p.get(), 1, 300, 300);
         EXPECT_EQ(p->result, kMatrixOk) << type << " " << xUnit << " " << reduction;
         EXPECT_TRUE(Blank(canvas)) << type << " " << xUnit << " " << reduction;
       }

@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/maxicode_geometry.h"
-#include "barcode/matrix/maxicode_message.h"
-#include "barcode/matrix/maxicode_module_map.h"
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/maxicode/maxicode_message.h"
+#include "barcode/matrix/maxicode/maxicode_module_map.h"
+#include "barcode/matrix/drawing/maxicode_geometry.h"
+#include "barcode/matrix/tests/render_helpers.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {
 namespace {
 
-using test::Canvas;
+using namespace matrix::maxicode;
+
 using test::NewParams;
 using test::Render;
 
@@ -34,11 +35,11 @@ TEST(MaxiCodeDrawing, FillsExactlyOneInchSquareWhateverTheModuleWidth) {
       params->foreColor = 0xFFFFFF;
       params->backColor = 0;
       test::SetAnsiText(*params, Bytes("ONE INCH"));
-      const std::unique_ptr<Canvas> canvas = Render(*params, dpi, 20);
+      const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, dpi, 20);
       ASSERT_NE(canvas, nullptr) << params->result;
       EXPECT_EQ(params->outWidth, 2550);
       EXPECT_EQ(params->outHeight, 2436);
-      const gdi::RECT bounds = canvas->DarkBounds();
+      const gdi::RECT bounds = test::DarkBounds(*canvas);
       EXPECT_EQ(bounds.left, 0) << dpi;
       EXPECT_EQ(bounds.top, 0) << dpi;
       EXPECT_EQ(bounds.right, dpi) << dpi;
@@ -52,11 +53,11 @@ TEST(MaxiCodeDrawing, QuietZoneOfAtLeast50KeepsTheReportedSize) {
     auto params = NewParams(kMaxiCode, 5);
     params->quietZone = quietZone;
     test::SetAnsiText(*params, Bytes("QUIET"));
-    const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(params->outWidth, 2550);
     EXPECT_EQ(params->outHeight, 2436);
-    const gdi::RECT bounds = canvas->DarkBounds();
+    const gdi::RECT bounds = test::DarkBounds(*canvas);
     // Nothing dark in the quiet zone (50 units = 5 dots across at 300 dpi).
     const int32_t q = std::max(quietZone, 50);
     EXPECT_GE(bounds.left, int32_t(int64_t(q - 45) * 300 / (2550 + 2 * q)));
@@ -72,7 +73,7 @@ TEST_P(MaxiCodeBullseye, HasThreeDarkRings) {
   auto params = NewParams(kMaxiCode, 4);
   test::SetAnsiText(*params, Bytes("BULLSEYE"));
   const int32_t dpi = GetParam();
-  const std::unique_ptr<Canvas> canvas = Render(*params, dpi);
+  const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, dpi);
   ASSERT_NE(canvas, nullptr);
   const double unitsX = 2650.0 / dpi;  // window units per dot
   const double unitsY = 2536.0 / dpi;
@@ -86,7 +87,7 @@ TEST_P(MaxiCodeBullseye, HasThreeDarkRings) {
     int darkRuns = 0;
     bool previous = false;
     for (int step = 0; step * units < 390; ++step) {
-      const bool dark = canvas->Dark(cx + dx * step, cy + dy * step);
+      const bool dark = canvas->Black(cx + dx * step, cy + dy * step);
       if (dark && !previous) ++darkRuns;
       previous = dark;
       const double r = step * units;
@@ -112,10 +113,10 @@ TEST(MaxiCodeDrawing, EveryDarkModuleIsTheSameHexagonInDots) {
   for (int32_t dpi : {203, 300, 600}) {
     auto params = NewParams(kMaxiCode, 4);
     test::SetAnsiText(*params, Bytes(text));
-    const std::unique_ptr<Canvas> canvas = Render(*params, dpi);
+    const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, dpi);
     ASSERT_NE(canvas, nullptr);
     MaxiCodeCodewords codewords{};
-    ASSERT_EQ(EncodeMaxiCode(Bytes(text), 4, &codewords), kMaxiCodeOk);
+    ASSERT_EQ(BuildMaxiCodeCodewords(Bytes(text), 4, &codewords), kMatrixOk);
     ModuleMatrix modules;
     MaxiCodeModules(codewords, &modules);
     const MaxiCodeGeometry g = MaxiCodeGeometryFor(params->quietZone, params->barReduction);
@@ -141,7 +142,7 @@ TEST(MaxiCodeDrawing, EveryDarkModuleIsTheSameHexagonInDots) {
         std::vector<bool> window;
         for (int32_t y = cy - reachY; y <= cy + reachY; ++y) {
           for (int32_t x = cx - reachX; x <= cx + reachX; ++x) {
-            window.push_back(x >= 0 && y >= 0 && x < canvas->Width() && y < canvas->Height() && canvas->Dark(x, y));
+            window.push_back(x >= 0 && y >= 0 && x < canvas->width() && y < canvas->height() && canvas->Black(x, y));
           }
         }
         if (reference.empty()) reference = window;
@@ -171,11 +172,11 @@ TEST(MaxiCodeDrawing, RefusesModesTwoAndThreeAndOverlongTexts) {
   for (const Case& c : cases) {
     auto params = NewParams(kMaxiCode, c.mode);
     test::SetAnsiText(*params, Bytes(c.text));
-    Canvas canvas(320, 320);
+    gdi::MemoryCanvas canvas(320, 320);
     const gdi::RECT area{0, 0, 0, 0};
-    DrawMatrixBarcode(canvas.Dc(), &area, params.get(), 1, 300, 300);
+    DrawMatrixBarcode(canvas.dc(), &area, params.get(), 1, 300, 300);
     EXPECT_EQ(params->result, c.result) << c.mode << " " << c.text.size();
-    EXPECT_EQ(canvas.DarkBounds().right != 0, c.result == kMatrixOk) << c.mode;
+    EXPECT_EQ(test::DarkBounds(canvas).right != 0, c.result == kMatrixOk) << c.mode;
   }
 }
 
@@ -184,9 +185,9 @@ TEST(MaxiCodeDrawing, ExtremeShrinksKeepTheHexagonsWhole) {
     auto params = NewParams(kMaxiCode, 4);
     params->barReduction = reduction;
     test::SetAnsiText(*params, Bytes("SHRINK"));
-    const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
     ASSERT_NE(canvas, nullptr) << reduction;
-    EXPECT_NE(canvas->DarkBounds().right, 0) << reduction;
+    EXPECT_NE(test::DarkBounds(*canvas).right, 0) << reduction;
     if (reduction <= 20) {
       const testsupport::Decoded decoded = test::DecodeCanvas(*canvas, testsupport::Symbology::MaxiCode);
       EXPECT_TRUE(decoded.ok) << reduction << ": " << decoded.error;
@@ -201,7 +202,7 @@ TEST(MaxiCodeDecoding, TextsEndingInALockedSetReadBackWithoutPadding) {
     for (int32_t mode : {4, 5, 6}) {
       auto params = NewParams(kMaxiCode, mode);
       test::SetAnsiText(*params, Bytes(text));
-      const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+      const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
       ASSERT_NE(canvas, nullptr);
       const testsupport::Decoded decoded = test::DecodeCanvas(*canvas, testsupport::Symbology::MaxiCode);
       ASSERT_TRUE(decoded.ok) << decoded.error;
@@ -237,7 +238,7 @@ void ExpectRandomTextsReadBack(int32_t dpi, int count) {
     std::vector<uint8_t> bytes = RandomMaxiCodeText(rng, 1 + rng() % (mode == 4 ? 70 : 55));
     auto params = NewParams(kMaxiCode, mode);
     test::SetAnsiText(*params, bytes);
-    std::unique_ptr<Canvas> canvas = Render(*params, dpi);
+    std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, dpi);
     while (canvas == nullptr && params->result == kMatrixInvalidDataLength && bytes.size() > 1) {
       bytes.resize(bytes.size() - 5 < bytes.size() ? std::max<size_t>(1, bytes.size() - 5) : 1);
       test::SetAnsiText(*params, bytes);

@@ -1,11 +1,11 @@
 // MaxiCode's drawing geometry, checked without graphics.
-#include "barcode/matrix/maxicode_geometry.h"
+#include "barcode/matrix/drawing/maxicode_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace matrix {
+namespace matrix::maxicode {
 namespace {
 
 TEST(MaxiCodeGeometry, QuietZoneAndShrinkHaveTheirFloors) {
@@ -53,4 +53,4 @@ TEST(MaxiCodeGeometry, HexagonsSitOnTheGrid) {
 }
 
 }  // namespace
-}  // namespace matrix
+}  // namespace matrix::maxicode

@@ -1,6 +1,6 @@
 // MaxiCode codewords: code sets with their shifts, latches and lock-ins, numeric
 // compression, capacity, padding and the error correction of both messages.
-#include "barcode/matrix/maxicode_message.h"
+#include "barcode/matrix/maxicode/maxicode_message.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "barcode/matrix/maxicode_code_sets.h"
-#include "barcode/matrix/maxicode_module_map.h"
-#include "barcode/matrix/reed_solomon.h"
+#include "barcode/matrix/common/reed_solomon.h"
+#include "barcode/matrix/maxicode/maxicode_code_sets.h"
+#include "barcode/matrix/maxicode/maxicode_module_map.h"
 
-namespace matrix {
+namespace matrix::maxicode {
 namespace {
 
 std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
@@ -104,7 +104,7 @@ void ExpectValidErrorCorrection(const MaxiCodeCodewords& cw, int secondaryData, 
 
 TEST(MaxiCodeMessage, AbcInModeFourIsPaddedTo93) {
   MaxiCodeCodewords cw{};
-  ASSERT_EQ(EncodeMaxiCode(Bytes("abc"), 4, &cw), kMaxiCodeOk);
+  ASSERT_EQ(BuildMaxiCodeCodewords(Bytes("abc"), 4, &cw), kMatrixOk);
   EXPECT_EQ(cw[0], 4);
   EXPECT_EQ(std::vector<uint8_t>(cw.begin() + 1, cw.begin() + 5), (std::vector<uint8_t>{63, 1, 2, 3}));
   for (int k = 5; k < 10; ++k) EXPECT_EQ(cw[size_t(k)], 33) << k;
@@ -114,39 +114,39 @@ TEST(MaxiCodeMessage, AbcInModeFourIsPaddedTo93) {
 
 TEST(MaxiCodeMessage, ModeFiveUsesEnhancedErrorCorrection) {
   MaxiCodeCodewords cw{};
-  ASSERT_EQ(EncodeMaxiCode(Bytes("MAXICODE 12345 enhanced"), 5, &cw), kMaxiCodeOk);
+  ASSERT_EQ(BuildMaxiCodeCodewords(Bytes("MAXICODE 12345 enhanced"), 5, &cw), kMatrixOk);
   EXPECT_EQ(cw[0], 5);
   ExpectValidErrorCorrection(cw, 68, 28);
-  ASSERT_EQ(EncodeMaxiCode(Bytes("MAXICODE mode six"), 6, &cw), kMaxiCodeOk);
+  ASSERT_EQ(BuildMaxiCodeCodewords(Bytes("MAXICODE mode six"), 6, &cw), kMatrixOk);
   EXPECT_EQ(cw[0], 6);
   ExpectValidErrorCorrection(cw, 84, 20);
 }
 
 TEST(MaxiCodeMessage, SeventyEightCodewordsFitModeFourOnly) {
   MaxiCodeCodewords cw{};
-  EXPECT_EQ(EncodeMaxiCode(Bytes(std::string(78, 'A')), 5, &cw), kMaxiCodeInvalidLength);
-  EXPECT_EQ(EncodeMaxiCode(Bytes(std::string(78, 'A')), 4, &cw), kMaxiCodeOk);
-  EXPECT_EQ(EncodeMaxiCode(Bytes(std::string(77, 'A')), 5, &cw), kMaxiCodeOk);
-  EXPECT_EQ(EncodeMaxiCode(Bytes(std::string(93, 'A')), 4, &cw), kMaxiCodeOk);
-  EXPECT_EQ(EncodeMaxiCode(Bytes(std::string(94, 'A')), 6, &cw), kMaxiCodeInvalidLength);
+  EXPECT_EQ(BuildMaxiCodeCodewords(Bytes(std::string(78, 'A')), 5, &cw), kMatrixInvalidDataLength);
+  EXPECT_EQ(BuildMaxiCodeCodewords(Bytes(std::string(78, 'A')), 4, &cw), kMatrixOk);
+  EXPECT_EQ(BuildMaxiCodeCodewords(Bytes(std::string(77, 'A')), 5, &cw), kMatrixOk);
+  EXPECT_EQ(BuildMaxiCodeCodewords(Bytes(std::string(93, 'A')), 4, &cw), kMatrixOk);
+  EXPECT_EQ(BuildMaxiCodeCodewords(Bytes(std::string(94, 'A')), 6, &cw), kMatrixInvalidDataLength);
 }
 
 TEST(MaxiCodeMessage, AClosingLatchWithoutRoomIsLeftOut) {
   MaxiCodeCodewords cw{};
   // 87 + lock-in (2) + 4 = 93: the latch back to A would be the 94th and is not needed.
-  ASSERT_EQ(EncodeMaxiCode(Bytes(std::string(87, 'A') + "\xc0\xc1\xc2\xc3"), 4, &cw), kMaxiCodeOk);
+  ASSERT_EQ(BuildMaxiCodeCodewords(Bytes(std::string(87, 'A') + "\xc0\xc1\xc2\xc3"), 4, &cw), kMatrixOk);
   EXPECT_EQ(cw[143 - 40], 3);
   // With room, it returns to A before the padding.
-  ASSERT_EQ(EncodeMaxiCode(Bytes(std::string(80, 'A') + "\xc0\xc1\xc2\xc3"), 4, &cw), kMaxiCodeOk);
+  ASSERT_EQ(BuildMaxiCodeCodewords(Bytes(std::string(80, 'A') + "\xc0\xc1\xc2\xc3"), 4, &cw), kMatrixOk);
   EXPECT_EQ(cw[20 + 86 - 9], 58);
   EXPECT_EQ(cw[20 + 87 - 9], 33);
 }
 
 TEST(MaxiCodeMessage, RefusesOtherModes) {
   MaxiCodeCodewords cw{};
-  for (int mode : {-1, 0, 1, 2, 3, 7, 100}) EXPECT_EQ(EncodeMaxiCode(Bytes("ABC"), mode, &cw), kMaxiCodeInvalidLength);
-  EXPECT_EQ(EncodeMaxiCode({}, 4, &cw), kMaxiCodeInvalidLength);
-  EXPECT_EQ(EncodeMaxiCode(Bytes("ABC"), 4, nullptr), kMaxiCodeInvalidLength);
+  for (int mode : {-1, 0, 1, 2, 3, 7, 100}) EXPECT_EQ(BuildMaxiCodeCodewords(Bytes("ABC"), mode, &cw), kMatrixInvalidDataLength);
+  EXPECT_EQ(BuildMaxiCodeCodewords({}, 4, &cw), kMatrixInvalidDataLength);
+  EXPECT_EQ(BuildMaxiCodeCodewords(Bytes("ABC"), 4, nullptr), kMatrixInvalidDataLength);
 }
 
 TEST(MaxiCodeModuleMap, EveryBitHasOneModuleAndTheOrientationModulesNone) {
@@ -186,5 +186,20 @@ TEST(MaxiCodeModuleMap, PlacesEachBitMostSignificantFirst) {
   }
 }
 
+// A codeword outside the six bits of the field is refused by the error correction, in
+// the primary and in the secondary message, and the refusal is reported.
+TEST(MaxiCodeMessage, ACodewordOutsideTheFieldIsReported) {
+  MaxiCodeCodewords built{};
+  ASSERT_EQ(BuildMaxiCodeCodewords(Bytes("abc"), 4, &built), kMatrixOk);
+  MaxiCodeCodewords cw = built;
+  EXPECT_EQ(AddMaxiCodeErrorCorrection(&cw), kMatrixOk);
+  EXPECT_EQ(cw, built);  // the checks follow from the mode and the data alone
+  cw[1] = 64;  // primary data
+  EXPECT_EQ(AddMaxiCodeErrorCorrection(&cw), kMatrixCreateFailed);
+  cw = built;
+  cw[30] = 64;  // secondary data
+  EXPECT_EQ(AddMaxiCodeErrorCorrection(&cw), kMatrixCreateFailed);
+}
+
 }  // namespace
-}  // namespace matrix
+}  // namespace matrix::maxicode

@@ -4,13 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "barcode/matrix/datamatrix/message_macros.h"
 #include "barcode/matrix/matrix_barcode.h"
 
 namespace matrix {
 namespace {
 
 std::string Replaced(std::string text) {
-  const size_t n = ReplaceMessageMacros(reinterpret_cast<uint8_t*>(text.data()), text.size());
+  const size_t n = datamatrix::ReplaceMessageMacros(reinterpret_cast<uint8_t*>(text.data()), text.size());
   return text.substr(0, n);
 }
 
@@ -35,7 +36,7 @@ TEST(MessageMacrosTest, Tokens) {
   for (const MacroCase& c : cases) EXPECT_EQ(Replaced(c.input), c.expected) << c.input;
 }
 
-TEST(MessageMacrosTest, NullTextIsIgnored) { EXPECT_EQ(ReplaceMessageMacros(nullptr, 10), 10u); }
+TEST(MessageMacrosTest, NullTextIsIgnored) { EXPECT_EQ(datamatrix::ReplaceMessageMacros(nullptr, 10), 10u); }
 
 TEST(MatrixParamsTest, Defaults) {
   MatrixParams p;

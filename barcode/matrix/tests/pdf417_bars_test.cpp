@@ -1,21 +1,21 @@
 // PDF417 bar rectangles: the geometry the drawing fills, checked without graphics.
-#include "barcode/matrix/pdf417_bars.h"
+#include "barcode/matrix/drawing/pdf417_bars.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "barcode/matrix/pdf417_compaction.h"
+#include "barcode/matrix/pdf417/pdf417_encoder.h"
 
-namespace matrix {
+namespace matrix::pdf417 {
 namespace {
 
 Pdf417Symbol SymbolFor(const std::string& text, int level) {
-  std::vector<uint16_t> data;
-  Pdf417TextCompaction({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, data);
+  Pdf417Options options;  // text compaction
+  options.ecLevel = level;
   Pdf417Symbol symbol;
-  BuildPdf417Symbol(data, level, {}, &symbol);
+  EXPECT_EQ(Encode({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, options, &symbol), kMatrixOk);
   return symbol;
 }
 
@@ -124,4 +124,4 @@ TEST(Pdf417Bars, TransposedRowsAreStripesFromTheRightEdge) {
 }
 
 }  // namespace
-}  // namespace matrix
+}  // namespace matrix::pdf417

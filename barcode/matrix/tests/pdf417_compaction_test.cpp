@@ -1,12 +1,12 @@
 // PDF417 compaction: the engine's text sub-mode strategy, byte and numeric compaction.
-#include "barcode/matrix/pdf417_compaction.h"
+#include "barcode/matrix/pdf417/pdf417_compaction.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace matrix {
+namespace matrix::pdf417 {
 namespace {
 
 std::vector<uint16_t> Compact(int compaction, const std::string& text, int* result = nullptr) {
@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextCompactionLimits, RefusesMoreThan1850Bytes) {
   int result = -1;
   Compact(0, std::string(1850, 'A'), &result);
-  EXPECT_EQ(result, kPdf417Ok);
+  EXPECT_EQ(result, kMatrixOk);
   Compact(0, std::string(1851, 'A'), &result);
-  EXPECT_EQ(result, kPdf417InvalidLength);
+  EXPECT_EQ(result, kMatrixInvalidDataLength);
   Compact(0, "", &result);
-  EXPECT_EQ(result, kPdf417InvalidLength);
+  EXPECT_EQ(result, kMatrixInvalidDataLength);
 }
 
 TEST(ByteCompaction, SixBytesStartWith924AndBecomeFiveCodewords) {
@@ -91,7 +91,7 @@ TEST(ByteCompaction, SevenBytesStartWith901AndKeepTheLastByte) {
 TEST(ByteCompaction, RefusesMoreThan1850Bytes) {
   int result = -1;
   Compact(kPdf417ByteCompaction, std::string(1851, 'x'), &result);
-  EXPECT_EQ(result, kPdf417InvalidLength);
+  EXPECT_EQ(result, kMatrixInvalidDataLength);
 }
 
 TEST(NumericCompaction, MatchesTheStandardsExample) {
@@ -109,12 +109,12 @@ TEST(NumericCompaction, SplitsIntoGroupsOf44Digits) {
 TEST(NumericCompaction, RefusesNonDigitsAndOverlongText) {
   int result = -1;
   Compact(kPdf417NumericCompaction, "12a4", &result);
-  EXPECT_EQ(result, kPdf417InvalidCharacter);
+  EXPECT_EQ(result, kMatrixInvalidCharacter);
   Compact(kPdf417NumericCompaction, std::string(2725, '7'), &result);
-  EXPECT_EQ(result, kPdf417Ok);
+  EXPECT_EQ(result, kMatrixOk);
   Compact(kPdf417NumericCompaction, std::string(2726, '7'), &result);
-  EXPECT_EQ(result, kPdf417InvalidLength);
+  EXPECT_EQ(result, kMatrixInvalidDataLength);
 }
 
 }  // namespace
-}  // namespace matrix
+}  // namespace matrix::pdf417

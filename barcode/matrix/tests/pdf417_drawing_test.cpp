@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/pdf417_compaction.h"
-#include "barcode/matrix/pdf417_symbol.h"
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/pdf417/pdf417_compaction.h"
+#include "barcode/matrix/pdf417/pdf417_symbol.h"
+#include "barcode/matrix/tests/render_helpers.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {
 namespace {
 
-using test::Canvas;
+using namespace matrix::pdf417;
+
 using test::NewParams;
 using test::Render;
 
@@ -25,13 +26,13 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 TEST(Pdf417Drawing, AbIsFourRowsOf86ModulesOnWholeDots) {
   auto params = NewParams(kPdf417, 0, 0);
   test::SetAnsiText(*params, Bytes("AB"));
-  const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+  const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
   ASSERT_NE(canvas, nullptr) << params->result;
   // 40 units at 300 dpi: 4 dots a module; rows of 81 units: M = 8 modules down, 4 dots each.
   EXPECT_EQ(params->outWidth, 86 * 4 * 2540 / 300);
   EXPECT_EQ(params->outHeight, 8 * 4 * 2540 / 300);
   EXPECT_EQ(params->byteCount, 0);
-  const gdi::RECT bounds = canvas->DarkBounds();
+  const gdi::RECT bounds = test::DarkBounds(*canvas);
   EXPECT_EQ(bounds.left, 0);
   EXPECT_EQ(bounds.top, 0);
   EXPECT_EQ(bounds.right, 86 * 4);  // the stop pattern's last bar ends the symbol
@@ -46,38 +47,38 @@ TEST(Pdf417Drawing, AbIsFourRowsOf86ModulesOnWholeDots) {
 TEST(Pdf417Drawing, EachRowHasItsBarsAndTheRowsJoin) {
   auto params = NewParams(kPdf417, 0, 2);
   test::SetAnsiText(*params, Bytes("PDF417 rows"));
-  const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+  const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
   ASSERT_NE(canvas, nullptr);
 
   std::vector<uint16_t> data;
-  ASSERT_EQ(Pdf417TextCompaction(Bytes("PDF417 rows"), data), kPdf417Ok);
+  ASSERT_EQ(Pdf417TextCompaction(Bytes("PDF417 rows"), data), kMatrixOk);
   Pdf417Symbol symbol;
-  ASSERT_EQ(BuildPdf417Symbol(data, 2, {}, &symbol), kPdf417Ok);
-  const int rowDots = (canvas->DarkBounds().bottom) / symbol.rows;
+  ASSERT_EQ(BuildPdf417Symbol(data, 2, {}, &symbol), kMatrixOk);
+  const int rowDots = (test::DarkBounds(*canvas).bottom) / symbol.rows;
   ASSERT_GE(rowDots, 7);
   std::vector<uint8_t> widths;
   for (int r = 0; r < symbol.rows; ++r) {
     Pdf417RowWidths(symbol, r, widths);
-    const int y = r * canvas->DarkBounds().bottom / symbol.rows + rowDots / 2;
+    const int y = r * test::DarkBounds(*canvas).bottom / symbol.rows + rowDots / 2;
     int x = 0;
     for (size_t e = 0; e < widths.size(); ++e) {
       for (int k = 0; k < widths[e] * 4; ++k, ++x) {
-        ASSERT_EQ(canvas->Dark(x, y), e % 2 == 0) << "row " << r << " element " << e << " x " << x;
+        ASSERT_EQ(canvas->Black(x, y), e % 2 == 0) << "row " << r << " element " << e << " x " << x;
       }
     }
-    EXPECT_FALSE(canvas->Dark(x, y));
+    EXPECT_FALSE(canvas->Black(x, y));
   }
   // The start pattern's first bar runs without a gap from the top row to the bottom row.
-  for (int y = 0; y < canvas->DarkBounds().bottom; ++y) ASSERT_TRUE(canvas->Dark(0, y)) << y;
+  for (int y = 0; y < test::DarkBounds(*canvas).bottom; ++y) ASSERT_TRUE(canvas->Black(0, y)) << y;
 }
 
 // At 2540 dpi one dot is one unit (0.01 mm) across, so the bars' edges can be read exactly.
-std::vector<std::pair<int, int>> DarkRunsAcross(const Canvas& canvas, int y) {
+std::vector<std::pair<int, int>> DarkRunsAcross(const gdi::MemoryCanvas& canvas, int y) {
   std::vector<std::pair<int, int>> runs;
-  for (int x = 0; x < canvas.Width(); ++x) {
-    if (!canvas.Dark(x, y)) continue;
+  for (int x = 0; x < canvas.width(); ++x) {
+    if (!canvas.Black(x, y)) continue;
     const int start = x;
-    while (x < canvas.Width() && canvas.Dark(x, y)) ++x;
+    while (x < canvas.width() && canvas.Black(x, y)) ++x;
     runs.emplace_back(start, x);
   }
   return runs;
@@ -97,7 +98,7 @@ TEST(Pdf417Drawing, QuietZoneAndBarReductionMoveTheBarEdges) {
     params->quietZone = c.quietZone;
     params->barReduction = c.barReduction;
     test::SetAnsiText(*params, Bytes("AB"));
-    const std::unique_ptr<Canvas> canvas = Render(*params, 2540);
+    const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 2540);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(params->outWidth, 86 * 40 + 2 * c.quietZone);
     const auto runs = DarkRunsAcross(*canvas, c.quietZone + 20);
@@ -117,9 +118,9 @@ TEST(Pdf417Drawing, AReductionWiderThanTheBarsLeavesNothing) {
       params->barReduction = reduction;
       params->orientation = orientation;
       test::SetAnsiText(*params, Bytes("AB"));
-      const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+      const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
       ASSERT_NE(canvas, nullptr);
-      EXPECT_EQ(canvas->DarkBounds().right, 0) << reduction << " " << orientation;
+      EXPECT_EQ(test::DarkBounds(*canvas).right, 0) << reduction << " " << orientation;
     }
   }
 }
@@ -148,9 +149,9 @@ TEST(Pdf417Drawing, EveryOrientationReadsBack) {
     auto params = NewParams(kPdf417, 0, 2);
     params->orientation = orientation;
     test::SetAnsiText(*params, Bytes("Turned PDF417"));
-    const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
     ASSERT_NE(canvas, nullptr);
-    const gdi::RECT bounds = canvas->DarkBounds();
+    const gdi::RECT bounds = test::DarkBounds(*canvas);
     if (orientation == -1) {
       EXPECT_GT(bounds.right - bounds.left, bounds.bottom - bounds.top) << bounds.right << " " << bounds.bottom;
     } else {
@@ -160,7 +161,7 @@ TEST(Pdf417Drawing, EveryOrientationReadsBack) {
     // edge), it reads as the text; a mirror image would not.
     const int turnsBack = orientation == -1 ? 2 : 3;
     const testsupport::GreyImage upright =
-        testsupport::RotateClockwise(testsupport::GreyFromBitmap(canvas->Bitmap(), 10), turnsBack);
+        testsupport::RotateClockwise(testsupport::GreyFromBitmap(canvas->bitmap(), 10), turnsBack);
     const testsupport::Decoded decoded = testsupport::Decode(upright, testsupport::Symbology::Pdf417);
     ASSERT_TRUE(decoded.ok) << orientation << ": " << decoded.error;
     EXPECT_EQ(decoded.text, "Turned PDF417") << orientation;
@@ -179,7 +180,7 @@ TEST(Pdf417Decoding, EveryLayoutRuleReadsBack) {
     params->columns = layout.columns;
     params->aspectRatio = layout.aspectRatio;
     test::SetAnsiText(*params, Bytes(text));
-    const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
     ASSERT_NE(canvas, nullptr);
     const testsupport::Decoded decoded = test::DecodeCanvas(*canvas, testsupport::Symbology::Pdf417);
     ASSERT_TRUE(decoded.ok) << layout.columns << " " << layout.aspectRatio << ": " << decoded.error;
@@ -202,11 +203,11 @@ TEST(Pdf417Drawing, FailuresDrawNothing) {
   for (const Case& c : cases) {
     auto params = NewParams(kPdf417, c.option1, c.option2);
     test::SetAnsiText(*params, Bytes(c.text));
-    Canvas canvas(400, 400);
+    gdi::MemoryCanvas canvas(400, 400);
     const gdi::RECT area{0, 0, 0, 0};
-    DrawMatrixBarcode(canvas.Dc(), &area, params.get(), 1, 300, 300);
+    DrawMatrixBarcode(canvas.dc(), &area, params.get(), 1, 300, 300);
     EXPECT_EQ(params->result, c.result) << c.text.substr(0, 10);
-    EXPECT_EQ(canvas.DarkBounds().right, 0);
+    EXPECT_EQ(test::DarkBounds(canvas).right, 0);
   }
 }
 
@@ -216,7 +217,7 @@ TEST(Pdf417Decoding, SingleByteShiftsReadBackFromEverySubMode) {
                                  ";;\x80;", "!!!\x80" "a", "\x01\x02", "x\xff\xfe" "y"}) {
     auto params = NewParams(kPdf417, 0, 1);
     test::SetRawBytes(*params, Bytes(text));
-    const std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    const std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
     ASSERT_NE(canvas, nullptr);
     const testsupport::Decoded decoded = test::DecodeCanvas(*canvas, testsupport::Symbology::Pdf417);
     ASSERT_TRUE(decoded.ok) << decoded.error;
@@ -257,7 +258,7 @@ TEST(Pdf417Decoding, RandomTextsReadBackAtBothResolutions) {
     std::vector<uint8_t> bytes = RandomBytes(rng, content, length);
     auto params = NewParams(kPdf417, compaction, level);
     test::SetRawBytes(*params, bytes);
-    std::unique_ptr<Canvas> canvas = Render(*params, 300);
+    std::unique_ptr<gdi::MemoryCanvas> canvas = Render(*params, 300);
     while (canvas == nullptr && params->result == kMatrixInvalidDataLength && bytes.size() > 1) {
       bytes.resize(bytes.size() / 2);  // too long for this level: try half
       test::SetRawBytes(*params, bytes);

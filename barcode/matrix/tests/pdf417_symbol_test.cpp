@@ -1,17 +1,17 @@
 // PDF417 symbol structure: descriptor, error correction, rows and columns, padding, row
 // indicators, and the three cluster tables.
-#include "barcode/matrix/pdf417_symbol.h"
+#include "barcode/matrix/pdf417/pdf417_symbol.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "barcode/matrix/pdf417_cluster_tables.h"
-#include "barcode/matrix/pdf417_compaction.h"
-#include "barcode/matrix/reed_solomon.h"
+#include "barcode/matrix/common/reed_solomon.h"
+#include "barcode/matrix/pdf417/pdf417_cluster_tables.h"
+#include "barcode/matrix/pdf417/pdf417_compaction.h"
 
-namespace matrix {
+namespace matrix::pdf417 {
 namespace {
 
 // The codewords, read as a polynomial highest power first, must vanish at 3^1 .. 3^ecCount.
@@ -35,10 +35,10 @@ Pdf417Symbol Build(const std::vector<uint16_t>& data, int level, Pdf417Layout la
 
 TEST(Pdf417Symbol, AbAtLevelZeroIsFourRowsOf86Modules) {
   std::vector<uint16_t> data;
-  ASSERT_EQ(Pdf417TextCompaction({reinterpret_cast<const uint8_t*>("AB"), 2}, data), kPdf417Ok);
+  ASSERT_EQ(Pdf417TextCompaction({reinterpret_cast<const uint8_t*>("AB"), 2}, data), kMatrixOk);
   int result = -1;
   const Pdf417Symbol symbol = Build(data, 0, {}, &result);
-  ASSERT_EQ(result, kPdf417Ok);
+  ASSERT_EQ(result, kMatrixOk);
   EXPECT_EQ(symbol.rows, 4);
   EXPECT_EQ(symbol.dataColumns, 1);
   EXPECT_EQ(symbol.ModulesAcross(), 86);
@@ -88,13 +88,13 @@ TEST(Pdf417Symbol, NinetyOneCodewordsGiveNinetyRowsOfTwoColumns) {
 TEST(Pdf417Symbol, LevelEightHoldsAtMost414DataCodewords) {
   int result = -1;
   Build(std::vector<uint16_t>(414, 1), 8, {}, &result);
-  EXPECT_EQ(result, kPdf417Ok);
+  EXPECT_EQ(result, kMatrixOk);
   Build(std::vector<uint16_t>(415, 1), 8, {}, &result);
-  EXPECT_EQ(result, kPdf417InvalidLength);
+  EXPECT_EQ(result, kMatrixInvalidDataLength);
   Build(std::vector<uint16_t>(1, 1), 9, {}, &result);
-  EXPECT_EQ(result, kPdf417InvalidLength);
+  EXPECT_EQ(result, kMatrixInvalidDataLength);
   Build(std::vector<uint16_t>(1, 1), 1 << 30, {}, &result);
-  EXPECT_EQ(result, kPdf417InvalidLength);
+  EXPECT_EQ(result, kMatrixInvalidDataLength);
 }
 
 TEST(Pdf417Symbol, WidensAGridThatWouldExceed928Codewords) {
@@ -102,7 +102,7 @@ TEST(Pdf417Symbol, WidensAGridThatWouldExceed928Codewords) {
   // descriptor no codeword can hold; eleven columns of 82 rows hold them.
   int result = -1;
   const Pdf417Symbol symbol = Build(std::vector<uint16_t>(898, 1), 0, {}, &result);
-  ASSERT_EQ(result, kPdf417Ok);
+  ASSERT_EQ(result, kMatrixOk);
   EXPECT_EQ(symbol.rows, 82);
   EXPECT_EQ(symbol.dataColumns, 11);
   EXPECT_LE(symbol.codewords[0], 928);
@@ -185,4 +185,4 @@ TEST(Pdf417ClusterTables, EveryPatternIsSeventeenModulesOfItsCluster) {
 }
 
 }  // namespace
-}  // namespace matrix
+}  // namespace matrix::pdf417

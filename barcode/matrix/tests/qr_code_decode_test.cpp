@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/qr_code_tables.h"
-#include "barcode/matrix/tests/pdf417_maxicode_render_helpers.h"
+#include "barcode/matrix/qr/qr_code_tables.h"
+#include "barcode/matrix/tests/render_helpers.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {
@@ -66,7 +66,7 @@ TEST(QrCodeDecodeTest, RandomTextsDecodeToExactlyTheirInput) {
     auto canvas = test::Render(*p, dpi);
     ASSERT_NE(canvas, nullptr) << "case " << i << " result " << p->result;
     const int32_t dots = dpi == 300 ? 4 : 3;
-    EXPECT_EQ(canvas->DarkBounds().right, SymbolSize(version) * dots) << "case " << i;
+    EXPECT_EQ(test::DarkBounds(*canvas).right, SymbolSize(version) * dots) << "case " << i;
     versionSeen[version] = true;
     const auto decoded = test::DecodeCanvas(*canvas, testsupport::Symbology::QrCode);
     const bool same = decoded.ok && decoded.bytes == text;

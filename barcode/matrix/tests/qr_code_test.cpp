@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "barcode/matrix/matrix_barcode.h"
-#include "barcode/matrix/qr_code_encoder.h"
-#include "barcode/matrix/qr_code_mask.h"
-#include "barcode/matrix/qr_code_tables.h"
+#include "barcode/matrix/common/matrix_result.h"
+#include "barcode/matrix/qr/qr_code_encoder.h"
+#include "barcode/matrix/qr/qr_code_mask.h"
+#include "barcode/matrix/qr/qr_code_tables.h"
 
 namespace matrix::qr {
 namespace {
@@ -21,7 +21,7 @@ int32_t Encode(const std::string& text, int32_t mode, int32_t level, QrSymbol* s
   options.mode = mode;
   options.level = level;
   options.forcedMask = mask;
-  return EncodeQrCode(Bytes(text), options, symbol);
+  return Encode(Bytes(text), options, symbol);
 }
 
 struct VersionCase {
@@ -251,6 +251,19 @@ TEST(QrCodeTest, MaskChoiceFollowsTheScoresAndTheTieRule) {
     for (int32_t mask = best + 1; mask < 8; ++mask) ties += reference[mask] == reference[best];
   }
   EXPECT_GT(ties, 0) << "no tie met: the tie rule went untested";
+}
+
+// An encoder of another block shape refuses the blocks; the refusal is reported rather
+// than a symbol drawn with unchecked blocks.
+TEST(QrCodeTest, ARefusedBlockIsReported) {
+  const int32_t version = 5;  // at level Q: two blocks of 15 and two of 16 data codewords
+  const std::vector<uint8_t> data(size_t(DataCodewords(version, kLevelQ)), 0x5A);
+  std::vector<uint8_t> final(size_t(TotalCodewords(version)));
+  const int32_t ecLength = EcCodewordsPerBlock(version, kLevelQ);
+  const ReedSolomonEncoder levels(GaloisField::Qr(), ecLength, 0);
+  EXPECT_EQ(InterleaveBlocks(data, version, kLevelQ, levels, final), kMatrixOk);
+  const ReedSolomonEncoder wider(GaloisField::Qr(), ecLength + 1, 0);
+  EXPECT_EQ(InterleaveBlocks(data, version, kLevelQ, wider, final), kMatrixCreateFailed);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "barcode/matrix/reed_solomon.h"
+#include "barcode/matrix/common/reed_solomon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 #include "labelapi/diagnostics/checked_gdi.h"
+#include "labelapi/diagnostics/checked_owned.h"
+#include "labelapi/diagnostics/checked_selection.h"
 #include "labelapi/diagnostics/checked_text.h"
+#include "labelapi/drawing/checked_memory_canvas.h"
 
 #include <cerrno>
 #include <functional>
@@ -35,7 +38,6 @@ TEST_F(CheckedCalls, GraphicsFailuresAreReportedWithTheCallersPlace) {
       {"PatBlt", [&] { return CheckedPatBlt({"NoxLabel", 11}, kStale, 0, 0, 1, 1, gdi::BLACKNESS); }},
       {"SelectBitmap", [&] { return CheckedSelectBitmap({"NoxLabel", 11}, kStale, kStale); }},
       {"SelectFont", [&] { return CheckedSelectFont({"NoxLabel", 11}, kStale, kStale); }},
-      {"SetRect", [&] { return CheckedSetRect({"NoxLabel", 11}, nullptr, 0, 0, 1, 1); }},
   };
   for (const FailingCall& c : calls) {
     SetUp();
@@ -53,14 +55,68 @@ TEST_F(CheckedCalls, GraphicsFailuresAreReportedWithTheCallersPlace) {
 TEST_F(CheckedCalls, SuccessOrSwitchedOffReportsWriteNothing) {
   const gdi::HDC dc = CheckedCreateCompatibleDC({"NoxLabel", 1}, 0);
   ASSERT_NE(dc, 0u);
-  gdi::RECT rect;
-  EXPECT_NE(CheckedSetRect({"NoxLabel", 2}, &rect, 1, 2, 3, 4), 0);
-  EXPECT_EQ(rect.right, 3);
   EXPECT_NE(CheckedDeleteDC({"NoxLabel", 3}, dc), 0);
   const bool previous = EnablePlatformFailureReports(false);
   EXPECT_EQ(CheckedDeleteDC({"NoxLabel", 4}, dc), 0);  // already deleted
   EnablePlatformFailureReports(previous);
   EXPECT_FALSE(std::filesystem::exists(LogPath()));
+}
+
+// An owner gives its handle back through the checked call, so a failed release is
+// reported under the place that made the handle.
+TEST_F(CheckedCalls, OwnersReportAFailedReleaseUnderTheirMakersPlace) {
+  constexpr gdi::HDC kStale = 0x7FFF0001;
+  { const CheckedOwnedDC dc({"NoxLabel", 21}, kStale); }
+  { const CheckedOwnedBitmap bitmap({"NoxPrinter", 22}, kStale); }
+  { CheckedOwnedDC moved({"NoxApi7x", 23}, kStale); CheckedOwnedDC taker = std::move(moved); }
+  { CheckedOwnedDC released({"NoxApi7x", 24}, kStale); EXPECT_EQ(released.release(), kStale); }
+  const std::vector<std::string> lines = MessageLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("WinAPI error: DeleteDC() failed - ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(" - NoxLabel(21)"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("WinAPI error: DeleteBitmap() failed - ", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(" - NoxPrinter(22)"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(" - NoxApi7x(23)"), std::string::npos) << lines[2];  // once, by the new owner
+}
+
+TEST_F(CheckedCalls, ASelectionBringsThePreviousObjectBack) {
+  CheckedMemoryCanvas canvas({"NoxLabel", 1}, 8, 4);
+  ASSERT_TRUE(canvas.ok());
+  EXPECT_EQ(gdi::GetCurrentObject(canvas.dc(), gdi::OBJ_BITMAP), canvas.bitmap());
+  const CheckedOwnedBitmap other({"NoxLabel", 2}, CheckedCreateBitmap({"NoxLabel", 2}, 2, 2, 1, 1, nullptr));
+  ASSERT_TRUE(other);
+  {
+    const CheckedSelection selection({"NoxLabel", 3}, CheckedSelectBitmap, canvas.dc(), other.get());
+    EXPECT_TRUE(selection);
+    EXPECT_EQ(gdi::GetCurrentObject(canvas.dc(), gdi::OBJ_BITMAP), other.get());
+  }
+  EXPECT_EQ(gdi::GetCurrentObject(canvas.dc(), gdi::OBJ_BITMAP), canvas.bitmap());
+  {
+    const CheckedSelection refused({"NoxLabel", 4}, CheckedSelectBitmap, canvas.dc(), 0x7FFF0001);
+    EXPECT_FALSE(refused);
+  }
+  EXPECT_EQ(gdi::GetCurrentObject(canvas.dc(), gdi::OBJ_BITMAP), canvas.bitmap());
+  ASSERT_EQ(MessageLines().size(), 1u);  // the refused selection, not its undoing
+  EXPECT_NE(MessageLines()[0].find("SelectBitmap() failed"), std::string::npos);
+}
+
+// A canvas turned a quarter keeps its DC and selects the turned bitmap in place of the
+// old one, which is deleted.
+TEST_F(CheckedCalls, ACanvasTurnsInPlace) {
+  CheckedMemoryCanvas canvas({"NoxApi7x", 1}, 8, 4);
+  ASSERT_TRUE(canvas.ok());
+  ASSERT_TRUE(gdi::PatBlt(canvas.dc(), 0, 0, 1, 1, gdi::BLACKNESS));
+  const gdi::HBITMAP upright = canvas.bitmap();
+  const gdi::HDC dc = canvas.dc();
+  ASSERT_TRUE(canvas.Turn(1));
+  EXPECT_EQ(canvas.dc(), dc);
+  EXPECT_EQ(gdi::GetObjectType(upright), 0u);
+  EXPECT_EQ(gdi::GetCurrentObject(dc, gdi::OBJ_BITMAP), canvas.bitmap());
+  gdi::BITMAP info;
+  ASSERT_NE(gdi::GetObjectW(canvas.bitmap(), sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, 4);
+  EXPECT_EQ(info.bmHeight, 8);
+  EXPECT_TRUE(MessageLines().empty());
 }
 
 TEST_F(CheckedCalls, ConversionFailuresCarryErrnosText) {

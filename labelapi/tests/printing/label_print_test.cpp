@@ -1,7 +1,9 @@
 // Printing labels end to end on file printers: the page's size and resolution, the
 // canvas at the record's offsets and turned when crosswise, repeated prints, and the
-// virtual-print mode's framed clipboard copy.
+// virtual-print mode's framed clipboard copy; a page whose canvas cannot be turned is
+// not printed.
 #include <chrono>
+#include <vector>
 
 #include "labelapi/printing/printer.h"
 #include "platform/clipboard/clipboard.h"
@@ -19,6 +21,29 @@ class LabelPrint : public PipelineFixture {
     std::vector<std::string> pages = Pages(printer);
     return pages.empty() ? Picture{} : LoadPicture(pages.back());
   }
+};
+
+// Every graphics handle the table can still give out, held as pens until it goes.
+class FullHandleTable {
+ public:
+  FullHandleTable() {
+    for (gdi::HPEN pen; (pen = gdi::CreatePen(gdi::PS_SOLID, 1, 0)) != 0;) pens_.push_back(pen);
+  }
+  ~FullHandleTable() {
+    for (gdi::HPEN pen : pens_) gdi::DeleteObject(pen);
+  }
+  FullHandleTable(const FullHandleTable&) = delete;
+  FullHandleTable& operator=(const FullHandleTable&) = delete;
+
+  // Gives one handle back for someone else to take.
+  void FreeOne() {
+    gdi::DeleteObject(pens_.back());
+    pens_.pop_back();
+  }
+  size_t Held() const { return pens_.size(); }
+
+ private:
+  std::vector<gdi::HPEN> pens_;
 };
 
 TEST_F(LabelPrint, ACrosswiseCanvasIsTurnedOntoTheStock) {
@@ -156,6 +181,33 @@ TEST_F(LabelPrint, AFailedPageDoesNotBlockTheNextLabel) {
   EXPECT_EQ(NoxGetErrorCode(), -2);
   EXPECT_EQ(NoxEndLabel(), 0);  // fails again the same way, no stuck document
   EXPECT_EQ(NoxGetErrorCode(), -2);
+}
+
+// The page bitmap takes the last free handle, so the crosswise canvas cannot be turned:
+// the label fails and no page without its canvas reaches the spool.
+TEST_F(LabelPrint, ACanvasThatCannotBeTurnedIsNotPrinted) {
+  ASSERT_EQ(NoxOpenPrinterW(u"NOX Label Preview", 1, 0), 1);  // crosswise
+  ASSERT_EQ(NoxStartLabel(), 1);
+  DrawMark();
+  const size_t before = Pages("NOX Label Preview").size();
+  {
+    FullHandleTable full;
+    ASSERT_GT(full.Held(), 0u);
+    full.FreeOne();
+    EXPECT_EQ(NoxEndLabel(), 0);
+    EXPECT_EQ(NoxGetErrorCode(), -2);
+  }
+  EXPECT_EQ(Pages("NOX Label Preview").size(), before);
+
+  ASSERT_EQ(NoxStartLabel(), 1);
+  DrawMark();
+  ASSERT_EQ(NoxEndLabel(), 1);
+  EXPECT_EQ(NoxGetErrorCode(), 0);
+  ASSERT_EQ(Pages("NOX Label Preview").size(), before + 1);
+  Picture page = LastPage("NOX Label Preview");
+  ASSERT_TRUE(page.ok);
+  EXPECT_EQ(page.BlackIn(2 + 282 - 23, 10, 2 + 282 - 20 + 1, 18), 8 * 4);
+  EXPECT_EQ(page.BlackIn(0, 0, page.width, page.height), 8 * 4);
 }
 
 }  // namespace
