@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "barcode/verify.h"
+
 namespace linear {
 
 namespace {
@@ -93,6 +95,35 @@ void BuildUpcE(std::u16string_view digits, const EncodeOptions& options, ModuleS
   out.Append(kQuietZone);
 }
 
+// The check digit step and encoder shared by the three retail symbologies.
+EncodedSymbol EncodeRetail(int symbology, std::u16string_view text, const EncodeOptions& options) {
+  EncodedSymbol symbol;
+  const size_t dataLength = size_t(RetailDataLength(symbology));
+  NOX_VERIFY(dataLength != 0);
+  const size_t expected = options.checkDigit ? dataLength : dataLength + 1;
+  if (text.size() != expected) {
+    symbol.result = kResultInvalidLength;
+    return symbol;
+  }
+  // Any non-digit would shift the guards and the digit layout: refuse it.
+  if (!AllDigits(text)) {
+    symbol.result = kResultIllegalCharacter;
+    return symbol;
+  }
+  const std::u16string_view data = text.substr(0, dataLength);
+  const char16_t check = char16_t(u'0' + ComputeCheckDigit(symbology, data, options));
+  if (!options.checkDigit && text[dataLength] != check) {
+    symbol.result = kResultInvalidData;
+    return symbol;
+  }
+  symbol.printed.Append(data);
+  symbol.printed.Append(check);
+  const std::u16string_view digits = symbol.printed.view();
+  if (symbology == kUpcE) BuildUpcE(digits, options, symbol.modules);
+  else BuildEanUpcA(symbology, digits, symbol.modules);
+  return symbol;
+}
+
 }  // namespace
 
 int RetailDataLength(int symbology) {
@@ -131,35 +162,14 @@ void ExpandUpcE(std::u16string_view body, char16_t numberSystem, char16_t out[11
   }
 }
 
-EncodedSymbol EncodeRetail(int symbology, std::u16string_view text, const EncodeOptions& options) {
-  EncodedSymbol symbol;
-  const size_t dataLength = size_t(RetailDataLength(symbology));
-  if (dataLength == 0) {
-    symbol.result = kResultInvalidType;
-    return symbol;
-  }
-  const size_t expected = options.checkDigit ? dataLength : dataLength + 1;
-  if (text.size() != expected) {
-    symbol.result = kResultInvalidLength;
-    return symbol;
-  }
-  // Any non-digit would shift the guards and the digit layout: refuse it.
-  if (!AllDigits(text)) {
-    symbol.result = kResultIllegalCharacter;
-    return symbol;
-  }
-  const std::u16string_view data = text.substr(0, dataLength);
-  const char16_t check = char16_t(u'0' + ComputeCheckDigit(symbology, data, options));
-  if (!options.checkDigit && text[dataLength] != check) {
-    symbol.result = kResultInvalidData;
-    return symbol;
-  }
-  symbol.printed.Append(data);
-  symbol.printed.Append(check);
-  const std::u16string_view digits = symbol.printed.view();
-  if (symbology == kUpcE) BuildUpcE(digits, options, symbol.modules);
-  else BuildEanUpcA(symbology, digits, symbol.modules);
-  return symbol;
+EncodedSymbol EncodeEan13(std::u16string_view text, const EncodeOptions& options) {
+  return EncodeRetail(kEan13, text, options);
+}
+EncodedSymbol EncodeUpcA(std::u16string_view text, const EncodeOptions& options) {
+  return EncodeRetail(kUpcA, text, options);
+}
+EncodedSymbol EncodeUpcE(std::u16string_view text, const EncodeOptions& options) {
+  return EncodeRetail(kUpcE, text, options);
 }
 
 }  // namespace linear

@@ -18,9 +18,11 @@ int RetailCheckDigit(std::u16string_view digits);
 // followed by the zero-expanded body. The caller guarantees six digits.
 void ExpandUpcE(std::u16string_view body, char16_t numberSystem, char16_t out[11]);
 
-// Check digit step and encoder of EAN-13, UPC-A or UPC-E. With checkDigit the text is the
+// Check digit step and encoder of EAN-13, UPC-A and UPC-E. With checkDigit the text is the
 // data without check digit, else with it (a wrong one is result 9). The printed text is
 // the data with its check digit. Module strings: 115 (EAN-13, UPC-A) or 71 (UPC-E).
-EncodedSymbol EncodeRetail(int symbology, std::u16string_view text, const EncodeOptions& options);
+EncodedSymbol EncodeEan13(std::u16string_view text, const EncodeOptions& options);
+EncodedSymbol EncodeUpcA(std::u16string_view text, const EncodeOptions& options);
+EncodedSymbol EncodeUpcE(std::u16string_view text, const EncodeOptions& options);
 
 }  // namespace linear

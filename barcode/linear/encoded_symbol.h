@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "barcode/linear/linear_barcode.h"
+#include "barcode/linear/linear_result.h"
+#include "barcode/linear/record_values.h"
 
 namespace linear {
 

@@ -7,48 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "barcode/linear/linear_result.h"
+#include "barcode/linear/record_values.h"
 #include "platform/gdi/gdi.h"
 
 namespace linear {
-
-// Engine symbology numbers the label library reaches.
-enum SymbologyNumber : int32_t {
-  kEan13 = 0,
-  kUpcA = 4,
-  kUpcE = 5,
-  kCode39 = 8,
-  kCode128 = 9,
-  kInterleaved2of5 = 12,
-  kCodabar = 16,
-  kPostnet = 30,
-  kRm4scc = 34,
-};
-
-// Result codes written into LinearParams::result (texts from LinearErrorText).
-enum ResultCode : int32_t {
-  kResultOk = 0,
-  kResultInvalidLength = 1,
-  kResultInvalidType = 2,
-  kResultInvalidParameters = 3,
-  kResultIllegalCharacter = 4,
-  kResultInvalidEmbeddedCode = 5,
-  kResultLineWidthTooSmall = 6,
-  kResultFontError = 7,
-  kResultImageError = 8,
-  kResultInvalidData = 9,
-  kResultFileError = 10,
-};
-
-// `flags` bits.
-constexpr uint32_t kFlagOutsideMarks = 0x01;  // "<" ">" beside generic text, ">" after EAN-13, UPC-E outer digits
-constexpr uint32_t kFlagBearerVariant = 0x02;
-constexpr uint32_t kFlagTransparent = 0x04;  // no background fill, transparent text, clipped generic text
-constexpr uint32_t kFlagBearerFullWidth = 0x08;
-constexpr uint32_t kFlagVariant10 = 0x10;  // Code 39 "*" in text, ITF weights 4/9, UPC-E number system 1
-constexpr uint32_t kFlagVariant20 = 0x20;  // Code 39 extra gap module
-
-constexpr int kTextCapacity = 84;   // UTF-16 units of `text` and `printedText`, terminator included
-constexpr int kMaxTextLength = 80;  // characters the engine accepts
 
 // Parameter and result record. Lengths are in 0.01 mm unless a field says otherwise.
 struct LinearParams {

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "barcode/linear/bar_layout.h"
-#include "barcode/linear/bar_raster.h"
 #include "barcode/linear/frame.h"
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/linear/symbology.h"
 #include "barcode/linear/text_layout.h"
+#include "platform/gdi/owned.h"
 
 namespace linear {
 
@@ -67,19 +67,15 @@ gdi::UINT AlignmentOf(TextAnchor anchor) {
   return gdi::TA_LEFT | gdi::TA_TOP;
 }
 
-// The GDI objects of one drawing, released together.
+// The GDI objects of one drawing: the target's state comes back first (deselecting the
+// font), then the objects go.
 struct DrawingTools {
   gdi::HDC dc = 0;
   int32_t savedLevel = 0;
-  gdi::HBRUSH foreBrush = 0;
-  gdi::HBRUSH backBrush = 0;
-  gdi::HFONT font = 0;
+  gdi::OwnedObject foreBrush, backBrush, font;
 
   ~DrawingTools() {
     if (savedLevel > 0) gdi::RestoreDC(dc, savedLevel);
-    if (font) gdi::DeleteObject(font);
-    if (foreBrush) gdi::DeleteObject(foreBrush);
-    if (backBrush) gdi::DeleteObject(backBrush);
   }
 };
 
@@ -93,6 +89,18 @@ gdi::HFONT CreateTextFont(const gdi::LOGFONTW& given, int32_t height) {
   lf.lfOutPrecision = 0;
   lf.lfClipPrecision = kTextClipPrecision;
   return gdi::CreateFontIndirectW(&lf);
+}
+
+// The bars in the brush, as one batch of rectangles, so that the graphics layer paints the
+// bars on the same rows together.
+void PaintBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
+  static thread_local gdi::RECT rects[BarList::kCapacity];  // set up once: RECTs are zeroed when made
+  for (int k = 0; k < bars.count; ++k) {
+    const Bar& b = bars.bars[k];
+    rects[k] = gdi::RECT{b.left, b.top, b.right, b.bottom};
+  }
+  const gdi::ObjectSelection selection(dc, brush);
+  gdi::PatBltRects(dc, rects, bars.count, gdi::PATCOPY);
 }
 
 void DrawText(gdi::HDC dc, const TextLayout& layout) {
@@ -133,7 +141,7 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
     result = LayoutBars(modules, d.rect, reserve, options, guards, &bars);
   }
   if (result != kResultOk) return result;
-  PaintBars(dc, bars, d.params.foreColor, foreBrush);
+  PaintBars(dc, bars, foreBrush);
 
   if (d.textHeight < 1 || family == Family::Postnet || family == Family::Rm4scc) return kResultOk;
   const TextLine line{d.rect, d.textHeight, d.params.textRaise};
@@ -219,14 +227,14 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   if (p.showText) {
     if (!font) return finish(kResultFontError);
     if (textHeight >= 1) {
-      tools.font = CreateTextFont(*font, textHeight);
+      tools.font.reset(CreateTextFont(*font, textHeight));
       if (!tools.font) return finish(kResultFontError);
-      gdi::SelectObject(target, tools.font);
+      gdi::SelectObject(target, tools.font.get());
     }
   }
 
-  tools.foreBrush = gdi::CreateSolidBrush(p.foreColor);
-  tools.backBrush = gdi::CreateSolidBrush(p.backColor);
+  tools.foreBrush.reset(gdi::CreateSolidBrush(p.foreColor));
+  tools.backBrush.reset(gdi::CreateSolidBrush(p.backColor));
   if (!tools.foreBrush || !tools.backBrush) return finish(kResultImageError);
   const bool transparent = (p.flags & kFlagTransparent) != 0;
   gdi::SetBkMode(target, transparent ? gdi::TRANSPARENT : gdi::OPAQUE);
@@ -234,7 +242,7 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
     BarList whole;
     whole.bars[0] = Bar{0, 0, frame.x, frame.y};
     whole.count = 1;
-    PaintBars(target, whole, p.backColor, tools.backBrush);
+    PaintBars(target, whole, tools.backBrush.get());
   }
   gdi::SetTextColor(target, p.foreColor);
   gdi::SetBkColor(target, p.backColor);
@@ -249,7 +257,7 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   CopyPrinted(&p, symbol.printed.view());
 
   const SymbolDrawing drawing{*symbology, p, symbolRect, textHeight};
-  const int32_t result = DrawSymbol(target, drawing, symbol, tools.foreBrush);
+  const int32_t result = DrawSymbol(target, drawing, symbol, tools.foreBrush.get());
   if (result == kResultOk) p.moduleCount = symbol.modules.length();
   return finish(result);
 }

@@ -14,15 +14,15 @@ namespace linear {
 namespace {
 
 constexpr std::array<SymbologyDescriptor, 9> kSymbologies = {{
-    {kEan13, u"EAN-13", Family::Retail, 13, true, 0},
-    {kUpcA, u"UPC-A", Family::Retail, 12, true, 0},
-    {kUpcE, u"UPC-E", Family::Retail, 7, true, 0},
-    {kCode39, u"Code 39", Family::Code39, 0, true, 0},
-    {kCode128, u"Code 128", Family::Code128, 0, false, 0},
-    {kInterleaved2of5, u"I-2/5", Family::Interleaved2of5, 0, true, 0},
-    {kCodabar, u"Codabar", Family::Codabar, 0, true, 0},
-    {kPostnet, u"PostNet-Cp", Family::Postnet, 11, false, 0},
-    {kRm4scc, u"RM4SCC", Family::Rm4scc, 0, true, 0},
+    {kEan13, u"EAN-13", Family::Retail, 13, true, 0, EncodeEan13},
+    {kUpcA, u"UPC-A", Family::Retail, 12, true, 0, EncodeUpcA},
+    {kUpcE, u"UPC-E", Family::Retail, 7, true, 0, EncodeUpcE},
+    {kCode39, u"Code 39", Family::Code39, 0, true, 0, EncodeCode39},
+    {kCode128, u"Code 128", Family::Code128, 0, false, 0, EncodeCode128},
+    {kInterleaved2of5, u"I-2/5", Family::Interleaved2of5, 0, true, 0, EncodeInterleaved2of5},
+    {kCodabar, u"Codabar", Family::Codabar, 0, true, 0, EncodeCodabar},
+    {kPostnet, u"PostNet-Cp", Family::Postnet, 11, false, 0, EncodePostnet},
+    {kRm4scc, u"RM4SCC", Family::Rm4scc, 0, true, 0, EncodeRm4scc},
 }};
 
 constexpr int32_t kDefaultRatio = 25;
@@ -56,18 +56,7 @@ int32_t ClampRatio(int32_t ratio) {
 
 EncodedSymbol EncodeSymbol(const SymbologyDescriptor& symbology, std::u16string_view text,
                            const EncodeOptions& options) {
-  switch (symbology.family) {
-    case Family::Retail: return EncodeRetail(symbology.number, text, options);
-    case Family::Code39: return EncodeCode39(text, options);
-    case Family::Code128: return EncodeCode128(text, options);
-    case Family::Interleaved2of5: return EncodeInterleaved2of5(text, options);
-    case Family::Codabar: return EncodeCodabar(text, options);
-    case Family::Postnet: return EncodePostnet(text, options);
-    case Family::Rm4scc: return EncodeRm4scc(text, options);
-  }
-  EncodedSymbol none;
-  none.result = kResultInvalidType;
-  return none;
+  return symbology.encode(text, options);
 }
 
 }  // namespace linear

@@ -1,4 +1,6 @@
-// The engine's symbology descriptors and the dispatch from a symbology to its encoder.
+// The engine's symbology descriptors and the one dispatch from a symbology to its encoder.
+// Every encoder has one shape: text and options in, the module string and printed text or
+// a result code out.
 #pragma once
 
 #include <string_view>
@@ -10,6 +12,8 @@ namespace linear {
 // Which encodation table (and encoder, and renderer) a symbology uses.
 enum class Family { Retail, Code39, Code128, Interleaved2of5, Codabar, Postnet, Rm4scc };
 
+using Encoder = EncodedSymbol (*)(std::u16string_view text, const EncodeOptions& options);
+
 struct SymbologyDescriptor {
   int32_t number;
   std::u16string_view name;
@@ -17,6 +21,7 @@ struct SymbologyDescriptor {
   int32_t fixedLength;           // 0 = variable
   bool lengthIncludesCheck;      // matters only with a fixed length
   int32_t addOnDigits;
+  Encoder encode;
 };
 
 // Engine numbers run from 0 to 68; only the nine the label library uses are built here.
@@ -36,7 +41,7 @@ bool UsesRatioExpansion(Family family);
 // Wide-to-narrow ratio in tenths: 0 means 25, others are clamped to 20..30.
 int32_t ClampRatio(int32_t ratio);
 
-// Runs the symbology's encoder (for the retail ones with the check digit step first).
+// Runs the symbology's encoder.
 EncodedSymbol EncodeSymbol(const SymbologyDescriptor& symbology, std::u16string_view text,
                            const EncodeOptions& options);
 

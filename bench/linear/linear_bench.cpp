@@ -8,8 +8,7 @@
 
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/linear/symbology.h"
-#include "bench/one_bit_target.h"
-#include "platform/gdi/gdi.h"
+#include "platform/gdi/owned.h"
 
 namespace {
 
@@ -17,18 +16,8 @@ constexpr int kDpi = 300;
 constexpr char kCode128Data[] = "NOX-LABEL-2026/12/22";  // 20 characters
 constexpr char kEan13Data[] = "400638133393";
 
-// A label-sized one-bit bitmap in a memory DC, kept across iterations.
-class Canvas {
- public:
-  Canvas(int width, int height)
-      : target_(width, height), area_{0, 0, int32_t(width * 2540 / kDpi), int32_t(height * 2540 / kDpi)} {}
-  gdi::HDC dc() const { return target_.Dc(); }
-  const gdi::RECT& area() const { return area_; }
-
- private:
-  bench::OneBitTarget target_;
-  gdi::RECT area_;
-};
+// The area of a bitmap of that many dots, in 0.01 mm.
+gdi::RECT AreaOf(int width, int height) { return gdi::RECT{0, 0, int32_t(width * 2540 / kDpi), int32_t(height * 2540 / kDpi)}; }
 
 linear::LinearParams Params(int32_t type, const char* data, bool showText) {
   linear::LinearParams p{};
@@ -52,11 +41,12 @@ gdi::LOGFONTW Font() {
 }
 
 void DrawOurs(benchmark::State& state, int32_t type, const char* data, int width, int height, bool showText) {
-  Canvas canvas(width, height);
+  const gdi::MemoryCanvas canvas(width, height);  // kept across iterations
+  const gdi::RECT area = AreaOf(width, height);
   const gdi::LOGFONTW font = Font();
   for (auto _ : state) {
     linear::LinearParams p = Params(type, data, showText);
-    linear::DrawLinearBarcode(canvas.dc(), &canvas.area(), &font, &p, 1, kDpi, kDpi);
+    linear::DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, kDpi, kDpi);
     if (p.result != linear::kResultOk) state.SkipWithError("drawing failed");
     benchmark::DoNotOptimize(p.moduleCount);
   }

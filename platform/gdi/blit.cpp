@@ -1,6 +1,7 @@
 // PatBlt, BitBlt and FillRect through the DCs' mappings.
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/metafile_recorder.h"
@@ -39,31 +40,28 @@ class RecentlyMapped {
 // Worth setting up a RecentlyMapped pair from this many rectangles on.
 constexpr size_t kRememberFrom = 64;
 
-// Maps the rectangles a batch at a time into device rectangles (kept between calls: RECTs
-// are zeroed on construction, which would cost single calls more than the fill) and fills
-// them.
+// Maps the rectangles into device rectangles (kept between calls: RECTs are zeroed on
+// construction, which would cost single calls more than the fill) and fills them in one
+// call, so that rectangles on the same rows anywhere in the list share a band.
 template <class Axis>
 void FillMapped(BitmapObject& surface, const RECT* rects, size_t count, Axis& mx, Axis& my, COLORREF color,
                 uint8_t code) {
-  constexpr size_t kBatch = 64;
-  static RECT device[kBatch];
+  static std::vector<RECT> device;
+  if (device.size() < count) device.resize(count);
   // Runs of rectangles on the same rows (bars, module rows) map their rows once.
   int32_t lastTop = 0, lastBottom = 0, top = 0, bottom = 0;
   bool rowsKnown = false;
-  for (size_t done = 0; done < count; done += kBatch) {
-    const size_t n = std::min(kBatch, count - done);
-    for (size_t i = 0; i < n; ++i) {
-      const RECT& r = rects[done + i];
-      if (!rowsKnown || r.top != lastTop || r.bottom != lastBottom) {
-        const int32_t y0 = my.Map(r.top), y1 = my.Map(r.bottom);
-        top = std::min(y0, y1), bottom = std::max(y0, y1);
-        lastTop = r.top, lastBottom = r.bottom, rowsKnown = true;
-      }
-      const int32_t x0 = mx.Map(r.left), x1 = mx.Map(r.right);
-      device[i] = RECT{std::min(x0, x1), top, std::max(x0, x1), bottom};
+  for (size_t i = 0; i < count; ++i) {
+    const RECT& r = rects[i];
+    if (!rowsKnown || r.top != lastTop || r.bottom != lastBottom) {
+      const int32_t y0 = my.Map(r.top), y1 = my.Map(r.bottom);
+      top = std::min(y0, y1), bottom = std::max(y0, y1);
+      lastTop = r.top, lastBottom = r.bottom, rowsKnown = true;
     }
-    FillDeviceRects(surface, device, n, color, code);
+    const int32_t x0 = mx.Map(r.left), x1 = mx.Map(r.right);
+    device[i] = RECT{std::min(x0, x1), top, std::max(x0, x1), bottom};
   }
+  FillDeviceRects(surface, device.data(), count, color, code);
 }
 
 }  // namespace

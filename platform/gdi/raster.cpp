@@ -1,8 +1,10 @@
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace gdi::detail {
@@ -153,7 +155,8 @@ class BandMask {
  public:
   void Start(int32_t rowWords) {
     if (words_.size() < size_t(rowWords)) words_.resize(size_t(rowWords), 0u);
-    first_ = INT32_MAX, last_ = -1, rects_ = 0, alone_ = 0;
+    first_ = INT32_MAX, last_ = -1, alone_ = 0;
+    spans_.clear();
   }
   // Pixels [left, right) of the row, already clipped.
   void Add(int32_t left, int32_t right) {
@@ -167,13 +170,26 @@ class BandMask {
       words_[size_t(wb)] |= __builtin_bswap32(tail);
     }
     first_ = std::min(first_, wa), last_ = std::max(last_, wb);
-    ++rects_;
     alone_ += wb - wa + 2;
+    spans_.push_back(Span{left, right});
+  }
+  // The OR of another band's mask (the rows both cover take both).
+  void Merge(const BandMask& other) {
+    for (int32_t k = other.first_; k <= other.last_; ++k) words_[size_t(k)] |= other.words_[size_t(k)];
+    first_ = std::min(first_, other.first_), last_ = std::max(last_, other.last_);
   }
   // A band costs its whole width on every row; rectangles alone cost their own words and
   // a little for each. Far-apart rectangles (a frame's two sides) stay alone.
-  bool WorthABand() const { return rects_ > 1 && last_ - first_ + 1 <= alone_; }
+  bool WorthABand() const { return spans_.size() > 1 && last_ - first_ + 1 <= alone_; }
   void Paint(BitmapObject& bitmap, int32_t top, int32_t bottom, uint32_t value) const {
+    if (!WorthABand()) {
+      for (const Span& span : spans_) PatternRows(bitmap, RECT{span.left, top, span.right, bottom}, value, kCopyPattern);
+      return;
+    }
+    PaintMask(bitmap, top, bottom, value);
+  }
+  // Every row takes the mask, whatever the number of rectangles in it.
+  void PaintMask(BitmapObject& bitmap, int32_t top, int32_t bottom, uint32_t value) const {
     const uint32_t* mask = words_.data() + first_;
     const int32_t words = last_ - first_ + 1, quads = words / 4;
     const QuadWords valueQuad{value, value, value, value};
@@ -197,45 +213,142 @@ class BandMask {
   }
   void Clear() {
     if (last_ >= first_) std::fill(words_.begin() + first_, words_.begin() + last_ + 1, 0u);
+    first_ = INT32_MAX, last_ = -1;
   }
 
  private:
+  struct Span {
+    int32_t left, right;
+  };
   std::vector<uint32_t> words_;
-  int32_t first_ = INT32_MAX, last_ = -1, rects_ = 0;
+  std::vector<Span> spans_;
+  int32_t first_ = INT32_MAX, last_ = -1;
   int64_t alone_ = 0;
 };
 
-// Destination-independent fills. Consecutive rectangles on the same rows (a row of bars or
-// modules) are painted as one band: their columns are ORed into a row mask, then each row
-// takes the mask, instead of every rectangle walking every row.
+// The bands of one destination-independent fill: rectangles on the same rows (a row of
+// bars or modules) share a row mask wherever they stand in the list. Where a band lies
+// within another's rows (a retail symbol's data bars within its guard bars, the shorter
+// bars of a postal symbol), the rows they share take the OR of their masks, so each of
+// those rows is written once.
+class BandSet {
+ public:
+  // The band of rows [top, bottom), started when new; nullptr when every band is taken.
+  BandMask* BandFor(int32_t top, int32_t bottom, int32_t rowWords) {
+    for (size_t b = 0; b < count_; ++b) {
+      if (bands_[b].top == top && bands_[b].bottom == bottom) return &bands_[b].mask;
+    }
+    if (count_ == kMaxBands) return nullptr;
+    Band& band = bands_[count_++];
+    band.top = top, band.bottom = bottom;
+    band.mask.Start(rowWords);
+    rowWords_ = rowWords;
+    return &band.mask;
+  }
+  // Paints the bands and starts afresh. Bands side by side or barely overlapping (module
+  // rows) are painted one by one.
+  void Paint(BitmapObject& bitmap, uint32_t value) {
+    // Rectangles that stay alone (far apart) gain nothing from sharing rows with a band.
+    size_t masks = 0;
+    for (size_t b = 0; b < count_; ++b) {
+      if (bands_[b].mask.WorthABand()) {
+        std::swap(bands_[masks++], bands_[b]);
+      } else {
+        bands_[b].mask.Paint(bitmap, bands_[b].top, bands_[b].bottom, value);
+      }
+    }
+    if (Nested(masks)) {
+      PaintFromTheTop(bitmap, masks, value);
+    } else {
+      for (size_t b = 0; b < masks; ++b) bands_[b].mask.PaintMask(bitmap, bands_[b].top, bands_[b].bottom, value);
+    }
+    for (size_t b = 0; b < count_; ++b) bands_[b].mask.Clear();
+    count_ = 0;
+  }
+
+ private:
+  static constexpr size_t kMaxBands = 8;
+  struct Band {
+    int32_t top = 0, bottom = 0;
+    BandMask mask;
+  };
+
+  // Whether the rows of one of the first n bands lie within another's.
+  bool Nested(size_t n) const {
+    for (size_t a = 0; a < n; ++a) {
+      for (size_t b = 0; b < n; ++b) {
+        if (a != b && bands_[a].top <= bands_[b].top && bands_[b].bottom <= bands_[a].bottom) return true;
+      }
+    }
+    return false;
+  }
+  // The first n bands, rows taken from the top down.
+  void PaintFromTheTop(BitmapObject& bitmap, size_t n, uint32_t value) {
+    int32_t y = INT32_MAX, end = INT32_MIN;
+    for (size_t b = 0; b < n; ++b) y = std::min(y, bands_[b].top), end = std::max(end, bands_[b].bottom);
+    while (y < end) {
+      const int32_t next = NextBoundary(n, y, end);
+      PaintRows(bitmap, n, y, next, value);
+      y = next;
+    }
+  }
+  // The first row after y where one of the first n bands starts or ends (end when none does).
+  int32_t NextBoundary(size_t n, int32_t y, int32_t end) const {
+    for (size_t b = 0; b < n; ++b) {
+      if (bands_[b].top > y) end = std::min(end, bands_[b].top);
+      if (bands_[b].bottom > y) end = std::min(end, bands_[b].bottom);
+    }
+    return end;
+  }
+  // Rows [top, bottom) of the first n bands, which none of them starts or ends inside.
+  void PaintRows(BitmapObject& bitmap, size_t n, int32_t top, int32_t bottom, uint32_t value) {
+    const Band* only = nullptr;
+    int active = 0;
+    for (size_t b = 0; b < n; ++b) {
+      if (bands_[b].top <= top && bands_[b].bottom > top) only = &bands_[b], ++active;
+    }
+    if (active == 1) only->mask.PaintMask(bitmap, top, bottom, value);
+    if (active < 2) return;
+    combined_.Start(rowWords_);
+    for (size_t b = 0; b < n; ++b) {
+      if (bands_[b].top <= top && bands_[b].bottom > top) combined_.Merge(bands_[b].mask);
+    }
+    combined_.PaintMask(bitmap, top, bottom, value);
+    combined_.Clear();
+  }
+
+  std::array<Band, kMaxBands> bands_;
+  size_t count_ = 0;
+  int32_t rowWords_ = 0;
+  BandMask combined_;
+};
+
+// Destination-independent fills: their columns are ORed into row masks, then each row
+// takes its mask, instead of every rectangle walking every row.
 void FillBands(BitmapObject& bitmap, const RECT* rects, size_t count, uint32_t value) {
-  static BandMask mask;  // kept between calls
+  static BandSet bands;  // kept between calls
+  const int32_t rowWords = bitmap.stride / 4;
   size_t i = 0;
   while (i < count) {
-    RECT band = rects[i];
-    if (!ClipToBitmap(bitmap, &band)) {
+    RECT first = rects[i];
+    if (!ClipToBitmap(bitmap, &first)) {  // paints nothing wherever it stands
       ++i;
       continue;
     }
-    mask.Start(bitmap.stride / 4);
-    size_t j = i;
-    for (; j < count; ++j) {
-      RECT r = rects[j];
-      if (!ClipToBitmap(bitmap, &r)) continue;  // paints nothing wherever it stands
-      if (r.top != band.top || r.bottom != band.bottom) break;
-      mask.Add(r.left, r.right);
+    BandMask* band = bands.BandFor(first.top, first.bottom, rowWords);
+    if (!band) {  // the order of the rectangles does not matter: paint what is gathered
+      bands.Paint(bitmap, value);
+      band = bands.BandFor(first.top, first.bottom, rowWords);
     }
-    if (mask.WorthABand()) {
-      mask.Paint(bitmap, band.top, band.bottom, value);
-    } else {
-      for (size_t k = i; k < j; ++k) {
-        RECT r = rects[k];
-        if (ClipToBitmap(bitmap, &r)) PatternRows(bitmap, r, value, kCopyPattern);
-      }
+    // The run of rectangles on these rows.
+    for (; i < count; ++i) {
+      RECT r = rects[i];
+      if (!ClipToBitmap(bitmap, &r)) continue;
+      if (r.top != first.top || r.bottom != first.bottom) break;
+      band->Add(r.left, r.right);
     }
-    mask.Clear();
-    i = j;
   }
+  bands.Paint(bitmap, value);
 }
 
 // Colour rows hold 24- or 32-bit pixels; the operation runs on the 0x00RRGGBB value.

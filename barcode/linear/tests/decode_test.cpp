@@ -22,7 +22,6 @@ namespace {
 
 using linear_test::AreaForDots;
 using linear_test::FrontEndParams;
-using linear_test::MonoCanvas;
 using linear_test::TextFont;
 using linear_test::U16;
 
@@ -165,7 +164,7 @@ struct Reading {
 
 Reading DrawAndRead(const SymbologyCase& c, const Sample& s, bool showText, int dpi, int width, bool fragile) {
   const int height = dpi * 20 / 25;  // 20 mm
-  MonoCanvas canvas(width, height);
+  gdi::MemoryCanvas canvas(width, height);
   LinearParams p = FrontEndParams(c.type, U16(s.data), showText, s.ratio);
   const gdi::RECT area = AreaForDots(width, height, dpi);
   const gdi::LOGFONTW font = TextFont(8 * dpi / 300);
@@ -247,7 +246,7 @@ TEST(DecodeOnALabel, TypicalDataFillsAFiftyByTwentyFiveMillimetreBox) {
     for (int dpi : kResolutions) {
       for (bool showText : {true, false}) {
         const int width = dpi * 50 / 25, height = dpi * 25 / 25;  // 50 x 25 mm (at 25.4 mm per inch, about)
-        MonoCanvas canvas(width, height);
+        gdi::MemoryCanvas canvas(width, height);
         LinearParams p = FrontEndParams(l.type, U16(l.data), showText, 25);
         const gdi::RECT area = AreaForDots(width, height, dpi);
         const gdi::LOGFONTW font = TextFont(10 * dpi / 300);

@@ -16,7 +16,7 @@ namespace {
 using linear_test::AreaForDots;
 using linear_test::Ascii;
 using linear_test::FrontEndParams;
-using linear_test::MonoCanvas;
+using linear_test::BlackCount;
 using linear_test::TextFont;
 
 TEST(InitLinearParams, DefaultsAndUntouchedOutputs) {
@@ -58,7 +58,7 @@ TEST(LinearErrorText, EveryCodeAndTruncation) {
 }
 
 TEST(DrawLinearBarcode, DefaultRecordDrawsCode39Of12345WithText) {
-  MonoCanvas canvas(600, 240);
+  gdi::MemoryCanvas canvas(600, 240);
   LinearParams p{};
   InitLinearParams(&p);
   const gdi::RECT area = AreaForDots(600, 240, 300);
@@ -76,7 +76,7 @@ TEST(DrawLinearBarcode, DefaultRecordDrawsCode39Of12345WithText) {
 }
 
 TEST(DrawLinearBarcode, ViewportOf599By117For5096By1000At299Dpi) {
-  MonoCanvas canvas(700, 200);
+  gdi::MemoryCanvas canvas(700, 200);
   LinearParams p = FrontEndParams(kCode128, u"ABC", false);
   p.foreColor = 0xFFFFFF;  // white bars on a black frame show the frame's extent
   p.backColor = 0;
@@ -90,7 +90,7 @@ TEST(DrawLinearBarcode, ViewportOf599By117For5096By1000At299Dpi) {
 }
 
 TEST(DrawLinearBarcode, AreaWithoutWidthIsTenMillimetresWide) {
-  MonoCanvas canvas(200, 100);
+  gdi::MemoryCanvas canvas(200, 100);
   LinearParams p = FrontEndParams(kCode128, u"A", false);
   const gdi::RECT area{0, 0, 0, 500};
   const gdi::LOGFONTW font = TextFont(5);
@@ -126,7 +126,7 @@ TEST(DrawLinearBarcode, ResultCodesAndWhatTheyLeaveAlone) {
       {"illegal character", [](LinearParams& p, gdi::RECT&) { p.text[0] = u'a'; }, kResultIllegalCharacter},
   };
   for (const Case& c : cases) {
-    MonoCanvas canvas(300, 100);
+    gdi::MemoryCanvas canvas(300, 100);
     LinearParams p{};
     InitLinearParams(&p);
     p.outWidth = p.outHeight = -5;
@@ -137,7 +137,7 @@ TEST(DrawLinearBarcode, ResultCodesAndWhatTheyLeaveAlone) {
     EXPECT_EQ(p.result, c.result) << c.what;
     if (c.result != kResultIllegalCharacter) {
       // These return before drawing: nothing drawn, no size reported.
-      EXPECT_EQ(canvas.BlackCount(), 0) << c.what;
+      EXPECT_EQ(BlackCount(canvas), 0) << c.what;
       EXPECT_EQ(p.outWidth, -5) << c.what;
     } else {
       EXPECT_EQ(p.outWidth, area.right) << c.what;
@@ -146,7 +146,7 @@ TEST(DrawLinearBarcode, ResultCodesAndWhatTheyLeaveAlone) {
 }
 
 TEST(DrawLinearBarcode, BadArgumentsAreAnsweredNotCrashedOn) {
-  MonoCanvas canvas(300, 100);
+  gdi::MemoryCanvas canvas(300, 100);
   const gdi::RECT area = AreaForDots(300, 100, 300);
   const gdi::LOGFONTW font = TextFont(5);
   LinearParams p{};
@@ -191,7 +191,7 @@ TEST(DrawLinearBarcode, PrintedTextPerSymbology) {
       {kPostnet, u"12345678901", true, ""},
   };
   for (const Case& c : cases) {
-    MonoCanvas canvas(800, 200);
+    gdi::MemoryCanvas canvas(800, 200);
     LinearParams p = FrontEndParams(c.type, c.text, true);
     p.checkDigit = p.checkInText = c.checkDigit;
     const gdi::RECT area = AreaForDots(800, 200, 300);
@@ -203,7 +203,7 @@ TEST(DrawLinearBarcode, PrintedTextPerSymbology) {
 }
 
 // The lowest black row in column x, -1 when the column is white.
-int LowestBlack(const MonoCanvas& canvas, int x) {
+int LowestBlack(const gdi::MemoryCanvas& canvas, int x) {
   for (int y = canvas.height() - 1; y >= 0; --y)
     if (canvas.Black(x, y)) return y;
   return -1;
@@ -213,7 +213,7 @@ TEST(DrawLinearBarcode, TextLineShortensTheBarsOnlyWhenShown) {
   const gdi::RECT area = AreaForDots(800, 300, 300);
   const gdi::LOGFONTW font = TextFont(10);  // 4 mm line: 47 dots at 300 dpi
   for (bool showText : {false, true}) {
-    MonoCanvas canvas(800, 300);
+    gdi::MemoryCanvas canvas(800, 300);
     LinearParams p = FrontEndParams(kCode128, u"HELLO", showText);
     p.flags = 0;  // no "<" under the first bar
     DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, 300, 300);
@@ -233,7 +233,7 @@ TEST(DrawLinearBarcode, TextLineShortensTheBarsOnlyWhenShown) {
 TEST(DrawLinearBarcode, Ean13GuardBarsReachHalfwayIntoTheText) {
   const gdi::RECT area = AreaForDots(575, 300, 300);  // 5 dots per module
   const gdi::LOGFONTW font = TextFont(10);
-  MonoCanvas canvas(575, 300);
+  gdi::MemoryCanvas canvas(575, 300);
   LinearParams p = FrontEndParams(kEan13, u"400638133393", true);
   DrawLinearBarcode(canvas.dc(), &area, &font, &p, 1, 300, 300);
   ASSERT_EQ(p.result, kResultOk);
@@ -254,7 +254,7 @@ TEST(DrawLinearBarcode, Ean13GuardBarsReachHalfwayIntoTheText) {
 }
 
 // Widths of the black runs along a row, left to right.
-std::vector<int> BlackRuns(const MonoCanvas& canvas, int y) {
+std::vector<int> BlackRuns(const gdi::MemoryCanvas& canvas, int y) {
   std::vector<int> runs;
   for (int x = 0; x < canvas.width();) {
     if (!canvas.Black(x, y)) {
@@ -278,7 +278,7 @@ TEST(DrawLinearBarcode, RatioIsClampedAndDefaultsTo25) {
     const int effective = c.ratio == 0 ? 25 : c.ratio < 20 ? 20 : c.ratio > 30 ? 30 : c.ratio;
     const int narrowModules = 1 + 3 * (6 + 3 * effective / 10) + 3 + 1;
     const int width = narrowModules * 10 + 5;
-    MonoCanvas canvas(width, 100);
+    gdi::MemoryCanvas canvas(width, 100);
     LinearParams p = FrontEndParams(kCode39, u"1", false, c.ratio);
     const gdi::RECT area = AreaForDots(width, 100, 300);
     DrawLinearBarcode(canvas.dc(), &area, nullptr, &p, 1, 300, 300);
@@ -293,7 +293,7 @@ TEST(DrawLinearBarcode, RatioIsClampedAndDefaultsTo25) {
 
 TEST(DrawLinearBarcode, TransparentLeavesTheBackgroundAndMarginInsets) {
   const gdi::RECT area = AreaForDots(400, 100, 300);
-  MonoCanvas canvas(400, 100);
+  gdi::MemoryCanvas canvas(400, 100);
   LinearParams p = FrontEndParams(kCode128, u"AB", false);
   p.backColor = 0;  // a black background would fill the frame
   p.foreColor = 0;
@@ -306,7 +306,7 @@ TEST(DrawLinearBarcode, TransparentLeavesTheBackgroundAndMarginInsets) {
     EXPECT_FALSE(canvas.Black(x, 5)) << x;
     EXPECT_FALSE(canvas.Black(x, 94)) << x;
   }
-  EXPECT_GT(canvas.BlackCount(), 0);
+  EXPECT_GT(BlackCount(canvas), 0);
 }
 
 }  // namespace

@@ -1,53 +1,21 @@
-// A one-bit memory bitmap to draw symbols into, and a record filled like the label
-// library's front end fills it.
+// Counting the black pixels of a canvas, and a record filled like the label library's
+// front end fills it.
 #pragma once
 
 #include <string>
 
 #include "barcode/linear/linear_barcode.h"
-#include "platform/gdi/gdi.h"
+#include "platform/gdi/owned.h"
 
 namespace linear_test {
 
-class MonoCanvas {
- public:
-  MonoCanvas(int width, int height) : width_(width), height_(height) {
-    dc_ = gdi::CreateCompatibleDC(0);
-    bitmap_ = gdi::CreateBitmap(width, height, 1, 1, nullptr);
-    previous_ = gdi::SelectObject(dc_, bitmap_);
-  }
-  ~MonoCanvas() {
-    gdi::SelectObject(dc_, previous_);
-    gdi::DeleteObject(bitmap_);
-    gdi::DeleteDC(dc_);
-  }
-  MonoCanvas(const MonoCanvas&) = delete;
-  MonoCanvas& operator=(const MonoCanvas&) = delete;
-
-  gdi::HDC dc() const { return dc_; }
-  gdi::HBITMAP bitmap() const { return bitmap_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-
-  bool Black(int x, int y) const {
-    gdi::BitmapData data;
-    if (!gdi::GetBitmapData(bitmap_, &data) || x < 0 || y < 0 || x >= data.width || y >= data.height) return false;
-    const uint8_t* row = data.bits + size_t(y) * size_t(data.stride);
-    return ((row[x >> 3] >> (7 - (x & 7))) & 1) == 0;
-  }
-  int BlackCount() const {
-    int n = 0;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) n += Black(x, y);
-    return n;
-  }
-
- private:
-  int width_, height_;
-  gdi::HDC dc_ = 0;
-  gdi::HBITMAP bitmap_ = 0;
-  gdi::HGDIOBJ previous_ = 0;
-};
+// Black pixels of the whole canvas.
+inline int BlackCount(const gdi::MemoryCanvas& canvas) {
+  int n = 0;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) n += canvas.Black(x, y);
+  return n;
+}
 
 // The area of a box of dots at a resolution, in 0.01 mm, truncated like the front end.
 inline gdi::RECT AreaForDots(int width, int height, int dpi) {

@@ -136,7 +136,7 @@ TEST(BarLayout, ExtremeReductionsAndReservesAreRefused) {
   };
   EncodeOptions encode;
   encode.checkDigit = true;
-  const EncodedSymbol s = EncodeRetail(kUpcA, u"03600029145", encode);
+  const EncodedSymbol s = EncodeUpcA(u"03600029145", encode);
   BarList bars;
   for (const Case& c : cases) {
     BarOptions options;
@@ -160,7 +160,7 @@ TEST(PostalLayout, ReductionsFarBeyondAllAreRefused) {
 TEST(BarLayout, RetailDataBarsStopAboveTheGuards) {
   EncodeOptions options;
   options.checkDigit = true;
-  const EncodedSymbol s = EncodeRetail(kUpcA, u"03600029145", options);
+  const EncodedSymbol s = EncodeUpcA(u"03600029145", options);
   const gdi::RECT rect{0, 0, 5750, 2000};  // 50 units per module
   const int32_t t = 300;
   BarList bars;

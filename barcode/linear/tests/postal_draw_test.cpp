@@ -16,7 +16,6 @@ namespace {
 
 using linear_test::AreaForDots;
 using linear_test::FrontEndParams;
-using linear_test::MonoCanvas;
 using linear_test::U16;
 
 struct ReadBar {
@@ -25,7 +24,7 @@ struct ReadBar {
 };
 
 // Bars are the runs of black along `row`; each bar's extent is read in its middle column.
-std::vector<ReadBar> ReadBars(const MonoCanvas& canvas, int row) {
+std::vector<ReadBar> ReadBars(const gdi::MemoryCanvas& canvas, int row) {
   std::vector<ReadBar> bars;
   for (int x = 0; x < canvas.width();) {
     if (!canvas.Black(x, row)) {
@@ -51,7 +50,7 @@ struct PostalDraw {
 };
 
 PostalDraw DrawPostal(int32_t type, const std::string& data, int width, int height, int dpi, int row) {
-  MonoCanvas canvas(width, height);
+  gdi::MemoryCanvas canvas(width, height);
   LinearParams p = FrontEndParams(type, U16(data), false);
   const gdi::RECT area = AreaForDots(width, height, dpi);
   DrawLinearBarcode(canvas.dc(), &area, nullptr, &p, 1, dpi, dpi);
@@ -93,7 +92,7 @@ TEST(PostnetDrawing, BarsReadBackAsThePublishedEncodation) {
 
 TEST(PostnetDrawing, PitchBelowFiveUnitsFails) {
   // 309 logical units for 62 bars is a pitch of 4 (frame 5000 wide: area 309/5000 of the width).
-  MonoCanvas canvas(400, 100);
+  gdi::MemoryCanvas canvas(400, 100);
   LinearParams p = FrontEndParams(kPostnet, u"12345678901", false);
   p.margin = 0;
   const gdi::RECT area{0, 0, 5000, 5000 * 100 / 400};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "barcode/linear/encode_retail.h"
+#include "barcode/linear/symbology.h"
 #include "barcode/linear/tests/test_text.h"
 
 namespace linear {
@@ -87,14 +88,14 @@ TEST(UpcEExpansion, EveryRuleOfTheLastDigit) {
 TEST(Ean13, ComputesCheckDigitAndEncodesEveryLeadingDigit) {
   EncodeOptions options;
   options.checkDigit = true;
-  EncodedSymbol s = EncodeRetail(kEan13, u"400638133393", options);
+  EncodedSymbol s = EncodeEan13(u"400638133393", options);
   ASSERT_EQ(s.result, kResultOk);
   EXPECT_EQ(Ascii(s.printed.view()), "4006381333931");
   EXPECT_EQ(ReadEan13(s.modules.view()), "4006381333931");
 
   for (int lead = 0; lead < 10; ++lead) {
     std::string data = std::string(1, char('0' + lead)) + "12345678901";
-    EncodedSymbol e = EncodeRetail(kEan13, U16(data), options);
+    EncodedSymbol e = EncodeEan13(U16(data), options);
     ASSERT_EQ(e.result, kResultOk);
     EXPECT_EQ(ReadEan13(e.modules.view()), Ascii(e.printed.view()));
   }
@@ -103,7 +104,7 @@ TEST(Ean13, ComputesCheckDigitAndEncodesEveryLeadingDigit) {
 TEST(UpcA, IsAnEan13WithLeadingZero) {
   EncodeOptions options;
   options.checkDigit = true;
-  EncodedSymbol s = EncodeRetail(kUpcA, u"03600029145", options);
+  EncodedSymbol s = EncodeUpcA(u"03600029145", options);
   ASSERT_EQ(s.result, kResultOk);
   EXPECT_EQ(Ascii(s.printed.view()), "036000291452");
   EXPECT_EQ(ReadEan13(s.modules.view()), "0036000291452");
@@ -117,7 +118,7 @@ TEST(UpcE, CheckDigitChoosesTheSets) {
   for (const Case& c : {Case{"123456", "1234565"}, Case{"654321", "6543217"}}) {
     EncodeOptions options;
     options.checkDigit = true;
-    EncodedSymbol s = EncodeRetail(kUpcE, U16(c.body), options);
+    EncodedSymbol s = EncodeUpcE(U16(c.body), options);
     ASSERT_EQ(s.result, kResultOk) << c.body;
     EXPECT_EQ(Ascii(s.printed.view()), c.printed);
     const std::string_view m = s.modules.view();
@@ -139,7 +140,7 @@ TEST(UpcE, NumberSystemOneInvertsTheSets) {
   EncodeOptions options;
   options.checkDigit = true;
   options.flags = kFlagVariant10;
-  EncodedSymbol s = EncodeRetail(kUpcE, u"123456", options);
+  EncodedSymbol s = EncodeUpcE(u"123456", options);
   ASSERT_EQ(s.result, kResultOk);
   // 11234500006 -> check 2; number system 1 uses the inverted pattern of check digit 2.
   EXPECT_EQ(Ascii(s.printed.view()), "1234562");
@@ -172,7 +173,7 @@ TEST(Retail, ResultCodes) {
   for (const Case& c : cases) {
     EncodeOptions options;
     options.checkDigit = c.checkDigit;
-    EXPECT_EQ(EncodeRetail(c.symbology, U16(c.text), options).result, c.result) << c.symbology << " " << c.text;
+    EXPECT_EQ(EncodeSymbol(*FindSymbology(c.symbology), U16(c.text), options).result, c.result) << c.symbology << " " << c.text;
   }
 }
 
