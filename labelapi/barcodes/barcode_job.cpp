@@ -58,7 +58,7 @@ bool BarCodeJob::SetUp(const BarCodeStyle& style, int32_t dotsPerMetre) {
   }
   dotsToArea_ = kAreaUnitsPerInch / dotsPerInch_;
   font_ = style.font;
-  resultWidth_ = resultHeight_ = 0;
+  resultWidth_ = 0;
   jobError_ = 0;
 
   row_ = FindBarCodeType(style.type);
@@ -168,7 +168,6 @@ bool BarCodeJob::DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth
     return false;
   }
   resultWidth_ = matrix_->outWidth;
-  resultHeight_ = matrix_->outHeight;
   return true;
 }
 
@@ -179,7 +178,6 @@ bool BarCodeJob::DrawLinear(gdi::HDC dc, const gdi::RECT& area) {
     return false;
   }
   resultWidth_ = linear_->outWidth;
-  resultHeight_ = linear_->outHeight;
   return true;
 }
 

@@ -30,9 +30,8 @@ class BarCodeJob {
 
   int32_t DotsPerInch() const { return dotsPerInch_; }
   int32_t JobError() const { return jobError_; }
-  // 0.01 mm, as the engine reported them; 0 until a drawing succeeded.
+  // 0.01 mm, as the engine reported it; 0 until a drawing succeeded.
   int32_t ResultWidth() const { return resultWidth_; }
-  int32_t ResultHeight() const { return resultHeight_; }
   const BarCodeTypeRow* Row() const { return row_; }
   // The engine's record; null for the other engine.
   const linear::LinearParams* Linear() const { return linear_.get(); }
@@ -56,7 +55,6 @@ class BarCodeJob {
   std::unique_ptr<matrix::MatrixParams> matrix_;
   gdi::LOGFONTW font_{};
   int32_t resultWidth_ = 0;
-  int32_t resultHeight_ = 0;
   int32_t jobError_ = 0;
 };
 
