@@ -1,10 +1,10 @@
 // Fonts and text through the exports, on file printers the test configures.
-#include <dlfcn.h>
 
 #include <string>
 
 #include "labelapi/drawing/fonts.h"
 #include "labelapi/state/library_app.h"
+#include "testsupport/loaded_library.h"
 #include "testsupport/drawing_fixture.h"
 
 namespace {
@@ -328,23 +328,10 @@ TEST_F(Text, ATextBitmapBeyondTheGraphicsLimitIsABitmapError) {
   EXPECT_EQ(Canvas().Count(), 0);
 }
 
-// One load of the shared library, as a host program sees it.
-class LoadedLibrary {
+// One load of the library, as a host program sees it.
+class LoadedLibrary : public testsupport::LoadedLibrary {
  public:
-  LoadedLibrary() : handle_(dlopen(NOX_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {}
-  ~LoadedLibrary() { Unload(); }
-  bool Loaded() const { return handle_ != nullptr; }
-  template <class F>
-  F* Get(const char* name) {
-    return reinterpret_cast<F*>(dlsym(handle_, name));
-  }
-  void Unload() {
-    if (handle_ != nullptr) dlclose(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  void* handle_;
+  LoadedLibrary() : testsupport::LoadedLibrary(NOX_SHARED_LIBRARY) {}
 };
 
 TEST_F(Text, UnloadingReportsTheFontsNotDeleted) {

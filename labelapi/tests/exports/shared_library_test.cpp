@@ -1,11 +1,11 @@
 // The real deliverable: libNoxApi62.so as a program loads it.
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <regex>
 #include <set>
 
 #include "platform/registry/registry.h"
+#include "testsupport/loaded_library.h"
 #include "testsupport/log_fixture.h"
 
 namespace {
@@ -55,23 +55,10 @@ TEST(SharedLibrary, ExportsOnlyFunctionsDeclaredInThePublicHeader) {
   }
 }
 
-// One load of the library: constructed and started by dlopen, destroyed by dlclose.
-class LoadedLibrary {
+// One load of the library, as a host program sees it.
+class LoadedLibrary : public testsupport::LoadedLibrary {
  public:
-  LoadedLibrary() : handle_(dlopen(NOX_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {}
-  ~LoadedLibrary() { Unload(); }
-  bool Loaded() const { return handle_ != nullptr; }
-  template <class F>
-  F* Get(const char* name) {
-    return reinterpret_cast<F*>(dlsym(handle_, name));
-  }
-  void Unload() {
-    if (handle_ != nullptr) dlclose(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  void* handle_;
+  LoadedLibrary() : testsupport::LoadedLibrary(NOX_SHARED_LIBRARY) {}
 };
 
 class SharedLibraryLoad : public LogFixture {
