@@ -180,7 +180,11 @@ class BandMask {
   }
   // A band costs its whole width on every row; rectangles alone cost their own words and
   // a little for each. Far-apart rectangles (a frame's two sides) stay alone.
-  bool WorthABand() const { return spans_.size() > 1 && last_ - first_ + 1 <= alone_; }
+  bool WorthABand() const { return spans_.size() > 1 && Width() <= alone_; }
+  // Words a row of this band costs, painted as it would be on its own.
+  int64_t RowCost() const { return WorthABand() ? Width() : alone_; }
+  int32_t FirstWord() const { return first_; }
+  int32_t LastWord() const { return last_; }
   void Paint(BitmapObject& bitmap, int32_t top, int32_t bottom, uint32_t value) const {
     if (!WorthABand()) {
       for (const Span& span : spans_) PatternRows(bitmap, RECT{span.left, top, span.right, bottom}, value, kCopyPattern);
@@ -220,6 +224,8 @@ class BandMask {
   struct Span {
     int32_t left, right;
   };
+  int64_t Width() const { return last_ - first_ + 1; }
+
   std::vector<uint32_t> words_;
   std::vector<Span> spans_;
   int32_t first_ = INT32_MAX, last_ = -1;
@@ -248,6 +254,11 @@ class BandSet {
   // Paints the bands and starts afresh. Bands side by side or barely overlapping (module
   // rows) are painted one by one.
   void Paint(BitmapObject& bitmap, uint32_t value) {
+    if (Nested(count_) && CheaperTogether()) {
+      PaintFromTheTop(bitmap, count_, value);
+      Finish();
+      return;
+    }
     // Rectangles that stay alone (far apart) gain nothing from sharing rows with a band.
     size_t masks = 0;
     for (size_t b = 0; b < count_; ++b) {
@@ -262,8 +273,7 @@ class BandSet {
     } else {
       for (size_t b = 0; b < masks; ++b) bands_[b].mask.PaintMask(bitmap, bands_[b].top, bands_[b].bottom, value);
     }
-    for (size_t b = 0; b < count_; ++b) bands_[b].mask.Clear();
-    count_ = 0;
+    Finish();
   }
 
  private:
@@ -273,6 +283,24 @@ class BandSet {
     BandMask mask;
   };
 
+  void Finish() {
+    for (size_t b = 0; b < count_; ++b) bands_[b].mask.Clear();
+    count_ = 0;
+  }
+  // Whether rows taken from the top, each with the OR of the bands crossing it, cost no
+  // more than every band on its own. Bands too sparse for a mask each (the four bar
+  // heights of a postal symbol) can be dense together.
+  bool CheaperTogether() const {
+    int32_t first = INT32_MAX, last = -1, top = INT32_MAX, bottom = INT32_MIN;
+    int64_t apart = 0;
+    for (size_t b = 0; b < count_; ++b) {
+      const Band& band = bands_[b];
+      first = std::min(first, band.mask.FirstWord()), last = std::max(last, band.mask.LastWord());
+      top = std::min(top, band.top), bottom = std::max(bottom, band.bottom);
+      apart += band.mask.RowCost() * (band.bottom - band.top);
+    }
+    return int64_t(last - first + 1) * (bottom - top) <= apart;
+  }
   // Whether the rows of one of the first n bands lie within another's.
   bool Nested(size_t n) const {
     for (size_t a = 0; a < n; ++a) {
