@@ -121,11 +121,14 @@ const std::vector<SymbologySamples>& AllSamples() {
   return table;
 }
 
+// Built by appending: GCC 12 at -O3 takes a literal plus a temporary for an overlapping copy.
 std::string Shown(const std::u16string& data) {
-  if (data.size() > 12) {
-    return std::to_string(data.size()) + " characters starting \"" + Utf16ToUtf8(data.substr(0, 3)) + "\"";
-  }
-  return "\"" + Utf16ToUtf8(data) + "\"";
+  std::string shown;
+  if (data.size() > 12) shown += std::to_string(data.size()) + " characters starting ";
+  shown += '"';
+  shown += Utf16ToUtf8(data.size() > 12 ? data.substr(0, 3) : data);
+  shown += '"';
+  return shown;
 }
 
 class BarcodeAgreement : public ::testing::TestWithParam<SymbologySamples> {
