@@ -12,7 +12,7 @@
 #include "barcode/matrix/datamatrix/data_matrix_encoder.h"
 #include "barcode/matrix/matrix_barcode.h"
 #include "barcode/matrix/qr/qr_code_encoder.h"
-#include "bench/one_bit_target.h"
+#include "platform/gdi/owned.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -68,9 +68,9 @@ void EncodeAndDraw(benchmark::State& state, int32_t type, size_t length) {
     state.SkipWithError("encoding failed");
     return;
   }
-  bench::OneBitTarget target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
+  gdi::MemoryCanvas target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
   for (auto _ : state) {
-    matrix::DrawMatrixBarcode(target.Dc(), &area, params.get(), 1, kDpi, kDpi);
+    matrix::DrawMatrixBarcode(target.dc(), &area, params.get(), 1, kDpi, kDpi);
     benchmark::DoNotOptimize(params->result);
   }
   state.counters["width_dots"] = double(params->outWidth) * kDpi / 2540;

@@ -13,7 +13,7 @@
 #include "barcode/matrix/maxicode/maxicode_encoder.h"
 #include "barcode/matrix/pdf417/pdf417_compaction.h"
 #include "barcode/matrix/pdf417/pdf417_symbol.h"
-#include "bench/one_bit_target.h"
+#include "platform/gdi/owned.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -53,9 +53,9 @@ void Ours(benchmark::State& state, int32_t type, int32_t option1, int32_t option
     state.SkipWithError("encoding failed");
     return;
   }
-  bench::OneBitTarget target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
+  gdi::MemoryCanvas target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
   for (auto _ : state) {
-    matrix::DrawMatrixBarcode(target.Dc(), &area, params.get(), 1, kDpi, kDpi);
+    matrix::DrawMatrixBarcode(target.dc(), &area, params.get(), 1, kDpi, kDpi);
     benchmark::DoNotOptimize(params->result);
   }
   state.counters["width_dots"] = double(params->outWidth) * kDpi / 2540;
