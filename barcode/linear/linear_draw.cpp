@@ -103,6 +103,16 @@ void PaintBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
   gdi::PatBltRects(dc, rects, bars.count, gdi::PATCOPY);
 }
 
+// Bars laid out in device dots from the viewport's origin: painted with the scaling off,
+// so the dots are the layout's and no second rounding moves an edge.
+void PaintDeviceBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
+  const int32_t saved = gdi::SaveDC(dc);
+  gdi::SetMapMode(dc, gdi::MM_TEXT);
+  gdi::SetWindowOrgEx(dc, 0, 0, nullptr);
+  PaintBars(dc, bars, brush);
+  gdi::RestoreDC(dc, saved);
+}
+
 void DrawText(gdi::HDC dc, const TextLayout& layout) {
   for (int k = 0; k < layout.count; ++k) {
     const TextPiece& piece = layout.pieces[k];
@@ -119,6 +129,7 @@ struct SymbolDrawing {
   const LinearParams& params;
   gdi::RECT rect;       // symbol rectangle in logical units
   int32_t textHeight;   // t, 0 without text
+  DeviceScale scale;    // logical units to dots of the viewport
 };
 
 int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& symbol, gdi::HBRUSH foreBrush) {
@@ -128,8 +139,10 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
   int32_t result = kResultOk;
   if (family == Family::Postnet) {
     result = LayoutPostnet(modules, d.rect, d.params.barReduction, &bars);
+    if (result == kResultOk) PaintBars(dc, bars, foreBrush);
   } else if (family == Family::Rm4scc) {
     result = LayoutRm4scc(modules, d.rect, d.params.barReduction, &bars);
+    if (result == kResultOk) PaintBars(dc, bars, foreBrush);
   } else {
     BarOptions options;
     options.ratio = ClampRatio(d.params.ratio);
@@ -138,10 +151,10 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
     const bool retail = family == Family::Retail;
     const int32_t reserve = retail ? d.textHeight / 2 : d.textHeight;
     const GuardOffsets guards = retail ? RetailGuardOffsets(d.symbology.number) : GuardOffsets{};
-    result = LayoutBars(modules, d.rect, reserve, options, guards, &bars);
+    result = LayoutBars(modules, d.rect, reserve, options, guards, &bars, d.scale);
+    if (result == kResultOk) PaintDeviceBars(dc, bars, foreBrush);
   }
   if (result != kResultOk) return result;
-  PaintBars(dc, bars, foreBrush);
 
   if (d.textHeight < 1 || family == Family::Postnet || family == Family::Rm4scc) return kResultOk;
   const TextLine line{d.rect, d.textHeight, d.params.textRaise};
@@ -209,9 +222,10 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   p.outWidth = Saturate(width);
   p.outHeight = Saturate(height);
   const Frame frame = FrameForArea(width, height);
-  const Viewport viewport =
-      ViewportForArea(*area, p.outWidth, p.outHeight, givenResolution != 0, dpiX, dpiY,
-                      gdi::GetDeviceCaps(target, gdi::LOGPIXELSX), gdi::GetDeviceCaps(target, gdi::LOGPIXELSY));
+  const bool postal = symbology->family == Family::Postnet || symbology->family == Family::Rm4scc;
+  const Viewport viewport = ViewportForArea(
+      *area, p.outWidth, p.outHeight, givenResolution != 0, dpiX, dpiY, gdi::GetDeviceCaps(target, gdi::LOGPIXELSX),
+      gdi::GetDeviceCaps(target, gdi::LOGPIXELSY), postal ? ExtentRounding::Truncate : ExtentRounding::Nearest);
   // A frame or viewport without extent would draw nothing at all.
   if (frame.x < 1 || frame.y < 1 || viewport.extentX < 1 || viewport.extentY < 1)
     return finish(kResultLineWidthTooSmall);
@@ -256,7 +270,8 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   if (symbol.modules.overflow()) return finish(kResultInvalidLength);
   CopyPrinted(&p, symbol.printed.view());
 
-  const SymbolDrawing drawing{*symbology, p, symbolRect, textHeight};
+  const DeviceScale scale{frame.x, viewport.extentX, frame.y, viewport.extentY};
+  const SymbolDrawing drawing{*symbology, p, symbolRect, textHeight, scale};
   const int32_t result = DrawSymbol(target, drawing, symbol, tools.foreBrush.get());
   if (result == kResultOk) p.moduleCount = symbol.modules.length();
   return finish(result);
