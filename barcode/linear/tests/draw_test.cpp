@@ -194,7 +194,7 @@ TEST(DrawLinearBarcode, PrintedTextPerSymbology) {
   const Case cases[] = {
       {kCode128, u"A\x01" u"B", false, "AB"},  // only printable characters
       {kCode39, u"CODE39", true, "CODE39W"},
-      {kInterleaved2of5, u"123", false, "123"},
+      {kInterleaved2of5, u"123", false, "0123"},  // the digits the symbol holds
       {kCodabar, u"1234", false, "1234"},
       {kEan13, u"400638133393", true, "4006381333931"},
       {kUpcE, u"654321", true, "6543217"},
