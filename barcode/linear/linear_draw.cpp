@@ -8,6 +8,7 @@
 #include "barcode/linear/frame.h"
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/linear/symbology.h"
+#include "barcode/linear/text_font.h"
 #include "barcode/linear/text_layout.h"
 #include "platform/gdi/owned.h"
 
@@ -22,7 +23,6 @@ constexpr int32_t kSizePercentMax = 399;
 constexpr int32_t kCharSpacingOn = 10;
 constexpr uint32_t kKnownFlags = kFlagOutsideMarks | kFlagBearerVariant | kFlagTransparent | kFlagBearerFullWidth |
                                  kFlagVariant10 | kFlagVariant20;
-constexpr uint8_t kTextClipPrecision = gdi::CLIP_LH_ANGLES | gdi::CLIP_STROKE_PRECIS;
 
 size_t BoundedLength(const char16_t* text, size_t capacity) {
   size_t n = 0;
@@ -79,18 +79,6 @@ struct DrawingTools {
   }
 };
 
-gdi::HFONT CreateTextFont(const gdi::LOGFONTW& given, int32_t height) {
-  gdi::LOGFONTW lf = given;
-  lf.lfHeight = height;  // positive: character cell height
-  lf.lfEscapement = 0;
-  lf.lfOrientation = 0;
-  lf.lfUnderline = 0;
-  lf.lfStrikeOut = 0;
-  lf.lfOutPrecision = 0;
-  lf.lfClipPrecision = kTextClipPrecision;
-  return gdi::CreateFontIndirectW(&lf);
-}
-
 // The bars in the brush, as one batch of rectangles, so that the graphics layer paints the
 // bars on the same rows together.
 void PaintBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
@@ -130,7 +118,16 @@ struct SymbolDrawing {
   gdi::RECT rect;       // symbol rectangle in logical units
   int32_t textHeight;   // t, 0 without text
   DeviceScale scale;    // logical units to dots of the viewport
+  const gdi::LOGFONTW* font;  // the caller's text font, null without text
 };
+
+// The EAN/UPC digits, in a smaller font where the chosen one would run into the guard bars.
+void DrawRetailText(gdi::HDC dc, const TextLayout& layout, const gdi::LOGFONTW& font, int32_t height) {
+  const int32_t fitted = FittedCentredTextHeight(dc, layout, font, height);
+  gdi::OwnedObject smaller(fitted < height ? CreateTextFont(font, fitted) : 0);
+  const gdi::ObjectSelection selection(dc, smaller.get());
+  DrawText(dc, layout);
+}
 
 int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& symbol, gdi::HBRUSH foreBrush) {
   BarList bars;
@@ -160,8 +157,10 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
   const TextLine line{d.rect, d.textHeight, d.params.textRaise};
   const bool outsideMarks = (d.params.flags & kFlagOutsideMarks) != 0;
   if (family == Family::Retail) {
-    DrawText(dc, LayoutRetailText(d.symbology.number, symbol.printed.view(), line, symbol.modules.length(),
-                                  outsideMarks, (d.params.flags & kFlagVariant10) != 0));
+    const TextLayout layout = LayoutRetailText(d.symbology.number, symbol.printed.view(), line,
+                                               symbol.modules.length(), outsideMarks,
+                                               (d.params.flags & kFlagVariant10) != 0);
+    DrawRetailText(dc, layout, *d.font, d.textHeight);  // a text height of 1 or more comes with a font
   } else {
     DrawText(dc, LayoutGenericText(symbol.printed.view(), line, d.params.textAlign, outsideMarks,
                                    (d.params.flags & kFlagTransparent) != 0));
@@ -271,7 +270,7 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   CopyPrinted(&p, symbol.printed.view());
 
   const DeviceScale scale{frame.x, viewport.extentX, frame.y, viewport.extentY};
-  const SymbolDrawing drawing{*symbology, p, symbolRect, textHeight, scale};
+  const SymbolDrawing drawing{*symbology, p, symbolRect, textHeight, scale, font};
   const int32_t result = DrawSymbol(target, drawing, symbol, tools.foreBrush.get());
   if (result == kResultOk) p.moduleCount = symbol.modules.length();
   return finish(result);
