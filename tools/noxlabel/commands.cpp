@@ -67,6 +67,10 @@ std::string RowPlace(const LabelJob& job, const std::string& dataFile, size_t in
 
 bool UseStderrProgress(std::FILE* err) { return isatty(fileno(err)) != 0; }
 
+void ReportWarnings(LabelPrinter& printer, std::FILE* err) {
+  for (const std::string& warning : printer.TakeWarnings()) std::fprintf(err, "noxlabel: %s\n", warning.c_str());
+}
+
 // Draws every label once without printing, so that a label the library refuses stops
 // the run before anything reaches the printer.
 bool Rehearse(LabelPrinter& printer, const LabelJob& job, const std::string& dataFile, std::FILE* err,
@@ -79,6 +83,7 @@ bool Rehearse(LabelPrinter& printer, const LabelJob& job, const std::string& dat
     }
     progress.Update(long(i + 1));
   }
+  ReportWarnings(printer, err);
   return true;
 }
 
@@ -176,6 +181,7 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!printer.Compose(job.description, job.rows[index], &error)) {
     return Fail(err, kExitInvalid, RowPlace(job, command.data, index) + error);
   }
+  ReportWarnings(printer, err);
   if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
   std::string page;
   if (!spool.ReadLastPage(&page, &error)) return Fail(err, kExitPrinterFailed, error);

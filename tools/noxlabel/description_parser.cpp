@@ -15,6 +15,7 @@ constexpr size_t kMaxFileBytes = 1024 * 1024;
 constexpr size_t kMaxLineBytes = 64 * 1024;
 constexpr int32_t kMaxFontSize = 500;  // points
 constexpr int32_t kMaxTextSize = 1000;
+constexpr int32_t kMaxQuietModules = 100;
 
 // The fields of one statement, taken one by one; whatever is left unused is an error.
 class FieldReader {
@@ -348,6 +349,19 @@ class DescriptionBuilder {
     return true;
   }
 
+  // quiet= and xdim= of the bar codes stretched over their box (those that print text).
+  bool QuietAndModule(FieldReader& fields, BarcodeItem* barcode, std::string* error) {
+    if (!barcode->style.symbology->printsText) return true;
+    int32_t quiet = 0;
+    if (!fields.Integer("quiet", false, 0, kMaxQuietModules, &quiet, error) ||
+        !fields.OptionalLength("xdim", &barcode->xdim, error)) {
+      return false;
+    }
+    if (fields.Find("quiet") != nullptr) barcode->quiet = quiet;
+    if (barcode->xdim && barcode->xdim->amount == 0) return fields.Fail("xdim", "expected more than 0", error);
+    return true;
+  }
+
   bool Barcode(FieldReader& fields, LabelItem* item, std::string* error) {
     BarcodeItem barcode;
     std::string type;
@@ -363,7 +377,7 @@ class DescriptionBuilder {
         !fields.LengthField("x", true, &barcode.x, error) || !fields.LengthField("y", true, &barcode.y, error) ||
         !fields.LengthField("width", true, &barcode.width, error) ||
         !fields.LengthField("height", true, &barcode.height, error) || !fields.Rotation(&barcode.rotation, error) ||
-        !fields.Template("data", &barcode.data, error)) {
+        !fields.Template("data", &barcode.data, error) || !QuietAndModule(fields, &barcode, error)) {
       return false;
     }
     item->shape = std::move(barcode);

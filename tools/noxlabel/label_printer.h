@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,14 @@ class LabelPrinter {
   // Prints the composed label `copies` times.
   bool Print(int32_t copies, std::string* error);
 
+  // Warnings met while composing since the last call (bar code modules too narrow to
+  // scan), each item's once.
+  std::vector<std::string> TakeWarnings();
+
  private:
   bool Draw(const LabelDescription& description, const LabelItem& item, const CsvRow* row, std::string* error);
-  bool DrawBarcode(const BarcodeItem& barcode, const CsvRow* row, std::string* error);
+  bool DrawBarcode(const BarcodeItem& barcode, const CsvRow* row, const std::string& place, std::string* error);
+  void Warn(const std::string& place, const std::string& warning);
   int32_t Dots(const Length& length) const { return ToDots(length, dpi_); }
 
   bool open_ = false;
@@ -44,6 +50,8 @@ class LabelPrinter {
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::vector<NOX_HFONT> fonts_;
+  std::vector<std::string> warnings_;
+  std::set<std::string> warnedPlaces_;
 };
 
 }  // namespace noxlabel

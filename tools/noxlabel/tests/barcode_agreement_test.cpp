@@ -124,6 +124,7 @@ const std::vector<SymbologySamples>& AllSamples() {
       {"datamatrix", dataMatrix},
       {"qrcode",
        {{u"\x01", kOk}, {u"\u00ff", kOk}, {u" ~az", kOk}, {u"\u0100", kBad}, {u"\u20ac", kBad},
+        {u"\u0080", kBad}, {u"\u009f", kBad}, {u"\u0081", kOk}, {u"\u00a0", kOk},
         {Repeat(u"1", 1000), kOk}, {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}}},
   };
   return table;
