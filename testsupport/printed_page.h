@@ -1,8 +1,10 @@
-// Test support: a printed label page read back as the label's canvas, and the pieces of
-// it a bar code test looks at.
+// Test support: a printed label page read back as the label's canvas, the pieces of it a
+// bar code test looks at, and postal bars read off it.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "labelapi/printing/printer.h"
 #include "testsupport/barcode_decode.h"
@@ -52,6 +54,47 @@ inline int32_t BlackCount(const GreyImage& image) {
 
 inline bool Black(const GreyImage& image, int x, int y) {
   return image.pixels[size_t(y) * size_t(image.width) + size_t(x)] == 0;
+}
+
+struct PostalBar {
+  int top, bottom;  // rows of the bar's middle column, bottom exclusive
+};
+
+// The bars met along one row, each measured up and down in its middle column.
+inline std::vector<PostalBar> BarsAlongRow(const GreyImage& image, int row) {
+  std::vector<PostalBar> bars;
+  for (int x = 0; x < image.width;) {
+    if (!Black(image, x, row)) {
+      ++x;
+      continue;
+    }
+    const int left = x;
+    while (x < image.width && Black(image, x, row)) ++x;
+    const int mid = (left + x) / 2;
+    PostalBar bar{row, row};
+    while (bar.top > 0 && Black(image, mid, bar.top - 1)) --bar.top;
+    while (bar.bottom < image.height && Black(image, mid, bar.bottom)) ++bar.bottom;
+    bars.push_back(bar);
+  }
+  return bars;
+}
+
+// Full ("1") and half ("0") POSTNET bars; the symbol fills rows [margin, margin + height).
+inline std::string ReadPostnet(const GreyImage& upright, int margin, int height) {
+  std::string read;
+  for (const PostalBar& b : BarsAlongRow(upright, margin + height - 3)) read += b.top <= margin + 1 ? '1' : '0';
+  return read;
+}
+
+// RM4SCC bars: "0" tracker, "1" descender, "2" ascender, "3" full bar.
+inline std::string ReadRm4scc(const GreyImage& upright, int margin, int height) {
+  std::string read;
+  for (const PostalBar& b : BarsAlongRow(upright, margin + height / 2)) {
+    const bool ascends = b.top <= margin + 1;
+    const bool descends = b.bottom >= margin + height - 1;
+    read += char('0' + 2 * ascends + descends);
+  }
+  return read;
 }
 
 }  // namespace testsupport

@@ -18,6 +18,7 @@
 
 #include "barcode/linear/symbology.h"
 #include "barcode/linear/tests/postal_reference.h"
+#include "barcode/linear/tests/retail_reference.h"
 #include "labelapi/barcodes/barcode_data.h"
 #include "labelapi/barcodes/barcode_style.h"
 #include "labelapi/barcodes/barcode_types.h"
@@ -193,21 +194,6 @@ struct ExpectedTexts {
   std::string zxing, zbar;
 };
 
-char RetailCheck(const std::string& digits) {
-  int sum = 0;
-  for (size_t k = 0; k < digits.size(); ++k) sum += (digits[digits.size() - 1 - k] - '0') * (k % 2 == 0 ? 3 : 1);
-  return char('0' + (10 - sum % 10) % 10);
-}
-
-std::string UpcEExpanded(const std::string& d) {
-  switch (d[5]) {
-    case '0': case '1': case '2': return "0" + d.substr(0, 2) + d[5] + "0000" + d.substr(2, 3);
-    case '3': return "0" + d.substr(0, 3) + "00000" + d.substr(3, 2);
-    case '4': return "0" + d.substr(0, 4) + "00000" + d[4];
-    default: return "0" + d.substr(0, 5) + "0000" + d[5];
-  }
-}
-
 ExpectedTexts Expected(const SymbologyCase& c, const std::u16string& data) {
   std::string text(data.begin(), data.end());
   auto pad = [&](size_t length) { return std::string(length - text.size(), '0') + text; };
@@ -218,16 +204,16 @@ ExpectedTexts Expected(const SymbologyCase& c, const std::u16string& data) {
     }
     case 3: return {"A" + text + "C", "A" + text + "C"};
     case 5: {
-      const std::string full = pad(11) + RetailCheck(pad(11));
+      const std::string full = pad(11) + linear_test::RetailCheckDigit(pad(11));
       return {full, full};
     }
     case 6: {
       const std::string six = pad(6);
-      const std::string full = "0" + six + RetailCheck(UpcEExpanded(six));
+      const std::string full = "0" + six + linear_test::RetailCheckDigit(linear_test::UpcEExpanded(six));
       return {full, full};
     }
     case 7: {
-      const std::string full = pad(12) + RetailCheck(pad(12));
+      const std::string full = pad(12) + linear_test::RetailCheckDigit(pad(12));
       return {full, full};
     }
     default: return {text, text};
@@ -324,10 +310,10 @@ class BarCodeGeometrySweep : public DrawingFixture {
             CheckBars(c, upright, elements, data, length, height, wholeDots, where, &tally);
             break;
           case Kind::Postnet:
-            EXPECT_EQ(ReadPostalBars(upright, height, false), linear_test::PostnetSymbol(Digits(data))) << where;
+            EXPECT_EQ(testsupport::ReadPostnet(upright, kMargin, height), linear_test::PostnetSymbol(Digits(data))) << where;
             break;
           case Kind::Rm4scc:
-            EXPECT_EQ(ReadPostalBars(upright, height, true), linear_test::Rm4sccSymbol(Upper(data))) << where;
+            EXPECT_EQ(testsupport::ReadRm4scc(upright, kMargin, height), linear_test::Rm4sccSymbol(Upper(data))) << where;
             break;
           case Kind::Matrix: {
             const testsupport::Decoded d = testsupport::Decode(upright, c.decoder, c.decoder == Symbology::DataMatrix);
@@ -380,29 +366,6 @@ class BarCodeGeometrySweep : public DrawingFixture {
     std::string text;
     for (char16_t ch : data) text.push_back(ch >= u'a' && ch <= u'z' ? char(ch - 32) : char(ch));
     return text;
-  }
-
-  // POSTNET full ("1") and half ("0") bars read along the foot; RM4SCC "0" tracker,
-  // "1" descender, "2" ascender, "3" full, read along the middle.
-  static std::string ReadPostalBars(const GreyImage& upright, int32_t height, bool fourState) {
-    const int row = fourState ? kMargin + height / 2 : kMargin + height - 3;
-    std::string read;
-    for (int x = 0; x < upright.width;) {
-      if (!testsupport::Black(upright, x, row)) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < upright.width && testsupport::Black(upright, x, row)) ++x;
-      const int mid = (start + x) / 2;
-      int top = row, bottom = row;
-      while (top > 0 && testsupport::Black(upright, mid, top - 1)) --top;
-      while (bottom < upright.height && testsupport::Black(upright, mid, bottom)) ++bottom;
-      const bool ascends = top <= kMargin + 1;
-      const bool descends = bottom >= kMargin + height - 1;
-      read += fourState ? char('0' + 2 * ascends + descends) : (ascends ? '1' : '0');
-    }
-    return read;
   }
 };
 
