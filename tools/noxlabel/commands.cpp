@@ -12,6 +12,7 @@
 #include "tools/noxlabel/label_checks.h"
 #include "tools/noxlabel/label_printer.h"
 #include "tools/noxlabel/library_errors.h"
+#include "tools/noxlabel/pdf_pages.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
 #include "tools/noxlabel/standard_streams.h"
@@ -155,6 +156,31 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   return kExitDone;
 }
 
+// The rows a preview draws: the one --row names, else the first, or every row in a PDF.
+std::vector<size_t> PreviewRows(const CommandLine& command, const LabelJob& job) {
+  if (command.row > 0) return {static_cast<size_t>(command.row - 1)};
+  std::vector<size_t> rows = {0};
+  if (command.format == PageFormat::Pdf) {
+    for (size_t i = 1; i < job.rows.size(); ++i) rows.push_back(i);
+  }
+  return rows;
+}
+
+// The file the preview writes: the page itself, or a PDF of every page.
+bool PreviewFile(const CommandLine& command, const LabelJob& job, int32_t dpi, const std::vector<std::string>& pages,
+                 std::string* bytes, std::string* error) {
+  if (command.format == PageFormat::Png) {
+    *bytes = pages.back();
+    return true;
+  }
+  const CatalogueEntry label = CatalogueEntryOf(job.description.labelType);
+  PdfPages pdf;
+  for (const std::string& page : pages) {
+    if (!pdf.AddPage(page, dpi, label.widthMm, label.lengthMm, error)) return false;
+  }
+  return pdf.Finish(bytes, error);
+}
+
 int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   LabelJob job;
   std::string error;
@@ -163,7 +189,6 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
     return Fail(err, kExitUsage, "--row " + std::to_string(command.row) + ": " + command.data + " has " +
                                      std::to_string(job.rows.size()) + " rows");
   }
-  const size_t index = static_cast<size_t>(command.row - 1);
   PrivateSpool spool;
   if (!spool.Create(command.dpi, &error)) return Fail(err, kExitPrinterFailed, error);
   LabelPrinter printer;
@@ -173,16 +198,23 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }
-  if (!printer.Compose(job.description, job.rows[index], &error)) {
-    return Fail(err, kExitInvalid, RowPlace(job, command.data, index) + error);
+  const std::vector<size_t> rows = PreviewRows(command, job);
+  for (const size_t index : rows) {
+    if (!printer.Compose(job.description, job.rows[index], &error)) {
+      return Fail(err, kExitInvalid, RowPlace(job, command.data, index) + error);
+    }
+    if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
   }
-  if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
-  std::string page;
-  if (!spool.ReadLastPage(&page, &error)) return Fail(err, kExitPrinterFailed, error);
-  if (!WriteOutputFile(command.output, page, out, &error)) return Fail(err, kExitPrinterFailed, error);
+  std::vector<std::string> pages;
+  std::string bytes;
+  if (!spool.ReadPages(&pages, &error) || !PreviewFile(command, job, printer.Dpi(), pages, &bytes, &error) ||
+      !WriteOutputFile(command.output, bytes, out, &error)) {
+    return Fail(err, kExitPrinterFailed, error);
+  }
   // With the page on standard output, the summary goes to standard error.
   const bool pageOnOut = command.output == kStandardStreamName;
-  std::fprintf(pageOnOut ? err : out, "Preview written to %s (canvas %d x %d dots at %d dpi)\n",
+  const std::string labels = rows.size() == 1 ? std::string() : " of " + std::to_string(rows.size()) + " labels";
+  std::fprintf(pageOnOut ? err : out, "Preview%s written to %s (canvas %d x %d dots at %d dpi)\n", labels.c_str(),
                pageOnOut ? "standard output" : command.output.c_str(), int(printer.CanvasWidth()),
                int(printer.CanvasHeight()), int(printer.Dpi()));
   return kExitDone;
