@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -36,6 +37,21 @@ std::vector<std::string> PrinterNames(bool all) {
     if (NoxGetPrinterNameW(i, name, kPrinterNameRoom) > 0) names.push_back(Utf16ToUtf8(name));
   }
   return names;
+}
+
+// A printer name that names none of the printers: which ones there are instead.
+std::string NoSuchPrinter(const std::string& name) {
+  const std::vector<std::string> all = PrinterNames(true);
+  if (std::find(all.begin(), all.end(), name) != all.end()) return std::string();
+  const std::vector<std::string> labels = PrinterNames(false);
+  std::string message = "printer \"" + name + "\" is not set up; ";
+  if (labels.empty()) {
+    message += "there are no label printers";
+  } else {
+    message += labels.size() == 1 ? "the label printer is" : "the label printers are";
+    for (size_t i = 0; i < labels.size(); ++i) message += (i == 0 ? " \"" : ", \"") + labels[i] + "\"";
+  }
+  return message + " (\"noxlabel printers --all\" lists every printer)";
 }
 
 // The description and its data, bound and checked for every row.
@@ -126,7 +142,10 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
     printerName = names.front();
   }
   LabelPrinter printer;
-  if (!printer.Open(printerName, job.description, &error)) return Fail(err, kExitPrinterFailed, error);
+  if (!printer.Open(printerName, job.description, &error)) {
+    const std::string unknown = NoSuchPrinter(printerName);
+    return Fail(err, kExitPrinterFailed, unknown.empty() ? error : unknown);
+  }
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
+#include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
 namespace noxlabel {
@@ -60,8 +62,12 @@ bool CheckPicture(const LabelDescription& description, const PictureItem& pictur
   if (!PicturePath(description, picture, row, &path, error)) return false;
   const std::string where = "field file: ";
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    *error = where + path + ": no such file";
+  if (stat(path.c_str(), &info) != 0) {
+    *error = where + FileFailure(path, errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *error = where + path + ": not a regular file";
     return false;
   }
   if (!HasPictureSignature(path)) {
