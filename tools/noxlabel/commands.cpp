@@ -9,6 +9,7 @@
 #include "NoxApi62.h"
 #include "tools/noxlabel/csv_reader.h"
 #include "tools/noxlabel/description_parser.h"
+#include "tools/noxlabel/font_faces.h"
 #include "tools/noxlabel/label_catalogue.h"
 #include "tools/noxlabel/label_checks.h"
 #include "tools/noxlabel/label_printer.h"
@@ -16,6 +17,7 @@
 #include "tools/noxlabel/pdf_pages.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
+#include "tools/noxlabel/run_warnings.h"
 #include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -82,18 +84,54 @@ std::string RowPlace(const LabelJob& job, const std::string& dataFile, size_t in
   return dataFile + ":" + std::to_string(job.data->rows[index].line) + ": row " + std::to_string(index + 1) + ": ";
 }
 
+// Faces fontconfig replaces with another: the text will not look as laid out.
+void WarnOfReplacedFaces(const LabelDescription& description, RunWarnings* warnings) {
+  for (const FontSpec& font : description.fonts) {
+    const std::string used = ReplacedFace(font.face, (font.attributes & 1) != 0, (font.attributes & 2) != 0);
+    if (used.empty()) continue;
+    warnings->Add("font " + font.name, ItemPlace(description, font.line) + "font " + font.name + ": the face \"" +
+                                           font.face + "\" is not installed; fontconfig gives \"" + used +
+                                           "\" in its place");
+  }
+}
+
+void WarnOfItems(const LabelJob& job, const std::vector<ItemWarning>& items, const std::string& rowPlace,
+                 RunWarnings* warnings) {
+  for (const ItemWarning& item : items) {
+    warnings->Add("item " + std::to_string(item.line),
+                  rowPlace + ItemPlace(job.description, item.line) + item.message);
+  }
+}
+
+// What is known before the first label is drawn: the faces and the fixed geometry.
+void WarnBeforeDrawing(const LabelJob& job, const LabelPrinter& printer, RunWarnings* warnings) {
+  WarnOfReplacedFaces(job.description, warnings);
+  WarnOfItems(job,
+              GeometryWarnings(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight()),
+              std::string(), warnings);
+}
+
+// Draws one label and notes the texts the canvas cuts off.
+bool ComposeRow(LabelPrinter& printer, const LabelJob& job, const std::string& dataFile, size_t index,
+                RunWarnings* warnings, std::string* error) {
+  std::vector<ItemWarning> offCanvas;
+  if (!printer.Compose(job.description, job.rows[index], error, &offCanvas)) {
+    *error = RowPlace(job, dataFile, index) + *error;
+    return false;
+  }
+  WarnOfItems(job, offCanvas, RowPlace(job, dataFile, index), warnings);
+  return true;
+}
+
 bool UseStderrProgress(std::FILE* err) { return isatty(fileno(err)) != 0; }
 
 // Draws every label once without printing, so that a label the library refuses stops
 // the run before anything reaches the printer.
 bool Rehearse(LabelPrinter& printer, const LabelJob& job, const std::string& dataFile, std::FILE* err,
-              std::string* error) {
+              RunWarnings* warnings, std::string* error) {
   ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "checking", long(job.rows.size()));
   for (size_t i = 0; i < job.rows.size(); ++i) {
-    if (!printer.Compose(job.description, job.rows[i], error)) {
-      *error = RowPlace(job, dataFile, i) + *error;
-      return false;
-    }
+    if (!ComposeRow(printer, job, dataFile, i, warnings, error)) return false;
     progress.Update(long(i + 1));
   }
   return true;
@@ -149,7 +187,10 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }
-  if (!Rehearse(printer, job, command.data, err, &error)) return Fail(err, kExitInvalid, error);
+  RunWarnings warnings;
+  WarnBeforeDrawing(job, printer, &warnings);
+  if (!Rehearse(printer, job, command.data, err, &warnings, &error)) return Fail(err, kExitInvalid, error);
+  warnings.Print(err);
 
   const auto start = std::chrono::steady_clock::now();
   size_t printed = 0;
@@ -217,13 +258,14 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }
+  RunWarnings warnings;
+  WarnBeforeDrawing(job, printer, &warnings);
   const std::vector<size_t> rows = PreviewRows(command, job);
   for (const size_t index : rows) {
-    if (!printer.Compose(job.description, job.rows[index], &error)) {
-      return Fail(err, kExitInvalid, RowPlace(job, command.data, index) + error);
-    }
+    if (!ComposeRow(printer, job, command.data, index, &warnings, &error)) return Fail(err, kExitInvalid, error);
     if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
   }
+  warnings.Print(err);
   std::vector<std::string> pages;
   std::string bytes;
   if (!spool.ReadPages(&pages, &error) || !PreviewFile(command, job, printer.Dpi(), pages, &bytes, &error) ||
