@@ -84,14 +84,26 @@ std::string RowPlace(const LabelJob& job, const std::string& dataFile, size_t in
   return dataFile + ":" + std::to_string(job.data->rows[index].line) + ": row " + std::to_string(index + 1) + ": ";
 }
 
-// Faces fontconfig replaces with another: the text will not look as laid out.
+void WarnIfReplaced(const std::string& key, const std::string& place, const std::string& face, int32_t attributes,
+                    RunWarnings* warnings) {
+  const std::string used = ReplacedFace(face, (attributes & 1) != 0, (attributes & 2) != 0);
+  if (used.empty()) return;
+  warnings->Add(key,
+                place + "the face \"" + face + "\" is not installed; fontconfig gives \"" + used + "\" in its place");
+}
+
+// Faces fontconfig replaces with another, in fonts and in bar codes' text: the text
+// will not look as laid out.
 void WarnOfReplacedFaces(const LabelDescription& description, RunWarnings* warnings) {
   for (const FontSpec& font : description.fonts) {
-    const std::string used = ReplacedFace(font.face, (font.attributes & 1) != 0, (font.attributes & 2) != 0);
-    if (used.empty()) continue;
-    warnings->Add("font " + font.name, ItemPlace(description, font.line) + "font " + font.name + ": the face \"" +
-                                           font.face + "\" is not installed; fontconfig gives \"" + used +
-                                           "\" in its place");
+    WarnIfReplaced("font " + font.name, ItemPlace(description, font.line) + "font " + font.name + ": ", font.face,
+                   font.attributes, warnings);
+  }
+  for (const LabelItem& item : description.items) {
+    const auto* barcode = std::get_if<BarcodeItem>(&item.shape);
+    if (barcode == nullptr || !barcode->style.readable) continue;
+    WarnIfReplaced("textface " + std::to_string(item.line), ItemPlace(description, item.line) + "field textface: ",
+                   barcode->style.textFace, barcode->style.textAttributes, warnings);
   }
 }
 

@@ -75,8 +75,9 @@ TEST(ToolWarnings, RowsThatRunOffAreCounted) {
   EXPECT_EQ(run.out.rfind("Printed 4 labels", 0), 0u) << run.out;
 }
 
-// A face fontconfig does not have is replaced: said once per font. A metric-compatible
-// stand-in (Liberation Sans for Arial) and an installed face are kept without a word.
+// A face fontconfig does not have is replaced: said once per font and per bar code
+// text face. A metric-compatible stand-in (Liberation Sans for Arial, also the bar
+// codes' default) and an installed face are kept without a word.
 TEST(ToolWarnings, ReplacedFaces) {
   const std::string folder = FreshFolder("warn-faces");
   WriteFile(folder + "/d.nox",
@@ -85,14 +86,22 @@ TEST(ToolWarnings, ReplacedFaces) {
             "font name=arial face=Arial size=10\n"
             "font name=dejavu face=\"DejaVu Sans\" size=10 style=bold\n"
             "text x=10 y=10 font=gone value=\"a\"\n"
-            "text x=10 y=100 font=gone value=\"b\"\n");
+            "text x=10 y=100 font=gone value=\"b\"\n"
+            "barcode type=code128 readable=yes textface=\"Nox Face That Is Nowhere\" x=10 y=200 width=400 "
+            "height=100 data=A1\n"
+            "barcode type=code128 readable=yes x=10 y=400 width=400 height=100 data=A2\n");
   const testing::ToolResult run = RunTool({"preview", folder + "/d.nox", "-o", folder + "/p.png"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string start = "noxlabel: warning: " + folder +
                             "/d.nox:2: font gone: the face \"Nox Face That Is Nowhere\" is not installed; "
                             "fontconfig gives \"";
   EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one warning: " << run.err;
+  const std::string textFace = "noxlabel: warning: " + folder +
+                               "/d.nox:7: field textface: the face \"Nox Face That Is Nowhere\" is not installed; "
+                               "fontconfig gives \"";
+  const size_t second = run.err.find('\n') + 1;
+  EXPECT_EQ(run.err.find(textFace, second), second) << run.err;
+  EXPECT_EQ(run.err.find('\n', second), run.err.size() - 1) << "two warnings: " << run.err;
   EXPECT_NE(run.err.find("\" in its place\n"), std::string::npos) << run.err;
 }
 
