@@ -89,6 +89,7 @@ void DeclareDescriptionAndData(CLI::App* sub, CommandLine* command) {
       ->check(NotEmpty("file name"));
 }
 
+// The description file argument of the command word is missing.
 bool MissingFile(const CLI::App& app, const std::string& word) {
   const CLI::App* sub = FindCommand(app, word);
   if (sub == nullptr) return false;
@@ -96,7 +97,8 @@ bool MissingFile(const CLI::App& app, const std::string& word) {
   return file != nullptr && file->count() == 0;
 }
 
-void CheckFileArguments(const CommandLine& command) {
+// Standard input holds one file, so it cannot hold both.
+void CheckOneStandardInput(const CommandLine& command) {
   if (command.file == kStandardStreamName && command.data == kStandardStreamName) {
     throw CLI::ValidationError("the description and --data cannot both be read from standard input");
   }
@@ -113,7 +115,7 @@ void DeclarePrint(CLI::App& app, CommandLine* command) {
       ->check(WholeNumber(1, kMaxCopies));
   print->callback([command] {
     command->kind = CommandKind::Print;
-    CheckFileArguments(*command);
+    CheckOneStandardInput(*command);
   });
 }
 
@@ -161,7 +163,7 @@ void DeclarePreview(CLI::App& app, CommandLine* command) {
       ->check(WholeNumber(1, kMaxRow));
   preview->callback([command, format] {
     command->kind = CommandKind::Preview;
-    CheckFileArguments(*command);
+    CheckOneStandardInput(*command);
     if (command->output.empty()) throw CLI::ValidationError("preview needs -o page.png");
     if (command->dpi != 203 && command->dpi != 300) {
       throw CLI::ValidationError("preview draws at 203 or 300 dpi, the two resolutions of the printer models");
