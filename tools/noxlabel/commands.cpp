@@ -254,6 +254,11 @@ bool PreviewFile(const CommandLine& command, const LabelJob& job, int32_t dpi, c
 }
 
 int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  // A page's bytes on a terminal are noise that can unsettle it.
+  if (command.output == kStandardStreamName && isatty(fileno(out)) != 0) {
+    return Fail(err, kExitUsage,
+                "standard output is a terminal; redirect it to a file or a program, or name a file with -o");
+  }
   LabelJob job;
   std::string error;
   if (!LoadJob(command.file, command.data, &job, &error)) return Fail(err, kExitInvalid, error);

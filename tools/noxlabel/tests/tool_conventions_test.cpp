@@ -125,6 +125,17 @@ TEST(ToolConventions, OutputReplacesItsName) {
   EXPECT_EQ(nowhere.out, "");
 }
 
+// A page is not poured onto a terminal.
+TEST(ToolConventions, NoPageOntoATerminal) {
+  const std::string folder = FreshFolder("conventions-terminal");
+  WriteFile(folder + "/plain.nox", kPlain);
+  const testing::ToolResult run = testing::RunToolWithOutputOnTerminal({"preview", folder + "/plain.nox", "-o", "-"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err,
+            "noxlabel: standard output is a terminal; redirect it to a file or a program, or name a file with -o\n");
+  EXPECT_EQ(run.out, "");
+}
+
 // Rows from standard input, "--opt=value" and "--" before the description.
 TEST(ToolConventions, PrintRowsFromStandardInput) {
   const std::string folder = FreshFolder("conventions-rows");
