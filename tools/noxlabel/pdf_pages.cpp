@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -40,6 +41,13 @@ struct PngReader {
 
 double Points(double mm) { return mm * kPointsPerInch / kMmPerInch; }
 
+// cairo packs A1 pixels into 32-bit words, the first pixel in the low bit on a
+// little-endian machine and in the high bit on a big-endian one.
+uint32_t MaskBit(int pixel) {
+  if constexpr (std::endian::native == std::endian::little) return uint32_t(1) << pixel;
+  return uint32_t(0x80000000u) >> pixel;
+}
+
 // The dark dots of the page as an A1 mask: one bit a dot, set where ink goes.
 Surface InkMask(cairo_surface_t* page) {
   cairo_surface_flush(page);
@@ -58,8 +66,7 @@ Surface InkMask(cairo_surface_t* page) {
     for (int x = 0; x < width; ++x) {
       // RGB24 and ARGB32 alike: a dark green channel is ink (the page is black on white).
       const bool ink = ((row[x] >> 8) & 0xff) < 0x80;
-      // cairo packs A1 pixels into 32-bit words in the machine's bit order.
-      if (ink) words[x / 32] |= uint32_t(1) << (x % 32);
+      if (ink) words[x / 32] |= MaskBit(x % 32);
     }
   }
   cairo_surface_mark_dirty(mask.get());
