@@ -12,20 +12,14 @@ namespace {
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMmPerInch = 25.4;
 
-struct SurfaceRelease {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+// Owners of cairo objects, released by cairo's own call.
+template <typename Object, void (*Release)(Object*)>
+struct CairoRelease {
+  void operator()(Object* object) const { Release(object); }
 };
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
-
-struct ContextRelease {
-  void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-using Context = std::unique_ptr<cairo_t, ContextRelease>;
-
-struct PatternRelease {
-  void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
-};
-using Pattern = std::unique_ptr<cairo_pattern_t, PatternRelease>;
+using Surface = std::unique_ptr<cairo_surface_t, CairoRelease<cairo_surface_t, cairo_surface_destroy>>;
+using Context = std::unique_ptr<cairo_t, CairoRelease<cairo_t, cairo_destroy>>;
+using Pattern = std::unique_ptr<cairo_pattern_t, CairoRelease<cairo_pattern_t, cairo_pattern_destroy>>;
 
 struct PngReader {
   std::string_view rest;
