@@ -45,13 +45,14 @@ bool LabelPrinter::Open(const std::string& printerName, const LabelDescription& 
   return true;
 }
 
-bool LabelPrinter::Compose(const LabelDescription& description, const CsvRow* row, std::string* error) {
+bool LabelPrinter::Compose(const LabelDescription& description, const CsvRow* row, std::string* error,
+                           std::vector<ItemWarning>* offCanvas) {
   if (!NoxStartLabel()) {
     *error = LibraryFailure("NoxStartLabel");
     return false;
   }
   for (const LabelItem& item : description.items) {
-    if (!Draw(description, item, row, error)) {
+    if (!Draw(description, item, row, error, offCanvas)) {
       *error = ItemPlace(description, item.line) + *error;
       Rotate(0);
       return false;
@@ -61,10 +62,37 @@ bool LabelPrinter::Compose(const LabelDescription& description, const CsvRow* ro
   return true;
 }
 
+std::string LabelPrinter::TextOffCanvas(const TextItem& text, const std::u16string& value) const {
+  // The library lays text out line by line but measures one line at a time.
+  const NOX_HFONT font = fonts_[text.font];
+  int32_t width = 0;
+  int32_t height = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = value.find(u'\n', start);
+    const std::u16string line = value.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+    width = std::max(width, line.empty() ? 0 : NoxGetTextWidthW(font, line.c_str()));
+    height += NoxGetTextHeightW(font, line.empty() ? u" " : line.c_str());
+    if (end == std::u16string::npos) break;
+    start = end + 1;
+  }
+  if (width <= 0 || height <= 0) return std::string();
+  // Centred by its unturned width, as the library centres it.
+  const int32_t left = text.centred ? (width_ < width ? 0 : (width_ - width) / 2) : Dots(text.x);
+  const int32_t top = Dots(text.y);
+  const bool across = text.rotation % 2 == 1;
+  return OffCanvas("text", left, top, left + (across ? height : width), top + (across ? width : height), width_,
+                   height_);
+}
+
 bool LabelPrinter::Draw(const LabelDescription& description, const LabelItem& item, const CsvRow* row,
-                        std::string* error) {
+                        std::string* error, std::vector<ItemWarning>* offCanvas) {
   if (const auto* text = std::get_if<TextItem>(&item.shape)) {
     const std::u16string value = Utf8ToUtf16(FillTemplate(text->value, row));
+    if (offCanvas != nullptr) {
+      const std::string message = TextOffCanvas(*text, value);
+      if (!message.empty()) offCanvas->push_back(ItemWarning{item.line, message});
+    }
     Rotate(text->rotation);
     const int32_t x = text->centred ? -1 : Dots(text->x);
     if (!NoxDrawTextXYW(x, Dots(text->y), fonts_[text->font], value.c_str())) {
@@ -97,19 +125,9 @@ bool LabelPrinter::Draw(const LabelDescription& description, const LabelItem& it
       return false;
     }
   } else if (const auto* barcode = std::get_if<BarcodeItem>(&item.shape)) {
-    return DrawBarcode(*barcode, row, ItemPlace(description, item.line), error);
+    return DrawBarcode(*barcode, item.line, row, error, offCanvas);
   }
   return true;
-}
-
-void LabelPrinter::Warn(const std::string& place, const std::string& warning) {
-  if (warnedPlaces_.insert(place).second) warnings_.push_back(place + "warning: " + warning);
-}
-
-std::vector<std::string> LabelPrinter::TakeWarnings() {
-  std::vector<std::string> taken;
-  taken.swap(warnings_);
-  return taken;
 }
 
 namespace {
@@ -121,7 +139,7 @@ struct DotBox {
   int32_t left, top, width, height;
 };
 
-bool FitSymbolInBox(const SymbolSpan& span, int32_t rotation, DotBox* box) {
+void FitSymbolInBox(const SymbolSpan& span, int32_t rotation, DotBox* box) {
   const bool lengthwise = rotation % 2 == 0;
   const int32_t room = lengthwise ? box->width : box->height;
   const int32_t start = (rotation == 0 || rotation == 3) ? span.offset : room - span.offset - span.length;
@@ -132,15 +150,14 @@ bool FitSymbolInBox(const SymbolSpan& span, int32_t rotation, DotBox* box) {
     box->top += start;
     box->height = span.length;
   }
-  return span.length > 0;
 }
 
 constexpr double kNarrowestScannableModule = 2.0;  // dots
 
 }  // namespace
 
-bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, const CsvRow* row, const std::string& place,
-                               std::string* error) {
+bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, int line, const CsvRow* row, std::string* error,
+                               std::vector<ItemWarning>* warnings) {
   const BarcodeStyle& style = barcode.style;
   const std::u16string face = Utf8ToUtf16(style.textFace);
   if (!NoxSetBarCodeStyleW(style.symbology->publicNumber, style.ratio, style.option1, style.option2,
@@ -160,17 +177,18 @@ bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, const CsvRow* row, co
     if (barcode.xdim) moduleDots = std::max(1, Dots(*barcode.xdim));
     const int32_t room = barcode.rotation % 2 == 0 ? box.width : box.height;
     const std::optional<SymbolSpan> span = PlaceSymbol(*size, quiet, moduleDots, room);
-    if (!span || !FitSymbolInBox(*span, barcode.rotation, &box)) {
+    if (!span || span->length < 1) {
       *error = "barcode: the symbol and its quiet zone of " + std::to_string(quiet.left) + " and " +
                std::to_string(quiet.right) + " modules do not fit the box's " + std::to_string(room) + " dots";
       return false;
     }
+    FitSymbolInBox(*span, barcode.rotation, &box);
     const double module = double(span->length) / size->Modules();
-    if (module < kNarrowestScannableModule) {
+    if (module < kNarrowestScannableModule && warnings != nullptr) {
       char text[160];
       std::snprintf(text, sizeof text, "%s narrow module of %.2f dots at %d dpi (under 2): scanners may not read it",
                     style.symbology->displayName, module, int(dpi_));
-      Warn(place, text);
+      warnings->push_back(ItemWarning{line, text});
     }
   }
   Rotate(barcode.rotation);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,19 +29,23 @@ class LabelPrinter {
   int32_t CanvasHeight() const { return height_; }
 
   // Starts a label and draws every item with the row's values; nothing is printed.
-  bool Compose(const LabelDescription& description, const CsvRow* row, std::string* error);
+  // Texts the canvas cuts off, and bar code modules too narrow to scan, are added to
+  // *offCanvas when it is given.
+  bool Compose(const LabelDescription& description, const CsvRow* row, std::string* error,
+               std::vector<ItemWarning>* offCanvas = nullptr);
 
   // Prints the composed label `copies` times.
   bool Print(int32_t copies, std::string* error);
 
-  // Warnings met while composing since the last call (bar code modules too narrow to
-  // scan), each item's once.
-  std::vector<std::string> TakeWarnings();
-
  private:
-  bool Draw(const LabelDescription& description, const LabelItem& item, const CsvRow* row, std::string* error);
-  bool DrawBarcode(const BarcodeItem& barcode, const CsvRow* row, const std::string& place, std::string* error);
-  void Warn(const std::string& place, const std::string& warning);
+  bool Draw(const LabelDescription& description, const LabelItem& item, const CsvRow* row, std::string* error,
+            std::vector<ItemWarning>* offCanvas);
+  // The text's box where the library places it, when the canvas cuts it off.
+  std::string TextOffCanvas(const TextItem& text, const std::u16string& value) const;
+  // Bar codes stretched over their box are narrowed to keep the quiet zone clear; a
+  // module too narrow to scan is added to *warnings when it is given.
+  bool DrawBarcode(const BarcodeItem& barcode, int line, const CsvRow* row, std::string* error,
+                   std::vector<ItemWarning>* warnings);
   int32_t Dots(const Length& length) const { return ToDots(length, dpi_); }
 
   bool open_ = false;
@@ -50,8 +53,6 @@ class LabelPrinter {
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::vector<NOX_HFONT> fonts_;
-  std::vector<std::string> warnings_;
-  std::set<std::string> warnedPlaces_;
 };
 
 }  // namespace noxlabel

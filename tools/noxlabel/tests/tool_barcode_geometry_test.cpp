@@ -121,7 +121,8 @@ TEST(ToolBarcodeGeometry, NarrowModulesAreWarnedOfOnce) {
   const std::string folder = testing::FreshFolder("narrow");
   std::string err;
   Preview(folder, "barcode type=code128 x=20 y=20 width=200 height=150 data=ABCDEFGHIJKLMNOP\n", &err);
-  EXPECT_NE(err.find("label.nox:2: warning: Code 128 narrow module of "), std::string::npos) << err;
+  EXPECT_NE(err.find("warning: "), std::string::npos) << err;
+  EXPECT_NE(err.find("label.nox:2: Code 128 narrow module of "), std::string::npos) << err;
   EXPECT_NE(err.find("dots at 300 dpi (under 2)"), std::string::npos) << err;
   Preview(folder, "barcode type=code128 x=20 y=20 width=520 height=150 data=UPRIGHT\n", &err);
   EXPECT_EQ(err.find("warning"), std::string::npos) << err;
