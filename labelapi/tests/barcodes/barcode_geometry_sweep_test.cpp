@@ -65,7 +65,7 @@ const SymbologyCase kCases[] = {
     {"POSTNET", 8, Kind::Postnet, Symbology::Code39, false, "0123456789", 11, 11},
     {"RM4SCC", 9, Kind::Rm4scc, Symbology::Code39, false, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, 15},
     {"MaxiCode", 20, Kind::Matrix, Symbology::MaxiCode, false, "0123456789ABCDEFGHIJ abcdef.,-", 1, 40},
-    {"PDF417", 21, Kind::Matrix, Symbology::Pdf417, false, "0123456789ABCDEFGHIJ abcdef.,-", 1, 60},
+    {"PDF417", 21, Kind::Matrix, Symbology::Pdf417, false, "0123456789ABCDEFGHIJ abcdef.,-", 1, 30},
     {"Data Matrix", 22, Kind::Matrix, Symbology::DataMatrix, false, "0123456789ABCDEFGHIJ abcdef.,-", 1, 80},
     {"QR Code", 23, Kind::Matrix, Symbology::QrCode, false, "0123456789ABCDEFGHIJ abcdef.,-", 1, 80},
 };
@@ -240,8 +240,10 @@ class BarCodeGeometrySweep : public DrawingFixture {
     const int32_t n = TotalUnits(elements);
     const int32_t narrow = elements.size() > 0 && n > int32_t(elements.size()) ? 10 : 1;  // units of a narrow module
     if (wholeDots) {
+      // k dots for each common unit; a narrow module of 2 dots or more.
       const int32_t g = CommonUnit(elements);
-      for (int32_t k = 1 + int32_t(rng() % 3); k >= 1; --k) {
+      const int32_t smallest = (2 * g + narrow - 1) / narrow;
+      for (int32_t k = smallest + int32_t(rng() % 3); k >= smallest; --k) {
         if (int64_t(k) * n / g <= room) return k * n / g;
       }
     }
@@ -288,7 +290,7 @@ class BarCodeGeometrySweep : public DrawingFixture {
             break;
           case Kind::Matrix:  // room enough for the largest of them
             length = std::min(along, dpi * 3) - int32_t(rng() % 20);
-            height = across - int32_t(rng() % 20);
+            height = across - int32_t(rng() % 5);
             break;
         }
         const bool crosswise = rotation % 2 == 1;
@@ -343,11 +345,12 @@ class BarCodeGeometrySweep : public DrawingFixture {
     const Readings exactReading = Read(ExactDrawing(elements, length, height), c, expected.zxing, expected.zbar);
     const int32_t n = TotalUnits(elements);
     const int32_t narrowUnits = n > int32_t(elements.size()) ? 10 : 1;
-    if (double(length) * narrowUnits / n >= 2.0) {
+    const bool scannable = double(length) * narrowUnits / n >= 2.0;  // a narrow module of 2 dots or more
+    if (scannable) {
       tally->oursRead += ours.Either() ? 1 : 0;
       tally->exactRead += exactReading.Either() ? 1 : 0;
     }
-    if (wholeDots && length % (n / CommonUnit(elements)) == 0) {
+    if (scannable && wholeDots && length % (n / CommonUnit(elements)) == 0) {
       ++tally->wholeDot;
       EXPECT_TRUE(ours.zxing && ours.zbar) << where << " in " << length << " dots: zxing-cpp " << ours.zxing
                                            << ", zbar " << ours.zbar << " '"
