@@ -288,7 +288,8 @@ TEST_F(BarCodeTest, DataThatWouldNotReadBackIsRefused) {
 
 // A two-dimensional symbol larger than its box would be cut off: the drawing is refused
 // with the code of a box too small and leaves the canvas as it was; in a box that holds
-// it the same symbol is drawn. Measuring gives its width either way.
+// it the same symbol is drawn. Measuring gives its width either way (how a caller learns
+// the box it needs).
 TEST_F(BarCodeTest, TwoDimensionalSymbolLargerThanItsBoxIsRefused) {
   NoxDebugMode(nox::DEBUG_LOG);
   StartLabel(u"NOX Label Preview", kWideLabel);
@@ -311,10 +312,12 @@ TEST_F(BarCodeTest, TwoDimensionalSymbolLargerThanItsBoxIsRefused) {
     EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_BAD_BAR_CODE_STYLE) << c.type;
     EXPECT_EQ(LinesWith("does not fit its box").size(), reported + 1) << c.type;
     EXPECT_EQ(Canvas().Count(), 0) << c.type;
-    EXPECT_GT(NoxGetBarCodeWidthW(5, 5, 5 + c.small, 5 + c.small, c.data.c_str()), 0) << c.type;
+    const int32_t width = NoxGetBarCodeWidthW(5, 5, 5 + c.small, 5 + c.small, c.data.c_str());
+    EXPECT_GT(width * 300 / 2540, c.small) << c.type;
     if (c.large == 0) continue;
     EXPECT_EQ(NoxDrawBarCodeW(5, 5, 5 + c.large, 5 + c.large, c.data.c_str()), 1) << c.type;
     EXPECT_GT(Canvas().Count(), 0) << c.type;
+    EXPECT_EQ(NoxGetBarCodeWidthW(5, 5, 5 + c.large, 5 + c.large, c.data.c_str()), width) << c.type;
   }
 }
 
