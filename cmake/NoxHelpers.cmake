@@ -1,8 +1,9 @@
 # Shared build rules: one way to declare a module library and its tests.
 
-# Warnings for our own code only (third-party headers come in as SYSTEM).
+# Warnings for our own code only (third-party headers come in as SYSTEM); errors with
+# NOX_WERROR, which the test command turns on.
 function(nox_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${NOX_WERROR}>:-Werror>)
 endfunction()
 
 # nox_module(<name> SOURCES ... [DEPS ...] [PUBLIC_INCLUDE ...])
