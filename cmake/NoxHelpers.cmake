@@ -24,6 +24,9 @@ endfunction()
 # script that exists already. Every test runs with its own temporary folder and registry
 # so that none of them touches the user's files.
 function(nox_test name)
+  if(NOT BUILD_TESTING)
+    message(FATAL_ERROR "nox_test(${name}) with BUILD_TESTING=OFF: register tests inside if(BUILD_TESTING)")
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;COMMAND" ${ARGN})
   if(ARG_SOURCES AND ARG_COMMAND)
     message(FATAL_ERROR "nox_test(${name}): SOURCES or COMMAND, not both")

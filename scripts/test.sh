@@ -13,6 +13,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNOX_WERROR=ON -DCMAKE_INSTALL_P
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 sh scripts/install-test.sh build
+# Without tests nothing of theirs is needed: configure as if GoogleTest and zxing-cpp were missing.
+cmake -S . -B build-notests --no-warn-unused-cli -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_ZXing=ON >/dev/null
 if command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null && command -v lintian >/dev/null; then
   sh scripts/package.sh build/packages
 else
