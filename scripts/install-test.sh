@@ -35,7 +35,13 @@ if grep -q '^NOX_JAVA:BOOL=ON' "$build/CMakeCache.txt"; then
   [ -e "$stage/usr/share/java/nox6_32.jar" ] || fail "not installed: /usr/share/java/nox6_32.jar"
 fi
 if grep -q '^NOX_MAN_PAGES:BOOL=ON' "$build/CMakeCache.txt"; then
-  [ -e "$stage/usr/share/man/man1/varnock2.1" ] || fail "not installed: varnock2(1)"
+  for source in "$top"/docs/man/*.scd; do
+    page=$(basename "$source" .scd)
+    [ -s "$stage/usr/share/man/man${page##*.}/$page" ] || fail "manual page not installed: $page"
+  done
+fi
+if [ -e "$top/tools/noxlabel/noxlabel.bash-completion" ]; then
+  [ -e "$stage/usr/share/bash-completion/completions/noxlabel" ] || fail "not installed: noxlabel's bash completion"
 fi
 [ "$(readlink "$lib/libNoxApi62.so")" = libNoxApi62.so.7 ] || fail "libNoxApi62.so does not link to libNoxApi62.so.7"
 
