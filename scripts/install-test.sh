@@ -73,6 +73,12 @@ for consumer in "$work/consumer-pkg-config" "$work/consumer-cmake/consumer"; do
 done
 ls "$work/home/spool/NOX Label Preview"/job*-page1.png >/dev/null 2>&1 || fail "the consumers printed no page"
 
+# The installed Java bridge binds every import to the installed label library at load.
+if [ -e "$stage/usr/lib/jni/libnox6_32.so" ]; then
+  run python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1], mode=ctypes.RTLD_LOCAL)' "$stage/usr/lib/jni/libnox6_32.so" ||
+    fail "the installed libnox6_32.so does not load beside the installed label library"
+fi
+
 # The staged noxlabel: its version (once it has --version), the label types, a preview
 # of an installed example with its picture.
 noxlabel="$stage/usr/bin/noxlabel"
