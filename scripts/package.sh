@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the Debian packages from a clean copy of the tree and checks them:
 #   sh scripts/package.sh [OUTPUT_DIR]        (default: build/packages)
+# DEB_BUILD_OPTIONS, when set, replaces the default parallel=<processors>.
 # dpkg-buildpackage -us -uc -b, then lintian (no errors allowed), then the library in
 # its package: SONAME libNoxApi62.so.7 and stripped of debug information (dh_strip puts
 # that into the -dbgsym package). Needs the Debian build tools: dpkg-dev, debhelper,
@@ -30,7 +31,7 @@ else
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-(cd "$work/nox" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1 || {
+(cd "$work/nox" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$jobs}" dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1 || {
   tail -n 40 "$out/build.log" >&2
   echo "package: dpkg-buildpackage failed (whole log: $out/build.log)" >&2
   exit 1
