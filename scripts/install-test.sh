@@ -17,42 +17,44 @@ fail() {
   exit 1
 }
 
-DESTDIR="$stage" cmake --install "$build" --prefix /usr --strip >"$work/install.log"
-
-libdir=$(sed -n 's/^libdir=\${prefix}//p' "$stage/usr/lib"/*/pkgconfig/noxapi62.pc "$stage/usr/lib/pkgconfig/noxapi62.pc" 2>/dev/null | head -n 1)
-[ -n "$libdir" ] || fail "no noxapi62.pc below $stage/usr/lib"
-lib="$stage/usr$libdir"
+# At the prefix the build was configured for, which noxapi62.pc records.
+DESTDIR="$stage" cmake --install "$build" --strip >"$work/install.log"
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+root="$stage$prefix"
+libdir=$(sed -n 's/^libdir=\${prefix}//p' "$root/lib"/*/pkgconfig/noxapi62.pc "$root/lib/pkgconfig/noxapi62.pc" 2>/dev/null | head -n 1)
+[ -n "$libdir" ] || fail "no noxapi62.pc below $root/lib"
+lib="$root$libdir"
 
 # The layout: versioned library with its links, header, programs, the mail library in
-# its private folder, Java parts where Debian's Java packages put them.
-for f in "$lib/libNoxApi62.so.7" "$lib/libNoxApi62.so" "$stage/usr/include/NoxApi62.h" \
-         "$stage/usr/bin/noxlabel" "$stage/usr/bin/varnock2" "$lib/varnock2/libmapi32.so" \
-         "$lib/cmake/NoxApi62/NoxApi62Config.cmake" "$stage/usr/share/doc/nox/examples/sample.nox"; do
+# its private folder, Java parts where Debian's Java packages put them (below the prefix).
+for f in "$lib/libNoxApi62.so.7" "$lib/libNoxApi62.so" "$root/include/NoxApi62.h" \
+         "$root/bin/noxlabel" "$root/bin/varnock2" "$lib/varnock2/libmapi32.so" \
+         "$lib/cmake/NoxApi62/NoxApi62Config.cmake" "$root/share/doc/nox/examples/sample.nox"; do
   [ -e "$f" ] || fail "not installed: ${f#"$stage"}"
 done
 if grep -q '^NOX_JAVA:BOOL=ON' "$build/CMakeCache.txt"; then
-  [ -e "$stage/usr/lib/jni/libnox6_32.so" ] || fail "not installed: /usr/lib/jni/libnox6_32.so"
-  [ -e "$stage/usr/share/java/nox6_32.jar" ] || fail "not installed: /usr/share/java/nox6_32.jar"
+  [ -e "$root/lib/jni/libnox6_32.so" ] || fail "not installed: $prefix/lib/jni/libnox6_32.so"
+  [ -e "$root/share/java/nox6_32.jar" ] || fail "not installed: $prefix/share/java/nox6_32.jar"
 fi
 if grep -q '^NOX_MAN_PAGES:BOOL=ON' "$build/CMakeCache.txt"; then
   for source in "$top"/docs/man/*.scd; do
     page=$(basename "$source" .scd)
-    [ -s "$stage/usr/share/man/man${page##*.}/$page" ] || fail "manual page not installed: $page"
+    [ -s "$root/share/man/man${page##*.}/$page" ] || fail "manual page not installed: $page"
   done
 fi
 if [ -e "$top/tools/noxlabel/noxlabel.bash-completion" ]; then
-  [ -e "$stage/usr/share/bash-completion/completions/noxlabel" ] || fail "not installed: noxlabel's bash completion"
+  [ -e "$root/share/bash-completion/completions/noxlabel" ] || fail "not installed: noxlabel's bash completion"
 fi
 [ "$(readlink "$lib/libNoxApi62.so")" = libNoxApi62.so.7 ] || fail "libNoxApi62.so does not link to libNoxApi62.so.7"
 
 # SONAME, symbol version, nothing to debug left in the shipped binaries.
 readelf -d "$lib/libNoxApi62.so.7" | grep -q 'Library soname: \[libNoxApi62.so.7\]' || fail "SONAME is not libNoxApi62.so.7"
 nm -D --defined-only "$lib/libNoxApi62.so.7" | grep -q ' NoxOpenPrinter@@NOXAPI62_7$' || fail "exports are not at version NOXAPI62_7"
-for f in "$lib/libNoxApi62.so.7" "$stage/usr/bin/noxlabel" "$stage/usr/bin/varnock2" "$lib/varnock2/libmapi32.so"; do
+for f in "$lib/libNoxApi62.so.7" "$root/bin/noxlabel" "$root/bin/varnock2" "$lib/varnock2/libmapi32.so"; do
   if readelf -S "$f" | grep -Eq '\.debug_|\.symtab'; then fail "not stripped: ${f#"$stage"}"; fi
 done
-readelf -d "$stage/usr/bin/varnock2" | grep -qF "Library runpath: [\$ORIGIN/..$libdir/varnock2]" ||
-  fail "varnock2's run path does not name its private library folder: $(readelf -d "$stage/usr/bin/varnock2" | grep -i path)"
+readelf -d "$root/bin/varnock2" | grep -qF "Library runpath: [\$ORIGIN/..$libdir/varnock2]" ||
+  fail "varnock2's run path does not name its private library folder: $(readelf -d "$root/bin/varnock2" | grep -i path)"
 
 # Every run below is private: its own registry, spool, temporary folder, no CUPS.
 run() {
@@ -65,7 +67,7 @@ run() {
 PKG_CONFIG_SYSROOT_DIR="$stage" PKG_CONFIG_LIBDIR="$lib/pkgconfig" pkg-config --cflags --libs noxapi62 >"$work/pkg-config.txt"
 # shellcheck disable=SC2046
 cc -std=c11 -Wall -Wextra -Werror -o "$work/consumer-pkg-config" "$top/scripts/install-consumer/consumer.c" $(cat "$work/pkg-config.txt")
-cmake -S "$top/scripts/install-consumer" -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$stage/usr" >"$work/consumer-cmake.log"
+cmake -S "$top/scripts/install-consumer" -B "$work/consumer-cmake" -DCMAKE_PREFIX_PATH="$root" >"$work/consumer-cmake.log"
 cmake --build "$work/consumer-cmake" >>"$work/consumer-cmake.log"
 for consumer in "$work/consumer-pkg-config" "$work/consumer-cmake/consumer"; do
   out=$(run "$consumer") || fail "$consumer failed: $out"
@@ -74,19 +76,19 @@ done
 ls "$work/home/spool/NOX Label Preview"/job*-page1.png >/dev/null 2>&1 || fail "the consumers printed no page"
 
 # The installed Java bridge binds every import to the installed label library at load.
-if [ -e "$stage/usr/lib/jni/libnox6_32.so" ]; then
-  run python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1], mode=ctypes.RTLD_LOCAL)' "$stage/usr/lib/jni/libnox6_32.so" ||
+if [ -e "$root/lib/jni/libnox6_32.so" ]; then
+  run python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1], mode=ctypes.RTLD_LOCAL)' "$root/lib/jni/libnox6_32.so" ||
     fail "the installed libnox6_32.so does not load beside the installed label library"
 fi
 
 # The staged noxlabel: its version (once it has --version), the label types, a preview
 # of an installed example with its picture.
-noxlabel="$stage/usr/bin/noxlabel"
+noxlabel="$root/bin/noxlabel"
 if run "$noxlabel" --help 2>&1 | grep -q -- --version; then
   run "$noxlabel" --version | grep -q '7\.1\.0' || fail "noxlabel --version does not name 7.1.0"
 fi
 run "$noxlabel" types | grep -q Shipping || fail "noxlabel types lists no Shipping label"
-run "$noxlabel" preview "$stage/usr/share/doc/nox/examples/sample.nox" -o "$work/sample.png" >"$work/preview.log"
+run "$noxlabel" preview "$root/share/doc/nox/examples/sample.nox" -o "$work/sample.png" >"$work/preview.log"
 [ "$(head -c 4 "$work/sample.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "noxlabel preview wrote no PNG page"
 
 # The staged varnock2 finds its mail library and reaches xdg-email.
@@ -94,7 +96,7 @@ mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/xdg-email.args"\n' "$work" >"$work/bin/xdg-email"
 chmod +x "$work/bin/xdg-email"
 env -u LD_LIBRARY_PATH -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:/usr/bin:/bin" VARNOCK2_MESSAGE_LOG="$work/varnock2.log" \
-  "$stage/usr/bin/varnock2" to=orders@example.com subject=Labels
+  "$root/bin/varnock2" to=orders@example.com subject=Labels
 grep -q '^mailto:orders@example.com?subject=Labels$' "$work/xdg-email.args" 2>/dev/null ||
   fail "varnock2 did not reach xdg-email: $(cat "$work/varnock2.log" 2>/dev/null)"
 
