@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-  build-essential cmake pkg-config scdoc
+  build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
   fonts-liberation2 fonts-dejavu-core

@@ -42,9 +42,8 @@ if grep -q '^NOX_MAN_PAGES:BOOL=ON' "$build/CMakeCache.txt"; then
     [ -s "$root/share/man/man${page##*.}/$page" ] || fail "manual page not installed: $page"
   done
 fi
-if [ -e "$top/tools/noxlabel/noxlabel.bash-completion" ]; then
-  [ -e "$root/share/bash-completion/completions/noxlabel" ] || fail "not installed: noxlabel's bash completion"
-fi
+cmp -s "$top/tools/noxlabel/noxlabel.bash-completion" "$root/share/bash-completion/completions/noxlabel" ||
+  fail "noxlabel's bash completion is not installed"
 [ "$(readlink "$lib/libNoxApi62.so")" = libNoxApi62.so.7 ] || fail "libNoxApi62.so does not link to libNoxApi62.so.7"
 
 # SONAME, symbol version, nothing to debug left in the shipped binaries.
@@ -81,12 +80,10 @@ if [ -e "$root/lib/jni/libnox6_32.so" ]; then
     fail "the installed libnox6_32.so does not load beside the installed label library"
 fi
 
-# The staged noxlabel: its version (once it has --version), the label types, a preview
+# The staged noxlabel: its version (the installed library's), the label types, a preview
 # of an installed example with its picture.
 noxlabel="$root/bin/noxlabel"
-if run "$noxlabel" --help 2>&1 | grep -q -- --version; then
-  run "$noxlabel" --version | grep -q '7\.1\.0' || fail "noxlabel --version does not name 7.1.0"
-fi
+run "$noxlabel" --version | grep -q 'libNoxApi62 7\.1\.0\.431' || fail "noxlabel --version does not name libNoxApi62 7.1.0.431"
 run "$noxlabel" types | grep -q Shipping || fail "noxlabel types lists no Shipping label"
 run "$noxlabel" preview "$root/share/doc/nox/examples/sample.nox" -o "$work/sample.png" >"$work/preview.log"
 [ "$(head -c 4 "$work/sample.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "noxlabel preview wrote no PNG page"
