@@ -227,6 +227,9 @@ int FormStore::Modify(const std::function<int(std::vector<Form>&)>& change) cons
   StoreLock lock(path_);
   if (!lock.held()) return errno != 0 ? errno : EIO;
   RemoveStaleTemporaries(path_);
+  // Forms kept in a file that is not ours (a link, a FIFO, someone else's) are not replaced.
+  struct stat info {};
+  if (lstat(path_.c_str(), &info) == 0 && !IsOwnRegularFile(info)) return EPERM;
   std::vector<Form> forms = ReadUserForms();
   int error = change(forms);
   return error != 0 ? error : WriteUserForms(forms);
