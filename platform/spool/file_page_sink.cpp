@@ -193,7 +193,7 @@ int32_t FilePageSink::EndPage(gdi::HBITMAP page, int32_t dpiX, int32_t dpiY) {
   if (!WritePage(page, name, dpiX, dpiY)) {
     if (errno == 0) errno = EIO;
     ErrnoKeeper keep;
-    Log("job " + std::to_string(job_) + "\tpage " + std::to_string(number) + "\tnot written: " +
+    Log("job " + std::to_string(job_) + "\tfailed at page " + std::to_string(number) + ": " +
         std::strerror(errno));
     return -1;
   }
