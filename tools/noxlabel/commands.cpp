@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "NoxApi62.h"
@@ -37,49 +38,79 @@ std::vector<std::string> PrinterNames(bool all) {
   return names;
 }
 
-// The description and its data, bound and checked for every row.
+// The description and its data, bound and checked for every row. The rows are read as
+// a stream, once for each pass (checked, rehearsed, printed), so that no more than one
+// row is held whatever the size of the data.
 struct LabelJob {
   LabelDescription description;
-  std::unique_ptr<CsvTable> data;
-  std::vector<const CsvRow*> rows;  // one label each; a null row for a description without data
+  std::unique_ptr<CsvReader> data;
+  std::string dataName;
+  size_t rowCount = 1;  // labels: one a row, or one without data
 };
+
+// Gives visit every label's row (nullptr without data) in order. visit returns false to
+// stop: with *error set for a failure, which is then prefixed "data:line: row N: ".
+using RowVisit = std::function<bool(const CsvRow* row, size_t index, std::string* error)>;
+bool ForEachRow(LabelJob& job, const RowVisit& visit, std::string* error) {
+  error->clear();
+  if (!job.data) return visit(nullptr, 0, error) || error->empty();
+  CsvError why;
+  if (!job.data->Rewind(&why)) {
+    *error = job.data->Describe(why);
+    return false;
+  }
+  CsvRecord record;
+  for (size_t index = 0; job.data->Next(&record, &why); ++index) {
+    if (visit(&record.fields, index, error)) continue;
+    if (error->empty()) return true;
+    *error = job.dataName + ":" + std::to_string(record.line) + ": row " + std::to_string(index + 1) + ": " + *error;
+    return false;
+  }
+  if (why.message.empty()) return true;
+  *error = job.data->Describe(why);
+  return false;
+}
 
 bool LoadJob(const std::string& file, const std::string& dataFile, LabelJob* job, std::string* error) {
   if (!ReadDescriptionFile(file, &job->description, error)) return false;
+  CsvTable columns;
   if (!dataFile.empty()) {
-    job->data = std::make_unique<CsvTable>();
-    if (!ReadCsvFile(dataFile, job->data.get(), error)) return false;
+    job->data = std::make_unique<CsvReader>();
+    job->dataName = dataFile;
+    if (!job->data->Open(dataFile, error)) return false;
+    columns.header = job->data->Header();
   }
-  if (!BindDataColumns(&job->description, job->data.get(), dataFile, error)) return false;
-  if (!CheckAllRows(job->description, job->data.get(), dataFile, error)) return false;
-  if (job->data) {
-    for (const CsvRecord& record : job->data->rows) job->rows.push_back(&record.fields);
-  } else {
-    job->rows.push_back(nullptr);
+  if (!BindDataColumns(&job->description, job->data ? &columns : nullptr, dataFile, error)) return false;
+  job->rowCount = 0;
+  const bool checked = ForEachRow(
+      *job,
+      [job](const CsvRow* row, size_t, std::string* why) {
+        ++job->rowCount;
+        return CheckLabelValues(job->description, row, why);
+      },
+      error);
+  if (!checked) return false;
+  if (job->rowCount == 0) {
+    *error = dataFile + ": the file has a header but no rows";
+    return false;
   }
   return true;
-}
-
-std::string RowPlace(const LabelJob& job, const std::string& dataFile, size_t index) {
-  if (!job.data) return std::string();
-  return dataFile + ":" + std::to_string(job.data->rows[index].line) + ": row " + std::to_string(index + 1) + ": ";
 }
 
 bool UseStderrProgress(std::FILE* err) { return isatty(fileno(err)) != 0; }
 
 // Draws every label once without printing, so that a label the library refuses stops
 // the run before anything reaches the printer.
-bool Rehearse(LabelPrinter& printer, const LabelJob& job, const std::string& dataFile, std::FILE* err,
-              std::string* error) {
-  ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "checking", long(job.rows.size()));
-  for (size_t i = 0; i < job.rows.size(); ++i) {
-    if (!printer.Compose(job.description, job.rows[i], error)) {
-      *error = RowPlace(job, dataFile, i) + *error;
-      return false;
-    }
-    progress.Update(long(i + 1));
-  }
-  return true;
+bool Rehearse(LabelPrinter& printer, LabelJob& job, std::FILE* err, std::string* error) {
+  ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "checking", long(job.rowCount));
+  return ForEachRow(
+      job,
+      [&](const CsvRow* row, size_t index, std::string* why) {
+        if (!printer.Compose(job.description, row, why)) return false;
+        progress.Update(long(index + 1));
+        return true;
+      },
+      error);
 }
 
 int RunPrinters(const CommandLine& command, std::FILE* out, std::FILE* err) {
@@ -129,24 +160,27 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }
-  if (!Rehearse(printer, job, command.data, err, &error)) return Fail(err, kExitInvalid, error);
+  if (!Rehearse(printer, job, err, &error)) return Fail(err, kExitInvalid, error);
 
   const auto start = std::chrono::steady_clock::now();
   size_t printed = 0;
+  bool allPrinted = false;
   {
-    ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "printing", long(job.rows.size()));
-    for (; printed < job.rows.size(); ++printed) {
-      if (!printer.Compose(job.description, job.rows[printed], &error) || !printer.Print(command.copies, &error)) {
-        error = RowPlace(job, command.data, printed) + error;
-        break;
-      }
-      progress.Update(long(printed + 1));
-    }
+    ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "printing", long(job.rowCount));
+    allPrinted = ForEachRow(
+        job,
+        [&](const CsvRow* row, size_t, std::string* why) {
+          if (!printer.Compose(job.description, row, why) || !printer.Print(command.copies, why)) return false;
+          progress.Update(long(++printed));
+          return true;
+        },
+        &error);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (printed < job.rows.size()) {
+  if (!allPrinted || printed < job.rowCount) {
+    if (error.empty()) error = job.dataName + ": changed while it was printed";
     Fail(err, kExitPrinterFailed, error);
-    std::fprintf(err, "noxlabel: printed %zu of %zu labels before the failure\n", printed, job.rows.size());
+    std::fprintf(err, "noxlabel: printed %zu of %zu labels before the failure\n", printed, job.rowCount);
     return kExitPrinterFailed;
   }
   std::fprintf(out, "Printed %zu label%s (%zu page%s) on \"%s\" in %.2f s\n", printed, printed == 1 ? "" : "s",
@@ -159,9 +193,9 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   LabelJob job;
   std::string error;
   if (!LoadJob(command.file, command.data, &job, &error)) return Fail(err, kExitInvalid, error);
-  if (static_cast<size_t>(command.row) > job.rows.size()) {
+  if (static_cast<size_t>(command.row) > job.rowCount) {
     return Fail(err, kExitUsage, "--row " + std::to_string(command.row) + ": " + command.data + " has " +
-                                     std::to_string(job.rows.size()) + " rows");
+                                     std::to_string(job.rowCount) + " rows");
   }
   const size_t index = static_cast<size_t>(command.row - 1);
   PrivateSpool spool;
@@ -173,9 +207,16 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }
-  if (!printer.Compose(job.description, job.rows[index], &error)) {
-    return Fail(err, kExitInvalid, RowPlace(job, command.data, index) + error);
-  }
+  bool composed = false;
+  const bool read = ForEachRow(
+      job,
+      [&](const CsvRow* row, size_t at, std::string* why) {
+        if (at < index) return true;
+        composed = printer.Compose(job.description, row, why);
+        return false;
+      },
+      &error);
+  if (!read || !composed) return Fail(err, kExitInvalid, error);
   if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
   std::string page;
   if (!spool.ReadLastPage(&page, &error)) return Fail(err, kExitPrinterFailed, error);
