@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "platform/gdi/gdi.h"
+#include "platform/spool/file_printer.h"
 #include "platform/spool/spool.h"
 #include "platform/spool/spool_paths.h"
 #include "testsupport/spool_test_support.h"
@@ -202,6 +203,37 @@ TEST_F(SpoolSafety, ASpoolRootOthersMayWriteToIsRefused) {
   setenv("NOX_SPOOL_DIR", previous.c_str(), 1);
 }
 
+TEST_F(SpoolSafety, AConfigurationOthersControlIsIgnored) {
+  if (geteuid() != 0) GTEST_SKIP() << "foreign files need root to be made";
+  const std::string config = FilePrintersConfigPath();
+  struct Planted {
+    const char* what;
+    void (*plant)(const std::string& path);
+  };
+  const Planted cases[] = {
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"another user's file", [](const std::string& path) {
+         WriteFile(path, "[Elsewhere]\nfolder = /tmp/elsewhere\n");
+         ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+       }},
+      {"a file others may write", [](const std::string& path) {
+         WriteFile(path, "[Elsewhere]\nfolder = /tmp/elsewhere\n");
+         ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+       }},
+  };
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(config.c_str());
+    c.plant(config);
+    alarm(20);
+    std::vector<FilePrinterConfig> printers = FilePrinters();
+    alarm(0);
+    ASSERT_EQ(printers.size(), 1u);
+    EXPECT_EQ(printers[0].name, kDefaultFilePrinterName);
+  }
+  std::remove(config.c_str());
+}
+
 TEST(SpoolRootWithoutHome, ComesFromThePasswordDatabase) {
   std::string previous = SpoolRoot();
   unsetenv("NOX_SPOOL_DIR");
@@ -245,12 +277,15 @@ class FullDisk : public testing::Test {
   bool mounted_ = false;
 };
 
-// Each of kProcesses prints kJobs one-page jobs at the same time.
-void PrintAtOnce(int processes, int jobs) {
+// Each of processes prints jobs one-page jobs at the same time, its standard error
+// going to errors (libpng must never write there).
+void PrintAtOnce(int processes, int jobs, const std::string& errors) {
   std::vector<pid_t> children;
   for (int i = 0; i < processes; ++i) {
     pid_t child = fork();
     if (child == 0) {
+      int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(1);
       for (int job = 0; job < jobs; ++job) PrintOnePage(spooltest::U16(kPrinter).c_str());
       _exit(0);
     }
@@ -266,24 +301,35 @@ TEST_F(FullDisk, ConcurrentPrintingNeverResetsTheCounterNorOverwritesAPage) {
     std::string block(4096, 'x');
     for (int i = 0; i < 24; ++i) out << block;
   }
-  PrintAtOnce(4, 12);  // runs out of room part of the way
+  const std::string errors = previousRoot_ + "/full-disk-stderr.txt";
+  PrintAtOnce(4, 12, errors);  // runs out of room part of the way
   std::vector<std::string> log = spooltest::ReadLines(mountPoint_ + "/" + kPrinter + "/jobs.log");
   ASSERT_LT(log.size(), 48u) << "the file system never filled up";
   ASSERT_EQ(std::remove(filler.c_str()), 0);
-  PrintAtOnce(4, 2);  // room again
+  PrintAtOnce(4, 2, errors);  // room again
+  EXPECT_EQ(ReadAll(errors), "");
 
   log = spooltest::ReadLines(mountPoint_ + "/" + kPrinter + "/jobs.log");
   std::map<std::string, int> written;  // page file -> lines naming it
   std::set<int> jobs;
+  std::map<int, int> failedAt;  // job -> the page it could not write
   for (const std::string& line : log) {
     size_t at = line.find("\tjob ");
     ASSERT_NE(at, std::string::npos) << line;
     int job = std::atoi(line.c_str() + at + 5);
+    size_t failed = line.find("\tfailed at page ");
+    if (failed != std::string::npos) failedAt[job] = std::atoi(line.c_str() + failed + 16);
+    size_t aborted = line.find("\taborted after ");
+    if (aborted != std::string::npos) {  // says how many pages there really are
+      EXPECT_EQ(std::atoi(line.c_str() + aborted + 15), jobs.count(job) ? 1 : 0) << line;
+    }
     if (line.find(".png") == std::string::npos) continue;
     ++written[line.substr(line.rfind('\t') + 1)];
     EXPECT_TRUE(jobs.insert(job).second) << "job " << job << " written twice";
   }
-  EXPECT_GE(written.size(), log.size() / 2);
+  EXPECT_FALSE(failedAt.empty()) << "no page failed on the full disk";
+  for (const auto& [job, page] : failedAt) EXPECT_EQ(jobs.count(job), 0u) << "job " << job << " failed and written";
+  EXPECT_GE(written.size(), log.size() / 3);
   EXPECT_GE(written.size(), 8u);
   for (const auto& [page, lines] : written) {
     EXPECT_EQ(lines, 1) << page;
