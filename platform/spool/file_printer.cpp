@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
@@ -66,14 +65,7 @@ bool ReadConfiguration(const std::string& path, std::string* text) {
   if (fd < 0) return false;
   struct stat info {};
   bool trusted = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_uid == geteuid() || info.st_uid == 0) &&
-                 (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-  char buffer[8192];
-  ssize_t n = 0;
-  while (trusted && (n = read(fd, buffer, sizeof buffer)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) trusted = false;
-    else text->append(buffer, size_t(n));
-  }
+                 (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && ReadAll(fd, text);
   close(fd);
   return trusted;
 }

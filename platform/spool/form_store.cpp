@@ -93,14 +93,7 @@ std::vector<Form> ParseUserForms(const std::string& text);
 bool ReadOwnFile(const std::string& path, std::string* text, struct stat* info) {
   int fd = OpenOwnFileAt(AT_FDCWD, path.c_str(), O_RDONLY);
   if (fd < 0) return false;
-  bool ok = fstat(fd, info) == 0;
-  char buffer[8192];
-  ssize_t n = 0;
-  while (ok && (n = read(fd, buffer, sizeof buffer)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    else text->append(buffer, size_t(n));
-  }
+  bool ok = fstat(fd, info) == 0 && ReadAll(fd, text);
   close(fd);
   return ok;
 }

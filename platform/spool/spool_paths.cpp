@@ -97,6 +97,20 @@ bool MakeDirectories(const std::string& path) {
   return true;
 }
 
+namespace {
+
+// fd when what it opened passes accept; else closed, -1 and EPERM.
+int KeepIf(int fd, bool (*accept)(const struct stat&)) {
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && accept(info)) return fd;
+  close(fd);
+  errno = EPERM;
+  return -1;
+}
+
+}  // namespace
+
 bool IsOwnRegularFile(const struct stat& info) {
   return S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1;
 }
@@ -114,26 +128,21 @@ int OpenPrivateFolder(const std::string& path) {
   // The folder usually exists: one open, and the walk from the top only the first time.
   int fd = open(path.c_str(), kFlags);
   if (fd < 0 && errno == ENOENT && MakeDirectories(path)) fd = open(path.c_str(), kFlags);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !IsPrivateFolder(info)) {
-    close(fd);
-    errno = EPERM;
-    return -1;
-  }
-  return fd;
+  return KeepIf(fd, IsPrivateFolder);
 }
 
 int OpenOwnFileAt(int folder, const char* name, int flags, mode_t mode) {
-  int fd = openat(folder, name, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !IsOwnRegularFile(info)) {
-    close(fd);
-    errno = EPERM;
-    return -1;
+  return KeepIf(openat(folder, name, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode), IsOwnRegularFile);
+}
+
+bool ReadAll(int fd, std::string* text) {
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    text->append(buffer, size_t(n));
   }
-  return fd;
 }
 
 }  // namespace spool

@@ -40,4 +40,7 @@ int OpenPrivateFolder(const std::string& path);
 // and creation flags; O_NOFOLLOW, O_NONBLOCK, O_NOCTTY and O_CLOEXEC are added.
 int OpenOwnFileAt(int folder, const char* name, int flags, mode_t mode = 0600);
 
+// Appends everything left to read from fd; false on a read error.
+bool ReadAll(int fd, std::string* text);
+
 }  // namespace spool
