@@ -33,11 +33,9 @@ class HandleTable {
   // Destroys the object; false when the handle is not live.
   bool Remove(uint32_t handle);
 
-  // Never destroyed: objects still alive at exit (a label's canvas, a caller's fonts)
-  // are destroyed by the library's state object after static tables would be gone.
   static HandleTable& Instance() {
-    static HandleTable* table = new HandleTable;
-    return *table;
+    static HandleTable table;
+    return table;
   }
 
  private:
