@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -9,12 +10,15 @@
 #include "NoxApi62.h"
 #include "tools/noxlabel/csv_reader.h"
 #include "tools/noxlabel/description_parser.h"
+#include "tools/noxlabel/font_faces.h"
 #include "tools/noxlabel/label_catalogue.h"
 #include "tools/noxlabel/label_checks.h"
 #include "tools/noxlabel/label_printer.h"
 #include "tools/noxlabel/library_errors.h"
+#include "tools/noxlabel/pdf_pages.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
+#include "tools/noxlabel/run_warnings.h"
 #include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -38,6 +42,21 @@ std::vector<std::string> PrinterNames(bool all) {
   return names;
 }
 
+// A printer name that names none of the printers: which ones there are instead.
+std::string NoSuchPrinter(const std::string& name) {
+  const std::vector<std::string> all = PrinterNames(true);
+  if (std::find(all.begin(), all.end(), name) != all.end()) return std::string();
+  const std::vector<std::string> labels = PrinterNames(false);
+  std::string message = "printer \"" + name + "\" is not set up; ";
+  if (labels.empty()) {
+    message += "there are no label printers";
+  } else {
+    message += labels.size() == 1 ? "the label printer is" : "the label printers are";
+    for (size_t i = 0; i < labels.size(); ++i) message += (i == 0 ? " \"" : ", \"") + labels[i] + "\"";
+  }
+  return message + " (\"noxlabel printers --all\" lists every printer)";
+}
+
 // The description and its data, bound and checked for every row. The rows are read as
 // a stream, once for each pass (checked, rehearsed, printed), so that no more than one
 // row is held whatever the size of the data.
@@ -48,12 +67,13 @@ struct LabelJob {
   size_t rowCount = 1;  // labels: one a row, or one without data
 };
 
-// Gives visit every label's row (nullptr without data) in order. visit returns false to
-// stop: with *error set for a failure, which is then prefixed "data:line: row N: ".
-using RowVisit = std::function<bool(const CsvRow* row, size_t index, std::string* error)>;
+// Gives visit every label's row (nullptr without data) in order, with the row's place
+// for messages ("data:line: row N: ", empty without data). visit returns false to stop,
+// with *error set for a failure.
+using RowVisit = std::function<bool(const CsvRow* row, size_t index, const std::string& place, std::string* error)>;
 bool ForEachRow(LabelJob& job, const RowVisit& visit, std::string* error) {
   error->clear();
-  if (!job.data) return visit(nullptr, 0, error) || error->empty();
+  if (!job.data) return visit(nullptr, 0, std::string(), error) || error->empty();
   CsvError why;
   if (!job.data->Rewind(&why)) {
     *error = job.data->Describe(why);
@@ -61,10 +81,9 @@ bool ForEachRow(LabelJob& job, const RowVisit& visit, std::string* error) {
   }
   CsvRecord record;
   for (size_t index = 0; job.data->Next(&record, &why); ++index) {
-    if (visit(&record.fields, index, error)) continue;
-    if (error->empty()) return true;
-    *error = job.dataName + ":" + std::to_string(record.line) + ": row " + std::to_string(index + 1) + ": " + *error;
-    return false;
+    const std::string place =
+        job.dataName + ":" + std::to_string(record.line) + ": row " + std::to_string(index + 1) + ": ";
+    if (!visit(&record.fields, index, place, error)) return error->empty();
   }
   if (why.message.empty()) return true;
   *error = job.data->Describe(why);
@@ -84,9 +103,11 @@ bool LoadJob(const std::string& file, const std::string& dataFile, LabelJob* job
   job->rowCount = 0;
   const bool checked = ForEachRow(
       *job,
-      [job](const CsvRow* row, size_t, std::string* why) {
+      [job](const CsvRow* row, size_t, const std::string& place, std::string* why) {
         ++job->rowCount;
-        return CheckLabelValues(job->description, row, why);
+        if (CheckLabelValues(job->description, row, why)) return true;
+        *why = place + *why;
+        return false;
       },
       error);
   if (!checked) return false;
@@ -97,16 +118,67 @@ bool LoadJob(const std::string& file, const std::string& dataFile, LabelJob* job
   return true;
 }
 
+void WarnIfReplaced(const std::string& key, const std::string& place, const std::string& face, int32_t attributes,
+                    RunWarnings* warnings) {
+  const std::string used = ReplacedFace(face, (attributes & 1) != 0, (attributes & 2) != 0);
+  if (used.empty()) return;
+  warnings->Add(key,
+                place + "the face \"" + face + "\" is not installed; fontconfig gives \"" + used + "\" in its place");
+}
+
+// Faces fontconfig replaces with another, in fonts and in bar codes' text: the text
+// will not look as laid out.
+void WarnOfReplacedFaces(const LabelDescription& description, RunWarnings* warnings) {
+  for (const FontSpec& font : description.fonts) {
+    WarnIfReplaced("font " + font.name, ItemPlace(description, font.line) + "font " + font.name + ": ", font.face,
+                   font.attributes, warnings);
+  }
+  for (const LabelItem& item : description.items) {
+    const auto* barcode = std::get_if<BarcodeItem>(&item.shape);
+    if (barcode == nullptr || !barcode->style.readable) continue;
+    WarnIfReplaced("textface " + std::to_string(item.line), ItemPlace(description, item.line) + "field textface: ",
+                   barcode->style.textFace, barcode->style.textAttributes, warnings);
+  }
+}
+
+void WarnOfItems(const LabelJob& job, const std::vector<ItemWarning>& items, const std::string& rowPlace,
+                 RunWarnings* warnings) {
+  for (const ItemWarning& item : items) {
+    warnings->Add("item " + std::to_string(item.line),
+                  rowPlace + ItemPlace(job.description, item.line) + item.message);
+  }
+}
+
+// What is known before the first label is drawn: the faces and the fixed geometry.
+void WarnBeforeDrawing(const LabelJob& job, const LabelPrinter& printer, RunWarnings* warnings) {
+  WarnOfReplacedFaces(job.description, warnings);
+  WarnOfItems(job,
+              GeometryWarnings(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight()),
+              std::string(), warnings);
+}
+
+// Draws one label and notes the texts the canvas cuts off.
+bool ComposeRow(LabelPrinter& printer, const LabelJob& job, const CsvRow* row, const std::string& place,
+                RunWarnings* warnings, std::string* error) {
+  std::vector<ItemWarning> offCanvas;
+  if (!printer.Compose(job.description, row, error, &offCanvas)) {
+    *error = place + *error;
+    return false;
+  }
+  WarnOfItems(job, offCanvas, place, warnings);
+  return true;
+}
+
 bool UseStderrProgress(std::FILE* err) { return isatty(fileno(err)) != 0; }
 
 // Draws every label once without printing, so that a label the library refuses stops
 // the run before anything reaches the printer.
-bool Rehearse(LabelPrinter& printer, LabelJob& job, std::FILE* err, std::string* error) {
+bool Rehearse(LabelPrinter& printer, LabelJob& job, std::FILE* err, RunWarnings* warnings, std::string* error) {
   ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "checking", long(job.rowCount));
   return ForEachRow(
       job,
-      [&](const CsvRow* row, size_t index, std::string* why) {
-        if (!printer.Compose(job.description, row, why)) return false;
+      [&](const CsvRow* row, size_t index, const std::string& place, std::string* why) {
+        if (!ComposeRow(printer, job, row, place, warnings, why)) return false;
         progress.Update(long(index + 1));
         return true;
       },
@@ -156,11 +228,17 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
     printerName = names.front();
   }
   LabelPrinter printer;
-  if (!printer.Open(printerName, job.description, &error)) return Fail(err, kExitPrinterFailed, error);
+  if (!printer.Open(printerName, job.description, &error)) {
+    const std::string unknown = NoSuchPrinter(printerName);
+    return Fail(err, kExitPrinterFailed, unknown.empty() ? error : unknown);
+  }
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }
-  if (!Rehearse(printer, job, err, &error)) return Fail(err, kExitInvalid, error);
+  RunWarnings warnings;
+  WarnBeforeDrawing(job, printer, &warnings);
+  if (!Rehearse(printer, job, err, &warnings, &error)) return Fail(err, kExitInvalid, error);
+  warnings.Print(err);
 
   const auto start = std::chrono::steady_clock::now();
   size_t printed = 0;
@@ -169,8 +247,11 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
     ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "printing", long(job.rowCount));
     allPrinted = ForEachRow(
         job,
-        [&](const CsvRow* row, size_t, std::string* why) {
-          if (!printer.Compose(job.description, row, why) || !printer.Print(command.copies, why)) return false;
+        [&](const CsvRow* row, size_t, const std::string& place, std::string* why) {
+          if (!printer.Compose(job.description, row, why) || !printer.Print(command.copies, why)) {
+            *why = place + *why;
+            return false;
+          }
           progress.Update(long(++printed));
           return true;
         },
@@ -189,7 +270,37 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   return kExitDone;
 }
 
+// The rows a preview draws: the one --row names, else the first, or every row in a PDF.
+std::vector<size_t> PreviewRows(const CommandLine& command, const LabelJob& job) {
+  if (command.row > 0) return {static_cast<size_t>(command.row - 1)};
+  std::vector<size_t> rows = {0};
+  if (command.format == PageFormat::Pdf) {
+    for (size_t i = 1; i < job.rowCount; ++i) rows.push_back(i);
+  }
+  return rows;
+}
+
+// The file the preview writes: the page itself, or a PDF of every page.
+bool PreviewFile(const CommandLine& command, const LabelJob& job, int32_t dpi, const std::vector<std::string>& pages,
+                 std::string* bytes, std::string* error) {
+  if (command.format == PageFormat::Png) {
+    *bytes = pages.back();
+    return true;
+  }
+  const CatalogueEntry label = CatalogueEntryOf(job.description.labelType);
+  PdfPages pdf;
+  for (const std::string& page : pages) {
+    if (!pdf.AddPage(page, dpi, label.widthMm, label.lengthMm, error)) return false;
+  }
+  return pdf.Finish(bytes, error);
+}
+
 int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  // A page's bytes on a terminal are noise that can unsettle it.
+  if (command.output == kStandardStreamName && isatty(fileno(out)) != 0) {
+    return Fail(err, kExitUsage,
+                "standard output is a terminal; redirect it to a file or a program, or name a file with -o");
+  }
   LabelJob job;
   std::string error;
   if (!LoadJob(command.file, command.data, &job, &error)) return Fail(err, kExitInvalid, error);
@@ -197,7 +308,6 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
     return Fail(err, kExitUsage, "--row " + std::to_string(command.row) + ": " + command.data + " has " +
                                      std::to_string(job.rowCount) + " rows");
   }
-  const size_t index = static_cast<size_t>(command.row - 1);
   PrivateSpool spool;
   if (!spool.Create(command.dpi, &error)) return Fail(err, kExitPrinterFailed, error);
   LabelPrinter printer;
@@ -207,23 +317,41 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }
-  bool composed = false;
-  const bool read = ForEachRow(
+  RunWarnings warnings;
+  WarnBeforeDrawing(job, printer, &warnings);
+  const std::vector<size_t> rows = PreviewRows(command, job);  // in ascending order
+  size_t next = 0;
+  int failure = kExitDone;
+  const bool drawn = ForEachRow(
       job,
-      [&](const CsvRow* row, size_t at, std::string* why) {
-        if (at < index) return true;
-        composed = printer.Compose(job.description, row, why);
-        return false;
+      [&](const CsvRow* row, size_t index, const std::string& place, std::string* why) {
+        if (index != rows[next]) return true;
+        if (!ComposeRow(printer, job, row, place, &warnings, why)) {
+          failure = kExitInvalid;
+          return false;
+        }
+        if (!printer.Print(1, why)) {
+          failure = kExitPrinterFailed;
+          return false;
+        }
+        return ++next < rows.size();
       },
       &error);
-  if (!read || !composed) return Fail(err, kExitInvalid, error);
-  if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
-  std::string page;
-  if (!spool.ReadLastPage(&page, &error)) return Fail(err, kExitPrinterFailed, error);
-  if (!WriteOutputFile(command.output, page, out, &error)) return Fail(err, kExitPrinterFailed, error);
+  if (!drawn || next < rows.size()) {
+    if (error.empty()) error = job.dataName + ": changed while it was read";
+    return Fail(err, failure != kExitDone ? failure : kExitInvalid, error);
+  }
+  warnings.Print(err);
+  std::vector<std::string> pages;
+  std::string bytes;
+  if (!spool.ReadPages(&pages, &error) || !PreviewFile(command, job, printer.Dpi(), pages, &bytes, &error) ||
+      !WriteOutputFile(command.output, bytes, out, &error)) {
+    return Fail(err, kExitPrinterFailed, error);
+  }
   // With the page on standard output, the summary goes to standard error.
   const bool pageOnOut = command.output == kStandardStreamName;
-  std::fprintf(pageOnOut ? err : out, "Preview written to %s (canvas %d x %d dots at %d dpi)\n",
+  const std::string labels = rows.size() == 1 ? std::string() : " of " + std::to_string(rows.size()) + " labels";
+  std::fprintf(pageOnOut ? err : out, "Preview%s written to %s (canvas %d x %d dots at %d dpi)\n", labels.c_str(),
                pageOnOut ? "standard output" : command.output.c_str(), int(printer.CanvasWidth()),
                int(printer.CanvasHeight()), int(printer.Dpi()));
   return kExitDone;

@@ -126,9 +126,9 @@ std::FILE* CopyStandardInput(std::string* error) {
     if (n == 0) return copy;
     total += n > 0 ? size_t(n) : 0;
     if (n < 0 || total > kMaxFileBytes || std::fwrite(buffer, 1, size_t(n), copy) != size_t(n)) {
-      *error = std::string(kStandardInputLabel) +
-               (total > kMaxFileBytes ? ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"
-                                      : std::string(": cannot be read"));
+      *error = total > kMaxFileBytes
+                   ? std::string(kStandardInputLabel) + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"
+                   : FileFailure(kStandardInputLabel, errno);
       std::fclose(copy);
       return nullptr;
     }

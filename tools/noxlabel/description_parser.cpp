@@ -1,5 +1,6 @@
 #include "tools/noxlabel/description_parser.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <set>
 
@@ -446,10 +447,10 @@ bool ReadDescriptionFile(const std::string& path, LabelDescription* description,
       return false;
     }
   }
-  const bool failed = std::ferror(in) != 0;
+  const int readError = std::ferror(in) != 0 ? errno : 0;
   std::fclose(in);
-  if (failed) {
-    *error = path + ": cannot be read";
+  if (readError != 0) {
+    *error = FileFailure(path, readError);
     return false;
   }
   return ParseDescription(text, path, description, error);
