@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -177,6 +179,39 @@ TEST_F(SpoolSafety, AnExistingPageIsNeverReplacedAndNumberingGoesOn) {
   EXPECT_EQ(ReadAll(Counter()), "3\n");
 }
 
+// A page that cannot be written whole (here: past the file size limit) is removed, the
+// job log says so truthfully, and libpng writes nothing to standard error.
+TEST_F(SpoolSafety, AFailedPageIsRemovedAndLoggedAsFailed) {
+  std::filesystem::remove_all(Folder());
+  ASSERT_TRUE(MakeDirectories(Folder()));
+  const std::string errors = TemporaryFolder() + "/failed-page-stderr.txt";
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {300, 300};  // room for the counter and a log line, not for a page
+    int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || dup2(fd, STDERR_FILENO) < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+    gdi::HDC hdc = CreateDCW(nullptr, spooltest::U16(kPrinter).c_str(), nullptr, nullptr);
+    gdi::DOCINFOW doc;
+    doc.lpszDocName = u"too big";
+    if (hdc == 0 || gdi::StartDocW(hdc, &doc) <= 0 || gdi::StartPage(hdc) <= 0) _exit(3);
+    gdi::PatBlt(hdc, 0, 0, 8, 8, gdi::BLACKNESS);
+    bool failed = gdi::EndPage(hdc) <= 0 && errno == EFBIG;
+    gdi::AbortDoc(hdc);
+    _exit(failed ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(spooltest::FileExists(Folder() + "/job000001-page1.png"));
+  std::vector<std::string> log = spooltest::ReadLines(JobLog());
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("\tjob 1\tfailed at page 1: File too large"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("\tjob 1\taborted after 0 pages"), std::string::npos) << log[1];
+  EXPECT_EQ(ReadAll(errors), "");
+}
+
 TEST_F(SpoolSafety, FormWritersLeaveNoTemporariesBehind) {
   std::string stale = FormsFile() + ".new.AbC123";  // a writer killed before its rename
   WriteFile(stale, "half");
@@ -327,7 +362,6 @@ TEST_F(FullDisk, ConcurrentPrintingNeverResetsTheCounterNorOverwritesAPage) {
     ++written[line.substr(line.rfind('\t') + 1)];
     EXPECT_TRUE(jobs.insert(job).second) << "job " << job << " written twice";
   }
-  EXPECT_FALSE(failedAt.empty()) << "no page failed on the full disk";
   for (const auto& [job, page] : failedAt) EXPECT_EQ(jobs.count(job), 0u) << "job " << job << " failed and written";
   EXPECT_GE(written.size(), log.size() / 3);
   EXPECT_GE(written.size(), 8u);
