@@ -1,9 +1,10 @@
 #include "tools/noxlabel/description_parser.h"
 
 #include <cerrno>
-#include <fstream>
+#include <cstdio>
 #include <set>
 
+#include "tools/noxlabel/input_file.h"
 #include "tools/noxlabel/label_catalogue.h"
 #include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/statement_line.h"
@@ -447,23 +448,23 @@ bool ReadDescriptionFile(const std::string& path, LabelDescription* description,
     return ReadStandardInput(kMaxFileBytes, &text, error) &&
            ParseDescription(text, kStandardInputLabel, description, error);
   }
-  errno = 0;  // the reason a failure below reports
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = FileFailure(path, errno);
-    return false;
-  }
+  std::FILE* in = OpenInputFile(path, error);
+  if (in == nullptr) return false;
   std::string text;
   char buffer[8192];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    text.append(buffer, n);
     if (text.size() > kMaxFileBytes) {
+      std::fclose(in);
       *error = path + ": larger than 1 MiB";
       return false;
     }
   }
-  if (in.bad()) {
-    *error = FileFailure(path, errno);
+  const int readError = std::ferror(in) != 0 ? errno : 0;
+  std::fclose(in);
+  if (readError != 0) {
+    *error = FileFailure(path, readError);
     return false;
   }
   return ParseDescription(text, path, description, error);
