@@ -286,7 +286,7 @@ FaceMetrics MetricsOf(FT_Face face) {
 
 // A face's font at a device height (> 0 cell height, < 0 em height) and width (0: the
 // face's own proportions, < 0 this em width).
-std::unique_ptr<FreeTypeFont> Make(const LOGFONTW& font, const ResolvedFace& resolved, int32_t deviceHeight,
+std::unique_ptr<FreeTypeFont> Make(const LOGFONTW& font, const ResolvedFace& resolved, double deviceHeight,
                                    double deviceWidth) {
   FT_Face face = FreeType::Instance().Face(resolved.file, resolved.index);
   if (!face) return nullptr;
@@ -298,11 +298,11 @@ std::unique_ptr<FreeTypeFont> Make(const LOGFONTW& font, const ResolvedFace& res
   double ppem;
   if (deviceHeight > 0) {  // cell height
     ppem = deviceHeight * fm.upem / cell;
-    m.height = deviceHeight;
+    m.height = int32_t(deviceHeight);
     m.ascent = Round(fm.winAscent * deviceHeight / cell);
-    m.descent = deviceHeight - m.ascent;
+    m.descent = m.height - m.ascent;
   } else {  // character (em) height
-    ppem = -double(deviceHeight);
+    ppem = -deviceHeight;
     m.ascent = Round(fm.winAscent * ppem / fm.upem);
     m.descent = Round(fm.winDescent * ppem / fm.upem);
     m.height = m.ascent + m.descent;
@@ -369,9 +369,7 @@ RealizedFont* RealizeFallback(const FontOrigin& origin, uint32_t codePoint) {
   const RealizedKey key{KeyKind::Fallback, resolved.file, resolved.index, bold, italic, ppem64, xppem64};
   return Cached(key, [&]() -> std::unique_ptr<FreeTypeFont> {
     // At the em size of the font it stands in for, so that the two share a baseline and size.
-    const int32_t height = -std::max(1, int32_t(std::lround(origin.ppem)));
-    std::unique_ptr<FreeTypeFont> made = Make(origin.logical, resolved, height, -origin.xppem);
-    return made;
+    return Make(origin.logical, resolved, -origin.ppem, -origin.xppem);
   });
 }
 
