@@ -144,7 +144,11 @@ void Shape(RealizedFont& font, const uint32_t* text, size_t count, ShapedLine& o
       i = j;
     }
     if (level.level & 1) std::reverse(pieces.begin(), pieces.end());
-    for (const ShapingRun& piece : pieces) pen = ShapeRun(text, count, piece, pen, out);
+    for (const ShapingRun& piece : pieces) {
+      pen = ShapeRun(text, count, piece, pen, out);
+      out.ascent = std::max(out.ascent, piece.font->Metrics().ascent);
+      out.descent = std::max(out.descent, piece.font->Metrics().descent);
+    }
   }
   out.advance = pen;
 }
@@ -154,6 +158,8 @@ void Shape(RealizedFont& font, const uint32_t* text, size_t count, ShapedLine& o
 void ShapeLine(RealizedFont& font, const uint32_t* text, size_t count, const int32_t* dx, ShapedLine& out) {
   out.glyphs.clear();
   out.advance = 0;
+  out.ascent = font.Metrics().ascent;
+  out.descent = font.Metrics().descent;
   // The caller's advances place the font's own glyphs in logical order, as they always have.
   if ((dx || AllPlain(text, count)) && PlaceOneByOne(font, text, count, dx, dx != nullptr, out)) return;
   Shape(font, text, count, out);

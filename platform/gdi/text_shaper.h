@@ -23,6 +23,10 @@ struct PlacedGlyph {
 struct ShapedLine {
   std::vector<PlacedGlyph> glyphs;  // left to right as shown
   int64_t advance = 0;              // 26.6 pixels
+  // Pixels above and below the baseline: the font's, or more where a fallback face
+  // reaches further, so that its glyphs are not cut off.
+  int32_t ascent = 0, descent = 0;
+  int32_t Height() const { return ascent + descent; }
 };
 
 // dx (device pixels per code point, may be null) replaces the font's advances and keeps

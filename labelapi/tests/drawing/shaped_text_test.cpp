@@ -123,30 +123,48 @@ class FreeTypeLibrary {
 
 // The expected line: every run's glyphs at hb-shape's positions, pixels per em from the
 // font's cell height (its Windows ascent and descent), rendered one-bit by FreeType and
-// cut to the text's box.
+// cut to the text's box, which is as high as the tallest face of the line.
 struct Expected {
   Dots ink;
   int64_t advance = 0;  // 26.6
+  int32_t height = 0;   // of the line's box
   bool everyGlyphFound = true;
 };
+
+// Windows ascent and descent of a face, in font units.
+std::pair<double, double> WindowsExtents(FT_Face face) {
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  return {double(os2->usWinAscent), double(os2->usWinDescent)};
+}
 
 Expected ExpectedLine(const Case& c) {
   FreeTypeLibrary freetype;
   FT_Face primary = freetype.Open(FaceFor(0));
   EXPECT_NE(primary, nullptr);
-  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(primary, FT_SFNT_OS2));
+  const auto [winAscent, winDescent] = WindowsExtents(primary);
   const int32_t cellHeight = kPoints * kDpi / 72;
-  const double ppem = cellHeight * double(primary->units_per_EM) / (double(os2->usWinAscent) + os2->usWinDescent);
-  const int32_t ascent = int32_t(std::lround(os2->usWinAscent * double(cellHeight) /
-                                             (double(os2->usWinAscent) + os2->usWinDescent)));
+  const double ppem = cellHeight * double(primary->units_per_EM) / (winAscent + winDescent);
+  // The font's cell, reaching further where a fallback face does (at the same em size).
+  int32_t ascent = int32_t(std::lround(winAscent * cellHeight / (winAscent + winDescent)));
+  int32_t descent = cellHeight - ascent;
   FT_Done_Face(primary);
+  for (const Run& run : c.runs) {
+    if (!run.facePicker) continue;
+    FT_Face face = freetype.Open(FaceFor(run.facePicker));
+    if (!face) continue;
+    const auto [up, down] = WindowsExtents(face);
+    ascent = std::max(ascent, int32_t(std::lround(up * ppem / face->units_per_EM)));
+    descent = std::max(descent, int32_t(std::lround(down * ppem / face->units_per_EM)));
+    FT_Done_Face(face);
+  }
 
   Expected expected;
+  expected.height = ascent + descent;
   Dots& ink = expected.ink;
   ink.width = 1200;
   ink.height = 3 * cellHeight;
   ink.black.assign(size_t(ink.width) * size_t(ink.height), 0);
-  const int32_t originX = 100, baseline = cellHeight + ascent;
+  const int32_t originX = 100, top = cellHeight, baseline = top + ascent;
   int64_t pen = 0;
   for (const Run& run : c.runs) {
     const FaceFile file = FaceFor(run.facePicker);
@@ -179,11 +197,11 @@ Expected ExpectedLine(const Case& c) {
     FT_Done_Face(face);
   }
   expected.advance = pen;
-  // The text's box holds its ink: the line's advance by the font's cell height.
+  // The text's box holds its ink: the line's advance by its height.
   const int32_t right = originX + int32_t((pen + 32) >> 6);
   for (int32_t y = 0; y < ink.height; ++y) {
     for (int32_t x = 0; x < ink.width; ++x) {
-      if (y < cellHeight || y >= 2 * cellHeight || x < originX || x >= right)
+      if (y < top || y >= top + expected.height || x < originX || x >= right)
         ink.black[size_t(y) * size_t(ink.width) + size_t(x)] = 0;
     }
   }
@@ -240,7 +258,9 @@ TEST_F(ShapedText, GlyphsArePlacedAsHbShapeShapesEachRunInTheFaceFontconfigPicks
     const gdi::RECT ink = drawn.Bounds();
     EXPECT_GE(ink.left, x);
     EXPECT_LE(ink.right, x + width);
-    EXPECT_EQ(NoxGetTextHeightW(font, c.text), kPoints * kDpi / 72);
+    EXPECT_EQ(NoxGetTextHeightW(font, c.text), expected.height);
+    EXPECT_GE(ink.top, y);
+    EXPECT_LE(ink.bottom, y + expected.height);
   }
 }
 
