@@ -43,10 +43,11 @@ size_t BudgetBytes() {
 }
 
 // A realised font is found by the logical font's face, weight, slant and device size;
-// a fallback by its face file, index, weight, slant and 26.6 em sizes. The kind keeps
+// a fallback by the face it stands in for, its own face file and index, weight, slant
+// and 26.6 em sizes, so that it goes with the fonts it stands in for. The kind keeps
 // the two apart.
 enum class KeyKind { Logical, Fallback };
-using RealizedKey = std::tuple<KeyKind, std::string, int32_t, bool, bool, int64_t, int64_t>;
+using RealizedKey = std::tuple<KeyKind, std::string, std::string, int32_t, bool, bool, int64_t, int64_t>;
 
 class FreeTypeFont;
 
@@ -333,6 +334,10 @@ std::unique_ptr<FreeTypeFont> Make(const LOGFONTW& font, const ResolvedFace& res
   return std::make_unique<FreeTypeFont>(face, size, resolved, m, origin);
 }
 
+std::string FaceKey(const LOGFONTW& font) {
+  return Utf8FromUtf16(font.lfFaceName, 32);
+}
+
 // The last font asked for, which text drawing asks for again and again.
 struct LastRealized {
   char16_t face[32] = {};
@@ -366,15 +371,12 @@ RealizedFont* RealizeFallback(const FontOrigin& origin, uint32_t codePoint) {
   if (!ResolveFallback(origin.logical, codePoint, &resolved)) return nullptr;
   const bool bold = origin.logical.lfWeight >= 600, italic = origin.logical.lfItalic != 0;
   const int64_t ppem64 = std::llround(origin.ppem * 64), xppem64 = std::llround(origin.xppem * 64);
-  const RealizedKey key{KeyKind::Fallback, resolved.file, resolved.index, bold, italic, ppem64, xppem64};
+  const RealizedKey key{KeyKind::Fallback, FaceKey(origin.logical), resolved.file, resolved.index,
+                        bold, italic, ppem64, xppem64};
   return Cached(key, [&]() -> std::unique_ptr<FreeTypeFont> {
     // At the em size of the font it stands in for, so that the two share a baseline and size.
     return Make(origin.logical, resolved, -origin.ppem, -origin.xppem);
   });
-}
-
-std::string FaceKey(const LOGFONTW& font) {
-  return Utf8FromUtf16(font.lfFaceName, 32);
 }
 
 std::map<std::tuple<std::string, bool, bool>, int32_t>& LiveLogicalFonts() {
@@ -395,7 +397,7 @@ RealizedFont* RealizeFont(const LOGFONTW& font, int32_t deviceHeight, int32_t de
   if (deviceWidth < 0 || deviceWidth > kMaxPixelHeight) deviceWidth = 0;
   const bool bold = font.lfWeight >= 600, italic = font.lfItalic != 0;
   if (last.Matches(font, bold, italic, deviceHeight, deviceWidth)) return last.font;
-  const RealizedKey key{KeyKind::Logical, FaceKey(font), 0, bold, italic, deviceHeight, deviceWidth};
+  const RealizedKey key{KeyKind::Logical, FaceKey(font), std::string(), 0, bold, italic, deviceHeight, deviceWidth};
   RealizedFont* found = Cached(key, [&]() -> std::unique_ptr<FreeTypeFont> {
     ResolvedFace resolved;
     if (!ResolveFace(font, &resolved)) return nullptr;
@@ -439,8 +441,8 @@ void ReleaseLogicalFont(const LOGFONTW& font) {
   } else {
     for (auto it = ft.realized.begin(); it != ft.realized.end();) {
       const RealizedKey& key = it->first;
-      const bool same = std::get<0>(key) == KeyKind::Logical && std::get<1>(key) == std::get<0>(style) &&
-                        std::get<3>(key) == std::get<1>(style) && std::get<4>(key) == std::get<2>(style);
+      const bool same = std::get<1>(key) == std::get<0>(style) && std::get<4>(key) == std::get<1>(style) &&
+                        std::get<5>(key) == std::get<2>(style);
       if (same) Evict(it++);
       else ++it;
     }
