@@ -60,6 +60,35 @@ void BM_MeasureText(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureText)->Unit(benchmark::kMicrosecond);
 
+// Text that needs shaping, other directions or fallback faces: drawn and measured.
+const char16_t* ShapedSample(int64_t which) {
+  switch (which) {
+    case 0: return u"فاطمة الزهراء، شارع الملك فهد 45";  // Arabic with digits, DejaVu Sans
+    case 1: return u"联系人：王小明 北京市朝阳区";            // Chinese in Arial, WenQuanYi
+    default: return u"कृपया सावधानी से संभालें";             // Devanagari, Lohit
+  }
+}
+
+void BM_DrawShapedText(benchmark::State& state) {
+  if (!StartLabel(state)) return;
+  NOX_HFONT font = NoxCreateFont("Arial", 10, 0);
+  const char16_t* text = ShapedSample(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(NoxDrawTextXYW(10, 10, font, text));
+  NoxDeleteFont(font);
+  NoxClosePrinter();
+}
+BENCHMARK(BM_DrawShapedText)->ArgName("script")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_MeasureShapedText(benchmark::State& state) {
+  if (!StartLabel(state)) return;
+  NOX_HFONT font = NoxCreateFont("Arial", 10, 0);
+  const char16_t* text = ShapedSample(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(NoxGetTextWidthW(font, text));
+  NoxDeleteFont(font);
+  NoxClosePrinter();
+}
+BENCHMARK(BM_MeasureShapedText)->ArgName("script")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 void BM_FrameAndLines(benchmark::State& state) {
   if (!StartLabel(state)) return;
   for (auto _ : state) {
