@@ -27,6 +27,7 @@ constexpr size_t kMaxRealizedFonts = 256;
 constexpr size_t kDefaultBudgetMiB = 32;
 constexpr size_t kBytesPerGlyphEntry = 96;  // the map node and its bookkeeping
 constexpr size_t kBytesPerFont = 8192;      // FreeType size, HarfBuzz font, metrics
+constexpr size_t kSmallFontBytes = size_t(256) << 10;  // kept when the last font of its style goes
 
 int32_t Round(double v) { return int32_t(std::lround(v)); }
 
@@ -434,20 +435,23 @@ void ReleaseLogicalFont(const LOGFONTW& font) {
   auto found = live.find(style);
   if (found == live.end() || --found->second > 0) return;
   live.erase(found);
+  // Small fonts stay for the next font of the style: bar code text makes and deletes its
+  // font for every symbol.
   FreeType& ft = FreeType::Instance();
-  if (live.empty()) {
-    last.font = nullptr;
-    ft.ReleaseAll();
-  } else {
-    for (auto it = ft.realized.begin(); it != ft.realized.end();) {
-      const RealizedKey& key = it->first;
-      const bool same = std::get<1>(key) == std::get<0>(style) && std::get<4>(key) == std::get<1>(style) &&
-                        std::get<5>(key) == std::get<2>(style);
-      if (same) Evict(it++);
-      else ++it;
+  bool released = false;
+  for (auto it = ft.realized.begin(); it != ft.realized.end();) {
+    const RealizedKey& key = it->first;
+    const bool same = std::get<1>(key) == std::get<0>(style) && std::get<4>(key) == std::get<1>(style) &&
+                      std::get<5>(key) == std::get<2>(style);
+    const bool large = it->second.font->Bytes() > kSmallFontBytes;
+    if (same && large) {
+      Evict(it++);
+      released = true;
+    } else {
+      ++it;
     }
   }
-  malloc_trim(0);  // large glyph images go back to the system, not only to the heap
+  if (released) malloc_trim(0);  // large glyph images go back to the system, not only to the heap
 }
 
 size_t FontCacheBytes() {

@@ -68,7 +68,7 @@ RealizedFont* RealizeFont(const LOGFONTW& font, int32_t deviceHeight, int32_t de
 void TrimFontCache();
 
 // A logical font made and deleted: when the last one of a face, weight and slant goes,
-// the fonts realised from it go too, and with no logical font left, everything.
+// the fonts realised from it and their fallbacks go too, all but the small ones.
 void RetainLogicalFont(const LOGFONTW& font);
 void ReleaseLogicalFont(const LOGFONTW& font);
 
