@@ -148,11 +148,12 @@ class FreeTypeFont : public RealizedFont {
     }
     auto it = indices_.find(codePoint);
     if (it != indices_.end()) return it->second;
-    if (indices_.size() >= 65536) indices_.clear();  // distinct characters are unbounded
+    if (indices_.size() >= 4096) indices_.clear();  // distinct characters are unbounded
     return indices_.emplace(codePoint, FT_Get_Char_Index(face_, codePoint)).first->second;
   }
 
   GlyphImage GlyphAt(uint32_t index) override {
+    if (index < directGlyphs_.size() && directGlyphs_[index]) return directGlyphs_[index]->image;
     auto it = glyphs_.find(index);
     if (it == glyphs_.end()) {
       Entry entry;
@@ -161,10 +162,13 @@ class FreeTypeFont : public RealizedFont {
       FreeType::Instance().glyphBytes += Footprint(entry);
       glyphBytesHere_ += Footprint(entry);
       it = glyphs_.emplace(index, std::move(entry)).first;
+      it->second.image.bits = it->second.bits.data();  // map nodes stay put until dropped
     }
-    GlyphImage g = it->second.image;
-    g.bits = it->second.bits.data();  // map nodes stay put until the glyph is dropped
-    return g;
+    if (index < kDirectGlyphs) {  // the low glyph indices, Latin's, are found without hashing
+      if (directGlyphs_.empty()) directGlyphs_.assign(kDirectGlyphs, nullptr);
+      directGlyphs_[index] = &it->second;
+    }
+    return it->second.image;
   }
 
   hb_font_t* Shaping() override {
@@ -189,6 +193,7 @@ class FreeTypeFont : public RealizedFont {
     FreeType::Instance().glyphBytes -= glyphBytesHere_;
     glyphBytesHere_ = 0;
     glyphs_.clear();
+    directGlyphs_.clear();
   }
 
  private:
@@ -226,6 +231,7 @@ class FreeTypeFont : public RealizedFont {
   }
 
   static constexpr uint32_t kDirectIndices = 0x300;
+  static constexpr uint32_t kDirectGlyphs = 2048;
   static constexpr uint32_t kUnknown = UINT32_MAX;
 
   FT_Face face_;
@@ -237,6 +243,7 @@ class FreeTypeFont : public RealizedFont {
   hb_font_t* shaping_ = nullptr;
   std::unordered_map<uint32_t, uint32_t> indices_;
   std::unordered_map<uint32_t, Entry> glyphs_;
+  std::vector<const Entry*> directGlyphs_;  // empty, or kDirectGlyphs entries of glyphs_
   size_t glyphBytesHere_ = 0;
 };
 
@@ -417,6 +424,10 @@ RealizedFont* RealizeFont(const LOGFONTW& font, int32_t deviceHeight, int32_t de
 
 void TrimFontCache() {
   FreeType& ft = FreeType::Instance();
+  // Glyph images are most of the bytes and counted as they come: the full count only when
+  // they and the fonts come near the budget.
+  if (ft.realized.size() <= kMaxRealizedFonts && ft.glyphBytes + ft.realized.size() * kBytesPerFont < BudgetBytes() / 2)
+    return;
   while (!ft.realized.empty() && (ft.realized.size() > kMaxRealizedFonts || FontCacheBytes() > BudgetBytes())) {
     auto oldest = std::min_element(ft.realized.begin(), ft.realized.end(), [](const auto& a, const auto& b) {
       return a.second.lastUse < b.second.lastUse;

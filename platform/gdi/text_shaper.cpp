@@ -25,13 +25,16 @@ bool Plain(uint32_t c) {
 bool PlaceOneByOne(RealizedFont& font, const uint32_t* text, size_t count, const int32_t* dx, bool acceptMissing,
                    ShapedLine& out) {
   int64_t x = 0;
+  const size_t first = out.glyphs.size();
+  out.glyphs.resize(first + count);  // sized once: this is the path most text takes
+  PlacedGlyph* placed = out.glyphs.data() + first;
   for (size_t i = 0; i < count; ++i) {
     const uint32_t glyph = font.GlyphIndex(text[i]);
     if (glyph == 0 && text[i] >= 0x20 && !acceptMissing) {
-      out.glyphs.clear();
+      out.glyphs.resize(first);
       return false;
     }
-    out.glyphs.push_back(PlacedGlyph{&font, glyph, x, 0});
+    placed[i] = PlacedGlyph{&font, glyph, x, 0};
     x += dx ? int64_t(dx[i]) * 64 : font.GlyphAt(glyph).advance;
   }
   out.advance = x;
