@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -282,6 +283,38 @@ TEST_F(ShapedText, CentredTextIsCentredByItsShapedWidth) {
     EXPECT_EQ(centred.left - boxLeft, atLeft.left - 20);
     EXPECT_EQ(centred.right - centred.left, atLeft.right - atLeft.left);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The black pixels of dots in rows [top, bottom).
+Dots Rows(const Dots& dots, int32_t top, int32_t bottom) {
+  Dots out = dots;
+  for (int32_t y = 0; y < dots.height; ++y) {
+    if (y >= top && y < bottom) continue;
+    std::fill_n(out.black.begin() + std::ptrdiff_t(y) * dots.width, dots.width, uint8_t(0));
+  }
+  return out;
+}
+
+// Lines stack by their own heights: a Latin line keeps the font's cell, the Arabic line
+// under it is drawn whole, as it is alone, one cell lower.
+TEST_F(ShapedText, LinesStackByTheirOwnHeights) {
+  StartLabel(u"NOX Label Preview", 1, 0);
+  const NOX_HFONT font = NoxCreateFontW(u"Arial", kPoints, 0);
+  ASSERT_NE(font, 0u);
+  const int32_t cell = kPoints * kDpi / 72;
+  ClearCanvas();
+  ASSERT_EQ(NoxDrawTextXYW(20, 40 + cell, font, u"مرحبا"), 1);
+  const Dots alone = Canvas();
+  ClearCanvas();
+  ASSERT_EQ(NoxDrawTextXYW(20, 40, font, u"Nox\nمرحبا"), 1);
+  const Dots both = Canvas();
+  EXPECT_GT(alone.Count(), 0);
+  EXPECT_TRUE(Rows(both, 40 + cell, both.height) == alone);
+  EXPECT_GT(Rows(both, 40, 40 + cell).Count(), 0);
 }
 
 }  // namespace
