@@ -1,8 +1,10 @@
 #include "tools/noxlabel/csv_reader.h"
 
+#include <cerrno>
 #include <fstream>
 #include <unordered_set>
 
+#include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
 namespace noxlabel {
@@ -167,10 +169,29 @@ bool ParseCsv(std::string_view text, const CsvLimits& limits, CsvTable* table, C
   return true;
 }
 
+namespace {
+
+// Errors read "name:line: ...".
+bool ParseCsvNamed(std::string_view text, const std::string& name, CsvTable* table, std::string* error) {
+  CsvError why;
+  if (!ParseCsv(text, CsvLimits{}, table, &why)) {
+    *error = name + ":" + std::to_string(why.line) + ": " + why.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadCsvFile(const std::string& path, CsvTable* table, std::string* error) {
+  if (path == kStandardStreamName) {
+    std::string text;
+    return ReadStandardInput(kMaxFileBytes, &text, error) && ParseCsvNamed(text, kStandardInputLabel, table, error);
+  }
+  errno = 0;  // the reason a failure below reports
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    *error = path + ": cannot be read";
+    *error = FileFailure(path, errno);
     return false;
   }
   in.seekg(0, std::ios::end);
@@ -182,15 +203,10 @@ bool ReadCsvFile(const std::string& path, CsvTable* table, std::string* error) {
   }
   std::string text(static_cast<size_t>(size), '\0');
   if (size > 0 && !in.read(text.data(), size)) {
-    *error = path + ": cannot be read";
+    *error = FileFailure(path, errno);
     return false;
   }
-  CsvError why;
-  if (!ParseCsv(text, CsvLimits{}, table, &why)) {
-    *error = path + ":" + std::to_string(why.line) + ": " + why.message;
-    return false;
-  }
-  return true;
+  return ParseCsvNamed(text, path, table, error);
 }
 
 }  // namespace noxlabel

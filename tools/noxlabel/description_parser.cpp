@@ -1,9 +1,11 @@
 #include "tools/noxlabel/description_parser.h"
 
+#include <cerrno>
 #include <fstream>
 #include <set>
 
 #include "tools/noxlabel/label_catalogue.h"
+#include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/statement_line.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -426,9 +428,15 @@ bool ParseDescription(std::string_view text, const std::string& fileName, LabelD
 }
 
 bool ReadDescriptionFile(const std::string& path, LabelDescription* description, std::string* error) {
+  if (path == kStandardStreamName) {
+    std::string text;
+    return ReadStandardInput(kMaxFileBytes, &text, error) &&
+           ParseDescription(text, kStandardInputLabel, description, error);
+  }
+  errno = 0;  // the reason a failure below reports
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    *error = path + ": cannot be read";
+    *error = FileFailure(path, errno);
     return false;
   }
   std::string text;
@@ -441,7 +449,7 @@ bool ReadDescriptionFile(const std::string& path, LabelDescription* description,
     }
   }
   if (in.bad()) {
-    *error = path + ": cannot be read";
+    *error = FileFailure(path, errno);
     return false;
   }
   return ParseDescription(text, path, description, error);
