@@ -8,6 +8,8 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
   fonts-liberation2 fonts-dejavu-core
+  libharfbuzz-dev libfribidi-dev libharfbuzz-bin
+  fonts-dejavu-extra fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-loma-ttf
   zxing-cpp-tools libzxing-dev python3-zxing-cpp python3-numpy python3-pil
   zbar-tools libzbar-dev zint libzint-dev
   openjdk-17-jdk-headless
