@@ -12,6 +12,7 @@ PACKAGES="
   zbar-tools libzbar-dev zint libzint-dev
   openjdk-17-jdk-headless
   cups-daemon cups-client cups-core-drivers cups-filters cups-ipp-utils libcups2-dev
+  cups printer-driver-dymo printer-driver-ptouch
   xdg-utils
 "
 

@@ -251,7 +251,8 @@ bool PrivateScheduler::WriteConfiguration() {
                       "/printcap\nFileDevice Yes\nSystemGroup root\n";
   std::string daemon = "LogLevel info\nListen " + socket_ + "\nListen " + TcpAddress() +
                        "\nBrowsing No\nBrowseLocalProtocols none\nDefaultShared No\nWebInterface No\n"
-                       "DefaultAuthType None\nMaxJobTime 60\nPreserveJobHistory Yes\nPreserveJobFiles No\n"
+                       "DefaultAuthType None\nMaxJobTime 60\nPreserveJobHistory Yes\nPreserveJobFiles No\n" +
+                       (maxJobs_ > 0 ? "MaxJobs " + std::to_string(maxJobs_) + "\n" : std::string()) +
                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                        "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
                        "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
@@ -348,6 +349,8 @@ bool PrivateScheduler::AddQueue(const QueueSpec& queue) {
   std::vector<std::string> argv = {"lpadmin", "-p", queue.name, "-E", "-v", "file://" + DevicePath(queue.name)};
   if (queue.raw) {
     argv.insert(argv.end(), {"-m", "raw"});
+  } else if (!queue.driver.empty()) {
+    argv.insert(argv.end(), {"-m", queue.driver});
   } else {
     std::string ppd = folder_ + "/ppd/" + queue.name + ".ppd";
     if (!WriteFile(ppd, LabelPpd(queue))) return false;
@@ -355,11 +358,22 @@ bool PrivateScheduler::AddQueue(const QueueSpec& queue) {
   }
   if (!queue.info.empty()) argv.insert(argv.end(), {"-D", queue.info});
   if (!queue.location.empty()) argv.insert(argv.end(), {"-L", queue.location});
+  for (const std::string& option : queue.options) argv.insert(argv.end(), {"-o", option});
   if (!RunTool(argv)) {
     problem_ = "lpadmin cannot add " + queue.name + ": " + Tail(ReadFile(ToolLog()), 600);
     return false;
   }
   return true;
+}
+
+bool PrivateScheduler::AddClass(const std::string& name, const std::vector<std::string>& members) {
+  for (const std::string& member : members) {
+    if (!RunTool({"lpadmin", "-p", member, "-c", name})) {
+      problem_ = "lpadmin cannot add " + member + " to class " + name + ": " + Tail(ReadFile(ToolLog()), 600);
+      return false;
+    }
+  }
+  return RunTool({"cupsenable", name}) && RunTool({"cupsaccept", name});
 }
 
 std::vector<unsigned char> PrivateScheduler::DeviceBytes(const std::string& queue) const {

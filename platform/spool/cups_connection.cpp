@@ -69,17 +69,20 @@ IppPtr CupsConnection::Send(IppPtr request, const std::string& resource, int doc
     errno = EINVAL;
     return nullptr;
   }
+  lastStatus_ = IPP_STATUS_OK;
   // libcups frees the request.
   IppPtr response(cupsDoIORequest(http_, request.release(), resource.c_str(), documentFd, -1));
   if (response == nullptr) {
     // A broken or silent connection tells more than the status libcups makes of it.
     int error = httpError(http_);
-    errno = error != 0 ? error : ErrnoForIppStatus(cupsLastError());
+    lastStatus_ = cupsLastError();
+    errno = error != 0 ? error : ErrnoForIppStatus(lastStatus_);
     if (errno == ETIMEDOUT) NoteTimeOut(server_);
     return nullptr;
   }
   ipp_status_t status = ippGetStatusCode(response.get());
   if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    lastStatus_ = status;
     errno = ErrnoForIppStatus(status);
     return nullptr;
   }

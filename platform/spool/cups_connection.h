@@ -40,9 +40,13 @@ class CupsConnection {
   // the response when the server answers with a successful status; otherwise null,
   // with errno set from the server's status or the connection's failure.
   IppPtr Send(IppPtr request, const std::string& resource, int documentFd = -1);
+  // The IPP status of the last Send (IPP_STATUS_OK when it succeeded or never got one).
+  ipp_status_t LastStatus() const { return lastStatus_; }
+  http_t* Http() const { return http_; }
 
  private:
   http_t* http_ = nullptr;
+  ipp_status_t lastStatus_ = IPP_STATUS_OK;
   std::string server_;  // host or socket, and port
 };
 

@@ -205,7 +205,7 @@ TEST_F(CupsPrinters, ARejectingQueueFailsAtTheDocumentStart) {
 }
 
 TEST_F(CupsPrinters, AQueueDeletedAfterOpeningFailsAtTheDocumentStart) {
-  ASSERT_TRUE(Scheduler().AddQueue({"Tessaly_Gone", "Tessaly Spruce", 300, {"image/png"}, "", ""}));
+  ASSERT_TRUE(Scheduler().AddQueue({"Tessaly_Gone", "Tessaly Spruce", 300, {"image/png"}, "", "", false, "", {}}));
   gdi::HDC hdc = CreateDCW(nullptr, u"Tessaly_Gone", nullptr, nullptr);
   ASSERT_NE(hdc, 0u);
   ASSERT_TRUE(Scheduler().RunTool({"lpadmin", "-x", "Tessaly_Gone"}));
@@ -307,7 +307,7 @@ TEST_F(CupsPrinters, APngQueueGetsADocumentAPageInOneJob) {
 }
 
 TEST_F(CupsPrinters, AQueueDeletedBeforeTheDocumentEndsFailsAtTheEnd) {
-  ASSERT_TRUE(Scheduler().AddQueue({"Tessaly_Gone_Later", "Tessaly Hazel", 203, {"image/pwg-raster"}, "", ""}));
+  ASSERT_TRUE(Scheduler().AddQueue({"Tessaly_Gone_Later", "Tessaly Hazel", 203, {"image/pwg-raster"}, "", "", false, "", {}}));
   gdi::HDC hdc = CreateDCW(nullptr, u"Tessaly_Gone_Later", nullptr, nullptr);
   ASSERT_NE(hdc, 0u);
   ASSERT_GT(StartDocument(hdc), 0);
