@@ -12,6 +12,7 @@
 #include "tools/noxlabel/label_checks.h"
 #include "tools/noxlabel/label_printer.h"
 #include "tools/noxlabel/library_errors.h"
+#include "tools/noxlabel/printer_queues.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
 #include "tools/noxlabel/standard_streams.h"
@@ -83,11 +84,13 @@ bool Rehearse(LabelPrinter& printer, const LabelJob& job, const std::string& dat
 }
 
 int RunPrinters(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  if (!command.bindQueue.empty()) return RunPrinterBinding(command, out, err);
   const std::vector<std::string> names = PrinterNames(command.allPrinters);
   if (names.empty()) {
     return Fail(err, kExitPrinterFailed, command.allPrinters ? "no printers found" : "no label printers found");
   }
   for (const std::string& name : names) std::fprintf(out, "%s\n", name.c_str());
+  if (command.allPrinters) ListUnboundQueues(out);
   return kExitDone;
 }
 
@@ -131,17 +134,22 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   }
   if (!Rehearse(printer, job, command.data, err, &error)) return Fail(err, kExitInvalid, error);
 
+  QueueWatch queue;
+  if (command.wait && !queue.Start(printerName)) {
+    std::fprintf(err, "noxlabel: --wait: \"%s\" is no CUPS queue; its labels are done when printed\n",
+                 printerName.c_str());
+  }
   const auto start = std::chrono::steady_clock::now();
   size_t printed = 0;
   {
     ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "printing", long(job.rows.size()));
     for (; printed < job.rows.size(); ++printed) {
-      if (!printer.Compose(job.description, job.rows[printed], &error) || !printer.Print(command.copies, &error)) {
-        error = RowPlace(job, command.data, printed) + error;
-        break;
-      }
+      if (!printer.Compose(job.description, job.rows[printed], &error)) break;
+      const SlowCallNote wait(progress);
+      if (!printer.Print(command.copies, &error)) break;
       progress.Update(long(printed + 1));
     }
+    if (printed < job.rows.size()) error = RowPlace(job, command.data, printed) + error;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (printed < job.rows.size()) {
@@ -152,6 +160,7 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   std::fprintf(out, "Printed %zu label%s (%zu page%s) on \"%s\" in %.2f s\n", printed, printed == 1 ? "" : "s",
                printed * size_t(command.copies), printed * size_t(command.copies) == 1 ? "" : "s",
                printerName.c_str(), seconds);
+  if (queue.Watching() && !queue.WaitForJobs(printed * size_t(command.copies), out, err)) return kExitPrinterFailed;
   return kExitDone;
 }
 

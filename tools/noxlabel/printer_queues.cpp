@@ -1,0 +1,162 @@
+#include "tools/noxlabel/printer_queues.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "NoxApi62.h"
+#include "platform/spool/cups_jobs.h"
+#include "platform/spool/cups_printer.h"
+#include "platform/spool/file_printer.h"
+#include "platform/spool/queue_binding.h"
+#include "tools/noxlabel/commands.h"
+#include "tools/noxlabel/library_errors.h"
+#include "tools/noxlabel/private_spool.h"
+#include "tools/noxlabel/progress_bar.h"
+#include "tools/noxlabel/text_encoding.h"
+
+namespace noxlabel {
+namespace {
+
+// The name the library gives every label's document, and so its CUPS job.
+constexpr char kLabelJobName[] = "NoxApi Label";
+constexpr auto kJobPoll = std::chrono::milliseconds(200);
+
+int Fail(std::FILE* err, int code, const std::string& message) {
+  std::fprintf(err, "noxlabel: %s\n", message.c_str());
+  return code;
+}
+
+bool FindQueue(const std::string& name, spool::CupsQueue* found) {
+  for (spool::CupsQueue& queue : spool::CupsQueues()) {
+    if (queue.name != name) continue;
+    *found = std::move(queue);
+    return true;
+  }
+  return false;
+}
+
+// A model is what the library opens a printer of that driver name as: tried on a file
+// printer of our own, so the library's own table decides.
+bool LibraryKnowsModel(const std::string& model, std::string* error) {
+  PrivateSpool spool;
+  if (!spool.Create(300, error, model)) return false;
+  const std::u16string printer = Utf8ToUtf16(PrivateSpool::PrinterName());
+  const bool opened = NoxOpenPrinterW(printer.c_str(), 1, 1) != 0;
+  const std::string failure = opened ? std::string() : LibraryFailure("NoxOpenPrinterW");
+  NoxClosePrinter();
+  if (!opened) {
+    *error = "\"" + model + "\" is no printer model of the library (" + failure +
+             "); models are driver names such as \"Tessaly Spruce\" (300 dpi) or \"Tessaly Hazel\" (203 dpi)";
+  }
+  return opened;
+}
+
+bool NamesModel(const spool::CupsQueue& queue) {
+  return spool::ModelDpi(Utf8ToUtf16(queue.makeAndModel)) != 0;
+}
+
+}  // namespace
+
+int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  spool::CupsQueue queue;
+  const bool exists = FindQueue(command.bindQueue, &queue);
+  if (command.unbind) {
+    if (spool::BoundModel(command.bindQueue).empty()) {
+      return Fail(err, kExitUsage, "\"" + command.bindQueue + "\" is bound to no model in " +
+                                         spool::FilePrintersConfigPath());
+    }
+  } else {
+    if (!exists) {
+      return Fail(err, kExitUsage, "\"" + command.bindQueue + "\" is no CUPS queue of this server (" +
+                                         "\"noxlabel printers --all\" lists them)");
+    }
+    std::string error;
+    if (!LibraryKnowsModel(command.bindModel, &error)) return Fail(err, kExitUsage, error);
+  }
+  if (!spool::StoreQueueBinding(command.bindQueue, command.unbind ? std::string() : command.bindModel)) {
+    return Fail(err, kExitPrinterFailed,
+                "cannot write " + spool::FilePrintersConfigPath() + ": " + std::strerror(errno));
+  }
+  if (command.unbind) {
+    std::fprintf(out, "\"%s\" is bound to no model any more\n", command.bindQueue.c_str());
+  } else {
+    std::fprintf(out, "\"%s\" prints as a %s (in %s)\n", command.bindQueue.c_str(), command.bindModel.c_str(),
+                 spool::FilePrintersConfigPath().c_str());
+  }
+  return kExitDone;
+}
+
+void ListUnboundQueues(std::FILE* out) {
+  std::vector<spool::CupsQueue> unbound;
+  for (spool::CupsQueue& queue : spool::CupsQueues()) {
+    if (queue.boundModel.empty() && !NamesModel(queue)) unbound.push_back(std::move(queue));
+  }
+  if (unbound.empty()) return;
+  std::fprintf(out, "\nCUPS queues bound to no model (\"noxlabel printers bind QUEUE MODEL\" binds one):\n");
+  for (const spool::CupsQueue& queue : unbound) {
+    std::fprintf(out, "  %s: %s\n", queue.name.c_str(),
+                 queue.makeAndModel.empty() ? "no make and model" : queue.makeAndModel.c_str());
+  }
+}
+
+bool QueueWatch::Start(const std::string& printer) {
+  spool::CupsQueue queue;
+  watching_ = false;
+  if (!FindQueue(printer, &queue)) return false;
+  int32_t newest = spool::NewestCupsJobId(printer);
+  if (newest < 0) return false;
+  queue_ = printer;
+  newestBefore_ = newest;
+  watching_ = true;
+  return true;
+}
+
+bool QueueWatch::WaitForJobs(size_t labels, std::FILE* out, std::FILE* err) {
+  if (!watching_) return true;
+  spool::CupsJobTally tally;
+  {
+    ProgressBar progress(err, isatty(fileno(err)) != 0, "waiting for the printer", long(labels));
+    for (;;) {
+      if (!spool::TallyCupsJobs(queue_, newestBefore_, kLabelJobName, &tally)) {
+        Fail(err, kExitPrinterFailed, "cannot ask the CUPS server about \"" + queue_ + "\": " + std::strerror(errno));
+        return false;
+      }
+      progress.Update(long(tally.completed + tally.cancelled + tally.aborted));
+      if (tally.pending == 0) break;
+      std::this_thread::sleep_for(kJobPoll);
+    }
+  }
+  std::fprintf(out, "Printed %d label job%s on \"%s\"", int(tally.completed), tally.completed == 1 ? "" : "s",
+               queue_.c_str());
+  if (tally.cancelled + tally.aborted > 0) {
+    std::fprintf(out, "; %d cancelled, %d failed", int(tally.cancelled), int(tally.aborted));
+  }
+  std::fprintf(out, "\n");
+  for (const std::string& job : tally.unfinished) std::fprintf(err, "noxlabel: %s\n", job.c_str());
+  return tally.cancelled + tally.aborted == 0;
+}
+
+SlowCallNote::SlowCallNote(ProgressBar& progress) : progress_(progress) {
+  ticker_ = std::thread([this] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (int seconds = 1; !done_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; }); ++seconds) {
+      progress_.Note("waiting for room in the printer's queue, " + std::to_string(seconds) + " s");
+    }
+  });
+}
+
+SlowCallNote::~SlowCallNote() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+  }
+  done_.notify_one();
+  ticker_.join();
+}
+
+}  // namespace noxlabel

@@ -1,0 +1,60 @@
+// noxlabel's side of CUPS queues: binding a queue to a model in the user's printer
+// settings, listing the queues bound to none, and waiting for a batch's jobs.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "tools/noxlabel/command_line.h"
+#include "tools/noxlabel/progress_bar.h"
+
+namespace noxlabel {
+
+// printers bind QUEUE MODEL and printers unbind QUEUE: checked against the server's
+// queues and the library's models, then written to the settings.
+int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err);
+
+// Lines for printers --all: each CUPS queue bound to no model, with its make and model,
+// and how to bind one. Nothing when there is none.
+void ListUnboundQueues(std::FILE* out);
+
+// The jobs a batch sends to one CUPS queue, seen from the queue.
+class QueueWatch {
+ public:
+  // Notes the queue's newest job; false (and Watching() false) when printer is no CUPS
+  // queue.
+  bool Start(const std::string& printer);
+  bool Watching() const { return watching_; }
+  // Waits until the queue has no job of the batch left to do, showing how many are
+  // left on err's terminal; prints the count of labels printed and names the jobs that
+  // failed or were cancelled. Returns false when any did, or the queue cannot be asked.
+  bool WaitForJobs(size_t labels, std::FILE* out, std::FILE* err);
+
+ private:
+  std::string queue_;
+  int32_t newestBefore_ = 0;
+  bool watching_ = false;
+};
+
+// While it lives, a call that takes longer than a second (a full CUPS queue the
+// library waits on) shows on the progress bar as a wait, counted in seconds.
+class SlowCallNote {
+ public:
+  explicit SlowCallNote(ProgressBar& progress);
+  ~SlowCallNote();
+  SlowCallNote(const SlowCallNote&) = delete;
+  SlowCallNote& operator=(const SlowCallNote&) = delete;
+
+ private:
+  ProgressBar& progress_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread ticker_;
+};
+
+}  // namespace noxlabel
