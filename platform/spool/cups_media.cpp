@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <memory>
 #include <string_view>
@@ -81,6 +82,45 @@ bool InkIn(const RasterPage& page, int32_t x0, int32_t y0, int32_t x1, int32_t y
   return false;
 }
 
+// The queue's custom size range from its "custom_min_..." and "custom_max_..." media
+// names. A custom size gets the widest margins of the queue's listed sizes, so that a
+// label is never let through into a margin.
+bool CustomSize(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& widestMargins, int32_t width,
+                int32_t length, cups_size_t* size) {
+  ipp_attribute_t* media = cupsFindDestSupported(http, dest, info, "media");
+  // pwgMediaForPWG answers custom names in one buffer of its own: copied at once.
+  bool haveMinimum = false, haveMaximum = false;
+  pwg_media_t minimum{}, maximum{};
+  for (int i = 0; media != nullptr && i < ippGetCount(media); ++i) {
+    const char* name = ippGetString(media, i, nullptr);
+    pwg_media_t* parsed = name != nullptr ? pwgMediaForPWG(name) : nullptr;
+    if (parsed == nullptr) continue;
+    if (std::strncmp(name, "custom_min_", 11) == 0) {
+      minimum = *parsed;
+      haveMinimum = true;
+    } else if (std::strncmp(name, "custom_max_", 11) == 0) {
+      maximum = *parsed;
+      haveMaximum = true;
+    }
+  }
+  if (!haveMinimum || !haveMaximum || width < minimum.width || length < minimum.length || width > maximum.width ||
+      length > maximum.length) {
+    return false;
+  }
+  *size = widestMargins;
+  std::snprintf(size->media, sizeof size->media, "%s", PwgMediaName(Paper{width / 10, length / 10}).c_str());
+  size->width = width;
+  size->length = length;
+  return size->media[0] != '\0';
+}
+
+void WidenMargins(const cups_size_t& size, cups_size_t* widest) {
+  widest->left = std::max(widest->left, size.left);
+  widest->right = std::max(widest->right, size.right);
+  widest->top = std::max(widest->top, size.top);
+  widest->bottom = std::max(widest->bottom, size.bottom);
+}
+
 }  // namespace
 
 bool ChooseCupsMedia(const std::string& queue, const Paper& paper, CupsMedia* media) {
@@ -99,6 +139,7 @@ bool ChooseCupsMedia(const std::string& queue, const Paper& paper, CupsMedia* me
   int32_t width = paper.widthTenths * 10;
   int32_t length = paper.lengthTenths * 10;
   cups_size_t best{};
+  cups_size_t widestMargins{};
   bool found = false;
   int count = cupsGetDestMediaCount(connection.Http(), dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
   for (int i = 0; i < count; ++i) {
@@ -106,6 +147,7 @@ bool ChooseCupsMedia(const std::string& queue, const Paper& paper, CupsMedia* me
     if (!cupsGetDestMediaByIndex(connection.Http(), dest.get(), info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
       continue;
     }
+    WidenMargins(size, &widestMargins);
     if (!Holds(size, width, length)) continue;
     if (!found || int64_t(size.width) * size.length < int64_t(best.width) * best.length) best = size;
     found = true;
@@ -116,6 +158,8 @@ bool ChooseCupsMedia(const std::string& queue, const Paper& paper, CupsMedia* me
     found = cupsGetDestMediaBySize(connection.Http(), dest.get(), info.get(), width, length,
                                    CUPS_MEDIA_FLAGS_DEFAULT, &custom) != 0 &&
             Holds(custom, width, length);
+    // A PPD queue names its custom range among its media instead.
+    if (!found) found = CustomSize(connection.Http(), dest.get(), info.get(), widestMargins, width, length, &custom);
     best = custom;
   }
   if (!found) {
