@@ -20,6 +20,7 @@ struct QueueSpec {
   bool raw = false;                  // no PPD at all: a raw queue
   std::string driver;                // lpadmin -m: a driver of the system (drv:///..., dymo:...)
   std::vector<std::string> options;  // lpadmin -o: the queue's defaults ("Resolution=300dpi")
+  bool customSizes = true;           // our own PPD: custom page sizes allowed
 };
 
 struct FinishedJob {

@@ -89,7 +89,11 @@ bool TallyCupsJobs(const std::string& queue, int32_t afterJobId, const std::stri
   *tally = CupsJobTally{};
   const std::string user = cupsUser();
   for (const Job& job : jobs) {
-    if (job.id <= afterJobId || job.name != jobName || (!job.user.empty() && job.user != user)) continue;
+    // The scheduler may forget a finished job's name (and hide a user's): what it says
+    // must match, what it no longer says is no reason to leave a job out.
+    if (job.id <= afterJobId || (!job.name.empty() && job.name != jobName) || (!job.user.empty() && job.user != user)) {
+      continue;
+    }
     if (job.state == IPP_JSTATE_COMPLETED) {
       ++tally->completed;
     } else if (job.state == IPP_JSTATE_CANCELED || job.state == IPP_JSTATE_ABORTED) {

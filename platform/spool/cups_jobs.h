@@ -20,7 +20,8 @@ struct CupsJobTally {
 // when the server cannot be asked.
 int32_t NewestCupsJobId(const std::string& queue);
 
-// The jobs of queue after afterJobId named jobName, of the current user; false with errno
+// The jobs of queue after afterJobId named jobName, of the current user (a job whose
+// name or user the scheduler no longer tells counts); false with errno
 // when the server cannot be asked.
 bool TallyCupsJobs(const std::string& queue, int32_t afterJobId, const std::string& jobName, CupsJobTally* tally);
 

@@ -154,6 +154,9 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (printed < job.rows.size()) {
     Fail(err, kExitPrinterFailed, error);
+    const CatalogueEntry entry = CatalogueEntryOf(job.description.labelType);
+    const std::string hint = QueueRefusalHint(printerName, entry.widthMm, entry.lengthMm);
+    if (!hint.empty()) std::fprintf(err, "noxlabel: %s\n", hint.c_str());
     std::fprintf(err, "noxlabel: printed %zu of %zu labels before the failure\n", printed, job.rows.size());
     return kExitPrinterFailed;
   }

@@ -10,6 +10,7 @@
 
 #include "NoxApi62.h"
 #include "platform/spool/cups_jobs.h"
+#include "platform/spool/cups_media.h"
 #include "platform/spool/cups_printer.h"
 #include "platform/spool/file_printer.h"
 #include "platform/spool/queue_binding.h"
@@ -102,6 +103,18 @@ void ListUnboundQueues(std::FILE* out) {
     std::fprintf(out, "  %s: %s\n", queue.name.c_str(),
                  queue.makeAndModel.empty() ? "no make and model" : queue.makeAndModel.c_str());
   }
+}
+
+std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_t lengthMm) {
+  spool::CupsQueue queue;
+  if (!FindQueue(printer, &queue)) return std::string();
+  const std::string size = std::to_string(widthMm) + " x " + std::to_string(lengthMm) + " mm";
+  spool::CupsMedia media;
+  if (!spool::ChooseCupsMedia(printer, spool::Paper{widthMm * 10, lengthMm * 10}, &media)) {
+    return errno == ERANGE ? "no media of the CUPS queue \"" + printer + "\" holds a label of " + size : std::string();
+  }
+  return "the CUPS queue \"" + printer + "\" prints a label of " + size + " on " + spool::DescribeMedia(media) +
+         "; a label with black dots in those margins is refused, as they would be cut off";
 }
 
 bool QueueWatch::Start(const std::string& printer) {

@@ -22,6 +22,12 @@ int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err
 // and how to bind one. Nothing when there is none.
 void ListUnboundQueues(std::FILE* out);
 
+// After a label failed to print on printer: when it is a CUPS queue, what the queue
+// offers a label of that size (the media and its margins, or that none holds it), for
+// the library refuses a label no media holds or whose ink the margins would crop.
+// Empty for any other printer.
+std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_t lengthMm);
+
 // The jobs a batch sends to one CUPS queue, seen from the queue.
 class QueueWatch {
  public:
