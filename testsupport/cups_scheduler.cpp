@@ -410,11 +410,15 @@ FinishedJob PrivateScheduler::WaitForQueue(const std::string& queue, double seco
   return finished;
 }
 
-int PrivateScheduler::JobCount(const std::string& queue) const {
+int PrivateScheduler::JobCount(const std::string& queue) const { return CountJobs(queue, CUPS_WHICHJOBS_ALL); }
+
+int PrivateScheduler::ActiveJobCount(const std::string& queue) const { return CountJobs(queue, CUPS_WHICHJOBS_ACTIVE); }
+
+int PrivateScheduler::CountJobs(const std::string& queue, int which) const {
   Http http = Connect(socket_);
   if (http == nullptr) return -1;
   cups_job_t* jobs = nullptr;
-  int count = cupsGetJobs2(http.get(), &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+  int count = cupsGetJobs2(http.get(), &jobs, queue.c_str(), 0, which);
   cupsFreeJobs(count, jobs);
   return count;
 }

@@ -63,12 +63,14 @@ class PrivateScheduler {
 
   // Waits until queue has no job left to do, then describes its newest job.
   FinishedJob WaitForQueue(const std::string& queue, double seconds = 30) const;
-  // Jobs the scheduler has, of every state.
+  // Jobs the scheduler has, of every state; ActiveJobCount: those not finished.
   int JobCount(const std::string& queue) const;
+  int ActiveJobCount(const std::string& queue) const;
 
  private:
   bool WriteConfiguration();
   bool WaitUntilAccepting();
+  int CountJobs(const std::string& queue, int which) const;
   std::string ToolLog() const { return folder_ + "/log/tools.out"; }
 
   std::string folder_;

@@ -71,8 +71,6 @@ bool QueueJobs(const std::string& queue, std::vector<Job>* jobs) {
   return true;
 }
 
-std::string StateName(int32_t state) { return state == IPP_JSTATE_CANCELED ? "cancelled" : "aborted"; }
-
 }  // namespace
 
 int32_t NewestCupsJobId(const std::string& queue) {
@@ -83,10 +81,19 @@ int32_t NewestCupsJobId(const std::string& queue) {
   return newest;
 }
 
-bool TallyCupsJobs(const std::string& queue, int32_t afterJobId, const std::string& jobName, CupsJobTally* tally) {
+bool CupsBatchJobs(const std::string& queue, int32_t afterJobId, const std::string& jobName,
+                   std::vector<CupsJobState>* states) {
+  auto outcome = [](int32_t state) {
+    switch (state) {
+      case IPP_JSTATE_COMPLETED: return CupsJobOutcome::Completed;
+      case IPP_JSTATE_CANCELED: return CupsJobOutcome::Cancelled;
+      case IPP_JSTATE_ABORTED: return CupsJobOutcome::Aborted;
+      default: return CupsJobOutcome::Unfinished;
+    }
+  };
   std::vector<Job> jobs;
   if (!QueueJobs(queue, &jobs)) return false;
-  *tally = CupsJobTally{};
+  states->clear();
   const std::string user = cupsUser();
   for (const Job& job : jobs) {
     // The scheduler may forget a finished job's name (and hide a user's): what it says
@@ -94,15 +101,7 @@ bool TallyCupsJobs(const std::string& queue, int32_t afterJobId, const std::stri
     if (job.id <= afterJobId || (!job.name.empty() && job.name != jobName) || (!job.user.empty() && job.user != user)) {
       continue;
     }
-    if (job.state == IPP_JSTATE_COMPLETED) {
-      ++tally->completed;
-    } else if (job.state == IPP_JSTATE_CANCELED || job.state == IPP_JSTATE_ABORTED) {
-      ++(job.state == IPP_JSTATE_CANCELED ? tally->cancelled : tally->aborted);
-      tally->unfinished.push_back(queue + "-" + std::to_string(job.id) + ": " + StateName(job.state) +
-                                  (job.reasons.empty() ? std::string() : " (" + job.reasons + ")"));
-    } else {
-      ++tally->pending;
-    }
+    states->push_back({job.id, outcome(job.state), job.reasons});
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/spool/cups_connection.h"
 #include "platform/spool/spool_debug.h"
@@ -121,6 +122,38 @@ void WidenMargins(const cups_size_t& size, cups_size_t* widest) {
   widest->bottom = std::max(widest->bottom, size.bottom);
 }
 
+// The queues of a class; none for a printer.
+std::vector<std::string> ClassMembers(CupsConnection& connection, const std::string& queue) {
+  IppPtr request = NewCupsPrinterRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "member-names");
+  IppPtr response = connection.Send(std::move(request), CupsPrinterResource(queue));
+  std::vector<std::string> members;
+  ipp_attribute_t* names = response != nullptr ? ippFindAttribute(response.get(), "member-names", IPP_TAG_NAME) : nullptr;
+  for (int i = 0; names != nullptr && i < ippGetCount(names); ++i) {
+    const char* name = ippGetString(names, i, nullptr);
+    if (name != nullptr) members.emplace_back(name);
+  }
+  return members;
+}
+
+// A class has no media of its own; a job may go to any of its queues, so each must
+// hold the label, and the widest margins of them all count.
+bool ChooseClassMedia(const std::vector<std::string>& members, const Paper& paper, CupsMedia* media) {
+  for (size_t i = 0; i < members.size(); ++i) {
+    CupsMedia member;
+    if (!ChooseCupsMedia(members[i], paper, &member)) return false;
+    if (i == 0) {
+      *media = member;
+      continue;
+    }
+    media->left = std::max(media->left, member.left);
+    media->right = std::max(media->right, member.right);
+    media->top = std::max(media->top, member.top);
+    media->bottom = std::max(media->bottom, member.bottom);
+  }
+  return !members.empty();
+}
+
 }  // namespace
 
 bool ChooseCupsMedia(const std::string& queue, const Paper& paper, CupsMedia* media) {
@@ -142,6 +175,10 @@ bool ChooseCupsMedia(const std::string& queue, const Paper& paper, CupsMedia* me
   cups_size_t widestMargins{};
   bool found = false;
   int count = cupsGetDestMediaCount(connection.Http(), dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
+  if (count == 0) {
+    std::vector<std::string> members = ClassMembers(connection, queue);
+    if (!members.empty()) return ChooseClassMedia(members, paper, media);
+  }
   for (int i = 0; i < count; ++i) {
     cups_size_t size{};
     if (!cupsGetDestMediaByIndex(connection.Http(), dest.get(), info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT, &size)) {

@@ -22,7 +22,7 @@ constexpr int32_t kMaximumDpi = 2400;
 constexpr std::array kQueueAttributes = {
     "printer-name", "printer-make-and-model", "printer-info",  "printer-location",
     "device-uri",   "printer-uri-supported",  "media-default", "printer-resolution-default",
-    "printer-resolution-supported",
+    "printer-resolution-supported", "member-names",
 };
 
 // Dots per inch, rounded, or 0 when unusable.
@@ -71,6 +71,11 @@ void TakeAttribute(ipp_attribute_t* attribute, CupsQueue* queue) {
     queue->resolutionPerCm = units == IPP_RES_PER_CM;
   } else if (name == "printer-resolution-supported" && ippGetValueTag(attribute) == IPP_TAG_RESOLUTION) {
     TakeResolutions(attribute, queue);
+  } else if (name == "member-names") {
+    for (int i = 0; i < ippGetCount(attribute); ++i) {
+      const char* member = ippGetString(attribute, i, nullptr);
+      if (member != nullptr) queue->members.emplace_back(member);
+    }
   }
 }
 
@@ -157,6 +162,16 @@ std::vector<CupsQueue> CupsQueues() {
     TakeAttribute(attribute, &queue);
   }
   finish();
+  // A class prints at the resolutions of its first queue.
+  for (CupsQueue& each : queues) {
+    if (each.members.empty() || !each.resolutionsDpi.empty()) continue;
+    for (const CupsQueue& member : queues) {
+      if (member.name != each.members.front()) continue;
+      each.resolutionX = member.resolutionX;
+      each.resolutionPerCm = member.resolutionPerCm;
+      each.resolutionsDpi = member.resolutionsDpi;
+    }
+  }
   std::vector<QueueBinding> bindings = QueueBindings();
   for (CupsQueue& each : queues) {
     for (const QueueBinding& binding : bindings) {

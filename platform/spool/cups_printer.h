@@ -29,6 +29,7 @@ struct CupsQueue {
   std::string mediaDefault;  // a PWG media name
   std::vector<int32_t> resolutionsDpi;  // printer-resolution-supported, in dots per inch
   std::string boundModel;    // from the user's settings; empty when none
+  std::vector<std::string> members;  // a class's queues; empty for a printer
 };
 
 // The resolution for a printer made for wantedDpi (0: no wish) from the queue's

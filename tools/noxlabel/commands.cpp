@@ -145,9 +145,10 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
     ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "printing", long(job.rows.size()));
     for (; printed < job.rows.size(); ++printed) {
       if (!printer.Compose(job.description, job.rows[printed], &error)) break;
-      const SlowCallNote wait(progress);
+      const SlowCallNote wait(progress, queue);
       if (!printer.Print(command.copies, &error)) break;
       progress.Update(long(printed + 1));
+      queue.Observe();
     }
     if (printed < job.rows.size()) error = RowPlace(job, command.data, printed) + error;
   }

@@ -26,6 +26,7 @@ namespace {
 // The name the library gives every label's document, and so its CUPS job.
 constexpr char kLabelJobName[] = "NoxApi Label";
 constexpr auto kJobPoll = std::chrono::milliseconds(200);
+constexpr auto kObservePause = std::chrono::milliseconds(500);
 
 int Fail(std::FILE* err, int code, const std::string& message) {
   std::fprintf(err, "noxlabel: %s\n", message.c_str());
@@ -129,36 +130,79 @@ bool QueueWatch::Start(const std::string& printer) {
   return true;
 }
 
+bool QueueWatch::Ask() {
+  std::vector<spool::CupsJobState> states;
+  std::lock_guard<std::mutex> lock(mutex_);
+  lastAsked_ = std::chrono::steady_clock::now();
+  if (!spool::CupsBatchJobs(queue_, newestBefore_, kLabelJobName, &states)) return false;
+  std::map<int32_t, spool::CupsJobState> listed;
+  for (const spool::CupsJobState& state : states) listed[state.id] = state;
+  for (auto& [id, job] : jobs_) {
+    // Only a finished job leaves the scheduler's list; how it finished is lost.
+    if (job.outcome == spool::CupsJobOutcome::Unfinished && listed.count(id) == 0) forgotten_.insert(id);
+  }
+  for (const auto& [id, job] : listed) jobs_[id] = job;
+  return true;
+}
+
+void QueueWatch::Observe() {
+  if (!watching_) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (std::chrono::steady_clock::now() - lastAsked_ < kObservePause) return;
+  }
+  Ask();
+}
+
 bool QueueWatch::WaitForJobs(size_t labels, std::FILE* out, std::FILE* err) {
   if (!watching_) return true;
-  spool::CupsJobTally tally;
+  int32_t completed = 0, cancelled = 0, aborted = 0;
   {
     ProgressBar progress(err, isatty(fileno(err)) != 0, "waiting for the printer", long(labels));
     for (;;) {
-      if (!spool::TallyCupsJobs(queue_, newestBefore_, kLabelJobName, &tally)) {
+      if (!Ask()) {
         Fail(err, kExitPrinterFailed, "cannot ask the CUPS server about \"" + queue_ + "\": " + std::strerror(errno));
         return false;
       }
-      progress.Update(long(tally.completed + tally.cancelled + tally.aborted));
-      if (tally.pending == 0) break;
+      completed = cancelled = aborted = 0;
+      bool pending = false;
+      for (const auto& [id, job] : jobs_) {
+        completed += job.outcome == spool::CupsJobOutcome::Completed;
+        cancelled += job.outcome == spool::CupsJobOutcome::Cancelled;
+        aborted += job.outcome == spool::CupsJobOutcome::Aborted;
+        pending = pending || (job.outcome == spool::CupsJobOutcome::Unfinished && forgotten_.count(id) == 0);
+      }
+      progress.Update(long(labels) - (pending ? 1 : 0));
+      if (!pending) break;
       std::this_thread::sleep_for(kJobPoll);
     }
   }
-  std::fprintf(out, "Printed %d label job%s on \"%s\"", int(tally.completed), tally.completed == 1 ? "" : "s",
+  // Jobs the scheduler finished and forgot before they were seen finished: it keeps no
+  // more jobs than its job limit, finished ones included.
+  const int32_t unseen = std::max(0, int32_t(labels) - completed - cancelled - aborted);
+  std::fprintf(out, "Printed %d label job%s on \"%s\"", int(completed + unseen), completed + unseen == 1 ? "" : "s",
                queue_.c_str());
-  if (tally.cancelled + tally.aborted > 0) {
-    std::fprintf(out, "; %d cancelled, %d failed", int(tally.cancelled), int(tally.aborted));
+  if (unseen > 0) {
+    std::fprintf(out, " (%d of them finished while the scheduler, past its job limit, kept no record of them)",
+                 int(unseen));
   }
+  if (cancelled + aborted > 0) std::fprintf(out, "; %d cancelled, %d failed", int(cancelled), int(aborted));
   std::fprintf(out, "\n");
-  for (const std::string& job : tally.unfinished) std::fprintf(err, "noxlabel: %s\n", job.c_str());
-  return tally.cancelled + tally.aborted == 0;
+  for (const auto& [id, job] : jobs_) {
+    if (job.outcome != spool::CupsJobOutcome::Cancelled && job.outcome != spool::CupsJobOutcome::Aborted) continue;
+    std::fprintf(err, "noxlabel: %s-%d: %s%s\n", queue_.c_str(), int(id),
+                 job.outcome == spool::CupsJobOutcome::Cancelled ? "cancelled" : "failed",
+                 job.reasons.empty() ? "" : (" (" + job.reasons + ")").c_str());
+  }
+  return cancelled + aborted == 0;
 }
 
-SlowCallNote::SlowCallNote(ProgressBar& progress) : progress_(progress) {
+SlowCallNote::SlowCallNote(ProgressBar& progress, QueueWatch& queue) : progress_(progress), queue_(queue) {
   ticker_ = std::thread([this] {
     std::unique_lock<std::mutex> lock(mutex_);
     for (int seconds = 1; !done_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; }); ++seconds) {
       progress_.Note("waiting for room in the printer's queue, " + std::to_string(seconds) + " s");
+      queue_.Observe();
     }
   });
 }

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <chrono>
 #include <condition_variable>
+#include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/spool/cups_jobs.h"
 #include "tools/noxlabel/command_line.h"
 #include "tools/noxlabel/progress_bar.h"
 
@@ -35,28 +39,39 @@ class QueueWatch {
   // queue.
   bool Start(const std::string& printer);
   bool Watching() const { return watching_; }
+  // Notes how the batch's jobs stand, at most twice a second: called while the batch is
+  // sent, so that no job the scheduler later forgets goes uncounted.
+  void Observe();
   // Waits until the queue has no job of the batch left to do, showing how many are
   // left on err's terminal; prints the count of labels printed and names the jobs that
   // failed or were cancelled. Returns false when any did, or the queue cannot be asked.
   bool WaitForJobs(size_t labels, std::FILE* out, std::FILE* err);
 
  private:
+  bool Ask();
+
   std::string queue_;
   int32_t newestBefore_ = 0;
   bool watching_ = false;
+  std::mutex mutex_;  // Observe runs on SlowCallNote's thread too
+  std::map<int32_t, spool::CupsJobState> jobs_;  // by job id, the last state seen
+  std::set<int32_t> forgotten_;                  // seen unfinished, then gone from the list
+  std::chrono::steady_clock::time_point lastAsked_;
 };
 
 // While it lives, a call that takes longer than a second (a full CUPS queue the
-// library waits on) shows on the progress bar as a wait, counted in seconds.
+// library waits on) shows on the progress bar as a wait, counted in seconds, and the
+// queue's jobs are watched on.
 class SlowCallNote {
  public:
-  explicit SlowCallNote(ProgressBar& progress);
+  SlowCallNote(ProgressBar& progress, QueueWatch& queue);
   ~SlowCallNote();
   SlowCallNote(const SlowCallNote&) = delete;
   SlowCallNote& operator=(const SlowCallNote&) = delete;
 
  private:
   ProgressBar& progress_;
+  QueueWatch& queue_;
   std::mutex mutex_;
   std::condition_variable done_;
   bool finished_ = false;

@@ -6,12 +6,14 @@
 // device's dots by zxing-cpp.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "testsupport/barcode_decode.h"
 #include "testsupport/cups_scheduler.h"
@@ -273,33 +275,51 @@ TEST_F(CupsDrivers, AClassOfTwoQueuesTakesABatch) {
   std::string csv = "id,name,street,city,zip,weight\n";
   for (int i = 0; i < 12; ++i) csv += std::to_string(100110 + i) + ",Jane Doe,7 Elm Street,Springfield IL,62704,1.0 KG\n";
   testing::WriteFile(rows, csv);
-  const int before = Scheduler().JobCount(kPairA) + Scheduler().JobCount(kPairB);
+  Scheduler().ClearDevice(kPairA);
+  Scheduler().ClearDevice(kPairB);
   const testing::ToolResult print =
       RunTool({"print", kExamples + "/shipping-batch.nox", "--data", rows, "--printer", kPairClass, "--wait"});
   ASSERT_EQ(print.exitCode, 0) << print.err;
   EXPECT_NE(print.out.find("Printed 12 label jobs on \"Label_Pair\""), std::string::npos) << print.out;
-  const int a = Scheduler().JobCount(kPairA), b = Scheduler().JobCount(kPairB);
-  std::printf("class %s: %d jobs on %s, %d on %s\n", kPairClass, a, kPairA, b, kPairB);
-  EXPECT_EQ(a + b - before, 12);
+  // The jobs are the class's; which queue printed one shows on its device.
+  const bool a = !Scheduler().DeviceBytes(kPairA).empty(), b = !Scheduler().DeviceBytes(kPairB).empty();
+  std::printf("class %s: %s printed, %s printed\n", kPairClass, a ? "Pair_A" : "nothing on Pair_A",
+              b ? "Pair_B" : "nothing on Pair_B");
+  EXPECT_TRUE(a || b);
 }
 
-// More labels than the scheduler's job limit: the library waits for room instead of
-// failing, and every label is printed, in order.
+// More labels than the scheduler's job limit (CUPS's default, 500 active jobs): with the
+// queue stopped, the batch fills it, the library waits for room (shown on the progress
+// bar), and when the queue runs again every label is printed.
 TEST_F(CupsDrivers, ABatchLongerThanTheJobLimitCompletes) {
-  const int rowCount = std::getenv("NOX_CUPS_BATCH_ROWS") != nullptr ? std::atoi(std::getenv("NOX_CUPS_BATCH_ROWS")) : 1000;
+  constexpr int kRows = 1000;
+  constexpr int kJobLimit = 500;
   Bind(kPairA, "Tessaly Hazel");
   const std::string rows = folder_ + "/batch.csv";
   std::string csv = "id,name,street,city,zip,weight\n";
-  for (int i = 0; i < rowCount; ++i) csv += std::to_string(200000 + i) + ",Jane Doe,7 Elm Street,Springfield IL,62704,1.0 KG\n";
+  for (int i = 0; i < kRows; ++i) csv += std::to_string(200000 + i) + ",Jane Doe,7 Elm Street,Springfield IL,62704,1.0 KG\n";
   testing::WriteFile(rows, csv);
+  ASSERT_TRUE(Scheduler().RunTool({"cupsdisable", kPairA}));
+  std::atomic<bool> finished = false;
+  std::thread release([&] {
+    while (!finished && Scheduler().ActiveJobCount(kPairA) < kJobLimit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Full: the queue stays stopped long enough for the wait to show.
+    for (int i = 0; i < 150 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Scheduler().RunTool({"cupsenable", kPairA});
+  });
   const auto start = std::chrono::steady_clock::now();
-  const testing::ToolResult print =
-      RunTool({"print", kExamples + "/shipping-batch.nox", "--data", rows, "--printer", kPairA, "--wait"});
+  const testing::ToolResult print = RunTool(
+      {"print", kExamples + "/shipping-batch.nox", "--data", rows, "--printer", kPairA, "--wait"}, true);
+  finished = true;
+  release.join();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(print.exitCode, 0) << print.err;
-  EXPECT_NE(print.out.find("Printed " + std::to_string(rowCount) + " label jobs on \"Pair_A\""), std::string::npos)
-      << print.out;
-  std::printf("%d labels through a queue with a job limit of 500 in %.1f s\n", rowCount, seconds);
+  EXPECT_NE(print.out.find("Printed 1000 label jobs on \"Pair_A\""), std::string::npos) << print.out;
+  EXPECT_NE(print.err.find("waiting for room in the printer's queue, 1 s"), std::string::npos);
+  std::printf("%d labels through a queue with a job limit of %d in %.1f s: %s", kRows, kJobLimit, seconds,
+              print.out.substr(print.out.find("\nPrinted ") + 1).c_str());
 }
 
 }  // namespace
