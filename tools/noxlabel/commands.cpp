@@ -157,7 +157,7 @@ int RunPrinters(const CommandLine& command, std::FILE* out, std::FILE* err) {
     return Fail(err, kExitPrinterFailed, command.allPrinters ? "no printers found" : "no label printers found");
   }
   for (const std::string& name : names) std::fprintf(out, "%s\n", name.c_str());
-  if (command.allPrinters) ListUnboundQueues(out);
+  if (command.allPrinters) ListUnboundQueues(err);
   return kExitDone;
 }
 

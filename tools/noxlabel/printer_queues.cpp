@@ -93,15 +93,15 @@ int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err
   return kExitDone;
 }
 
-void ListUnboundQueues(std::FILE* out) {
+void ListUnboundQueues(std::FILE* err) {
   std::vector<spool::CupsQueue> unbound;
   for (spool::CupsQueue& queue : spool::CupsQueues()) {
     if (queue.boundModel.empty() && !NamesModel(queue)) unbound.push_back(std::move(queue));
   }
   if (unbound.empty()) return;
-  std::fprintf(out, "\nCUPS queues bound to no model (\"noxlabel printers bind QUEUE MODEL\" binds one):\n");
+  std::fprintf(err, "CUPS queues bound to no model (\"noxlabel printers bind QUEUE MODEL\" binds one):\n");
   for (const spool::CupsQueue& queue : unbound) {
-    std::fprintf(out, "  %s: %s\n", queue.name.c_str(),
+    std::fprintf(err, "  %s: %s\n", queue.name.c_str(),
                  queue.makeAndModel.empty() ? "no make and model" : queue.makeAndModel.c_str());
   }
 }

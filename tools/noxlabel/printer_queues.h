@@ -22,9 +22,10 @@ namespace noxlabel {
 // queues and the library's models, then written to the settings.
 int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err);
 
-// Lines for printers --all: each CUPS queue bound to no model, with its make and model,
-// and how to bind one. Nothing when there is none.
-void ListUnboundQueues(std::FILE* out);
+// Lines for printers --all, on err so that the names stay one a line on standard
+// output: each CUPS queue bound to no model, with its make and model, and how to bind
+// one. Nothing when there is none.
+void ListUnboundQueues(std::FILE* err);
 
 // After a label failed to print on printer: when it is a CUPS queue, what the queue
 // offers a label of that size (the media and its margins, or that none holds it), for

@@ -212,9 +212,10 @@ TEST_F(CupsDrivers, EveryDriverGetsThePreviewsDotsAndItsBarCodesRead) {
 TEST_F(CupsDrivers, PrintersListsBindsAndUnbindsQueues) {
   const testing::ToolResult all = RunTool({"printers", "--all"});
   ASSERT_EQ(all.exitCode, 0) << all.err;
-  EXPECT_NE(all.out.find("CUPS queues bound to no model"), std::string::npos) << all.out;
-  EXPECT_NE(all.out.find("  Zebra_EPL2: Zebra EPL2 Label Printer\n"), std::string::npos) << all.out;
-  EXPECT_NE(all.out.find("  Dymo_LW450: DYMO LabelWriter 450\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("\nZebra_EPL2\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.err.find("CUPS queues bound to no model"), std::string::npos) << all.err;
+  EXPECT_NE(all.err.find("  Zebra_EPL2: Zebra EPL2 Label Printer\n"), std::string::npos) << all.err;
+  EXPECT_NE(all.err.find("  Dymo_LW450: DYMO LabelWriter 450\n"), std::string::npos) << all.err;
   EXPECT_EQ(RunTool({"printers"}).out, "NOX Label Preview\n");
 
   const testing::ToolResult unknownQueue = RunTool({"printers", "bind", "No_Such_Queue", "Tessaly Hazel"});
@@ -227,7 +228,7 @@ TEST_F(CupsDrivers, PrintersListsBindsAndUnbindsQueues) {
 
   Bind("Zebra_EPL2", "Tessaly Hazel");
   EXPECT_EQ(RunTool({"printers"}).out, "NOX Label Preview\nZebra_EPL2\n");
-  EXPECT_EQ(RunTool({"printers", "--all"}).out.find("  Zebra_EPL2:"), std::string::npos);
+  EXPECT_EQ(RunTool({"printers", "--all"}).err.find("  Zebra_EPL2:"), std::string::npos);
   const testing::ToolResult unbind = RunTool({"printers", "unbind", "Zebra_EPL2"});
   EXPECT_EQ(unbind.exitCode, 0) << unbind.err;
   EXPECT_EQ(RunTool({"printers"}).out, "NOX Label Preview\n");
