@@ -1,10 +1,15 @@
 #include "platform/spool/cups_page_sink.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/spool/cups_connection.h"
 #include "platform/spool/spool_debug.h"
@@ -33,25 +38,66 @@ bool Supports(ipp_attribute_t* formats, const char* format) {
   return formats != nullptr && ippContainsString(formats, format) != 0;
 }
 
+// The document formats the filters of the queue's PPD read, from its cupsFilter and
+// cupsFilter2 lines; empty when the queue has no PPD (a raw or remote queue). None of
+// them taking raster or PNG means the page would be drawn again through PDF or
+// PostScript, at the driver's own page size.
+std::vector<std::string> PpdInputFormats(CupsConnection& connection, const std::string& queue, bool* hasPpd) {
+  std::vector<std::string> formats;
+  *hasPpd = false;
+  int fd = memfd_create("nox-ppd", MFD_CLOEXEC);
+  if (fd < 0) return formats;
+  std::string resource = CupsPrinterResource(queue) + ".ppd";
+  if (cupsGetFd(connection.Http(), resource.c_str(), fd) == HTTP_STATUS_OK && lseek(fd, 0, SEEK_SET) == 0) {
+    std::string text;
+    char buffer[8192];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    *hasPpd = text.compare(0, 11, "*PPD-Adobe:") == 0;
+    for (size_t at = text.find("*cupsFilter"); at != std::string::npos; at = text.find("*cupsFilter", at + 1)) {
+      size_t quote = text.find('"', at);
+      if (quote == std::string::npos) break;
+      size_t end = text.find_first_of(" \t\"", quote + 1);
+      if (end != std::string::npos) formats.push_back(text.substr(quote + 1, end - quote - 1));
+    }
+  }
+  close(fd);
+  return formats;
+}
+
+bool Has(const std::vector<std::string>& formats, const char* format) {
+  return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+
 // A raster driver's own input reaches it with no filter between (no scaling, no
 // margins added); PWG raster carries our dots unchanged to a driverless queue; PNG is
-// the way into a queue that takes pictures but no raster. The server refuses what the
-// queue cannot print.
+// the way into a queue that takes pictures but no raster. A queue whose driver reads
+// only PDF or PostScript would draw the page again at its own size: refused (EPROTO).
 bool ChooseFormat(const std::string& queue, std::string* format) {
   CupsConnection connection(kCupsQueryTimeoutSeconds);
   if (!connection.Ok()) return false;
+  bool hasPpd = false;
+  std::vector<std::string> driverInput = PpdInputFormats(connection, queue, &hasPpd);
+  if (hasPpd) {
+    for (const char* own : {kCupsRasterFormat, kPwgRasterFormat, kPngFormat}) {
+      if (!Has(driverInput, own)) continue;
+      *format = own;
+      return true;
+    }
+    WriteDebugLine(kModule, __LINE__,
+                   u"CUPS queue '" + text::Utf8ToUtf16(queue) +
+                       u"': its driver reads neither raster nor PNG (only PDF or PostScript, drawn again at the "
+                       u"driver's own page size); nothing sent");
+    errno = EPROTO;
+    return false;
+  }
   IppPtr request = NewCupsPrinterRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                "document-format-supported");
   IppPtr response = connection.Send(std::move(request), CupsPrinterResource(queue));
   if (response == nullptr) return false;
   ipp_attribute_t* formats = ippFindAttribute(response.get(), "document-format-supported", IPP_TAG_MIMETYPE);
-  if (Supports(formats, kCupsRasterFormat)) {
-    *format = kCupsRasterFormat;
-  } else {
-    bool png = !Supports(formats, kPwgRasterFormat) && Supports(formats, kPngFormat);
-    *format = png ? kPngFormat : kPwgRasterFormat;
-  }
+  bool png = !Supports(formats, kPwgRasterFormat) && Supports(formats, kPngFormat);
+  *format = png ? kPngFormat : kPwgRasterFormat;
   return true;
 }
 

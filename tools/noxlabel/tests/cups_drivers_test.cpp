@@ -74,19 +74,27 @@ struct DriverQueue {
   int dpi;  // the resolution the queue must print at
   DeviceReader reader;
   const Label* label;
+  int shiftX;  // dots the driver moves every line to the right
 };
 
 const DriverQueue kDriverQueues[] = {
     {"Zebra_ZPL_203", "drv:///sample.drv/zebra.ppd", {"Resolution=203dpi"}, "Tessaly Hazel", 203,
-     cupstest::ReadZplGraphic, &kShipping},
+     cupstest::ReadZplGraphic, &kShipping, 0},
     {"Zebra_ZPL_300", "drv:///sample.drv/zebra.ppd", {"Resolution=300dpi"}, "Tessaly Spruce", 300,
-     cupstest::ReadZplGraphic, &kShipping},
-    {"Zebra_EPL2", "drv:///sample.drv/zebraep2.ppd", {}, "Tessaly Hazel", 203, cupstest::ReadEpl2Graphic, &kShipping},
-    {"Zebra_CPCL", "drv:///sample.drv/zebracpl.ppd", {}, "Tessaly Hazel", 203, cupstest::ReadCpclGraphic, &kShipping},
-    {"Dymo_LW450", "dymo:0/cups/model/lw450.ppd", {}, "Tessaly Spruce", 300, cupstest::ReadDymoRaster, &kInset},
-    {"Brother_QL570", "ptouch:0/ppd/ptouch-driver/Brother-QL-570-ptouch-ql.ppd", {}, "Tessaly Spruce", 300,
-     cupstest::ReadBrotherQlRaster, &kInset},
+     cupstest::ReadZplGraphic, &kShipping, 0},
+    {"Zebra_EPL2", "drv:///sample.drv/zebraep2.ppd", {}, "Tessaly Hazel", 203, cupstest::ReadEpl2Graphic, &kShipping,
+     0},
+    {"Zebra_CPCL", "drv:///sample.drv/zebracpl.ppd", {}, "Tessaly Hazel", 203, cupstest::ReadCpclGraphic, &kShipping,
+     0},
+    // raster2dymolw starts every line one dot further right than the raster it reads
+    // (a line whose ink reaches the left edge is sent whole).
+    {"Dymo_LW450", "dymo:0/cups/model/lw450.ppd", {}, "Tessaly Spruce", 300, cupstest::ReadDymoRaster, &kInset, 1},
 };
+
+// printer-driver-ptouch's QL-570 reads PDF or PostScript only (foomatic-rip and
+// Ghostscript, at the PPD's own page size): a page would be drawn again, not sent.
+constexpr char kBrotherQueue[] = "Brother_QL570";
+constexpr char kBrotherDriver[] = "ptouch:0/ppd/ptouch-driver/Brother-QL-570-ptouch-ql.ppd";
 
 // Two queues of our own copying PWG raster to their devices, and their class.
 constexpr char kPairA[] = "Pair_A";
@@ -109,6 +117,7 @@ class CupsDrivers : public ::testing::Test {
     for (const DriverQueue& queue : kDriverQueues) {
       ready = ready && scheduler_->AddQueue({queue.name, "", 0, {}, "", "", false, queue.driver, queue.options});
     }
+    ready = ready && scheduler_->AddQueue({kBrotherQueue, "", 0, {}, "", "", false, kBrotherDriver, {}});
     ready = ready && scheduler_->AddQueue(OwnQueue(kPairA, true)) && scheduler_->AddQueue(OwnQueue(kPairB, true)) &&
             scheduler_->AddClass(kPairClass, {kPairA, kPairB}) && scheduler_->AddQueue(OwnQueue(kFixedStock, false));
     if (!ready) problem_ = scheduler_->Problem();
@@ -166,6 +175,16 @@ testsupport::GreyImage GreyOf(const cupstest::Dots& dots, int left, int top, int
   return image;
 }
 
+cupstest::Dots Shifted(const cupstest::Dots& dots, int dx) {
+  cupstest::Dots moved = dots;
+  moved.width += dx;
+  moved.black.assign(size_t(moved.width) * size_t(moved.height), false);
+  for (int32_t y = 0; y < dots.height; ++y) {
+    for (int32_t x = 0; x < dots.width; ++x) moved.black[size_t(y) * size_t(moved.width) + size_t(x + dx)] = dots.At(x, y);
+  }
+  return moved;
+}
+
 int Dots(double millimetres, int dpi) { return int(millimetres * dpi / 25.4 + 0.5); }
 
 // Every symbol of the label read from the device's dots inside its box.
@@ -194,7 +213,7 @@ TEST_F(CupsDrivers, EveryDriverGetsThePreviewsDotsAndItsBarCodesRead) {
     cupstest::Dots device;
     std::string problem;
     ASSERT_TRUE(queue.reader(Scheduler().DeviceBytes(queue.name), &device, &problem)) << problem;
-    const cupstest::Dots preview = Preview(file, queue.dpi);
+    const cupstest::Dots preview = Shifted(Preview(file, queue.dpi), queue.shiftX);
     const cupstest::InkComparison ink = cupstest::CompareInk(device, preview);
     EXPECT_GT(ink.blackExpected, 10000);
     EXPECT_EQ(ink.differing, 0) << "device " << device.width << " x " << device.height << ", preview "
@@ -205,6 +224,17 @@ TEST_F(CupsDrivers, EveryDriverGetsThePreviewsDotsAndItsBarCodesRead) {
                 static_cast<long long>(ink.blackExpected), static_cast<long long>(ink.differing));
     ExpectSymbolsRead(device, *queue.label, queue.dpi, queue.name);
   }
+}
+
+// A driver that would draw the page again (through PDF and Ghostscript) is refused
+// before anything is sent.
+TEST_F(CupsDrivers, ADriverThatWouldDrawThePageAgainIsRefused) {
+  Bind(kBrotherQueue, "Tessaly Spruce");
+  const int jobsBefore = Scheduler().JobCount(kBrotherQueue);
+  const testing::ToolResult print = RunTool({"print", LabelFile(kInset), "--printer", kBrotherQueue});
+  EXPECT_EQ(print.exitCode, 1);
+  EXPECT_NE(print.err.find("NoxEndLabel failed: Generic error (-2)"), std::string::npos) << print.err;
+  EXPECT_EQ(Scheduler().JobCount(kBrotherQueue), jobsBefore);
 }
 
 // Unbound queues are listed with their make and model; bind and unbind are checked
