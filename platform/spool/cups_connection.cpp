@@ -108,6 +108,20 @@ IppPtr NewCupsPrinterRequest(ipp_op_t operation, const std::string& name) {
   return request;
 }
 
+void ForEachGroup(ipp_t* response, ipp_tag_t tag, const std::function<void(ipp_attribute_t*)>& take,
+                  const std::function<void()>& finish) {
+  // The groups follow each other, each ending where another group (or a separator) begins.
+  for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute != nullptr;
+       attribute = ippNextAttribute(response)) {
+    if (ippGetGroupTag(attribute) != tag || ippGetName(attribute) == nullptr) {
+      finish();
+      continue;
+    }
+    take(attribute);
+  }
+  finish();
+}
+
 int ErrnoForIppStatus(ipp_status_t status) {
   switch (status) {
     case IPP_STATUS_ERROR_NOT_FOUND:

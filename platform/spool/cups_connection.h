@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,11 @@ std::string CupsPrinterResource(const std::string& name);
 
 // A request of operation for the queue called name, by the current user.
 IppPtr NewCupsPrinterRequest(ipp_op_t operation, const std::string& name);
+
+// Walks the response's groups of tag (one a printer or job): take sees each named
+// attribute, finish runs where each group ends.
+void ForEachGroup(ipp_t* response, ipp_tag_t tag, const std::function<void(ipp_attribute_t*)>& take,
+                  const std::function<void()>& finish);
 
 // The errno value standing for a failed IPP status.
 int ErrnoForIppStatus(ipp_status_t status);

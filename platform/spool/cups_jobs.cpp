@@ -59,15 +59,7 @@ bool QueueJobs(const std::string& queue, std::vector<Job>* jobs) {
     if (job.id > 0) jobs->push_back(job);
     job = Job{};
   };
-  for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute != nullptr;
-       attribute = ippNextAttribute(response.get())) {
-    if (ippGetGroupTag(attribute) != IPP_TAG_JOB || ippGetName(attribute) == nullptr) {
-      finish();
-      continue;
-    }
-    TakeAttribute(attribute, &job);
-  }
-  finish();
+  ForEachGroup(response.get(), IPP_TAG_JOB, [&](ipp_attribute_t* attribute) { TakeAttribute(attribute, &job); }, finish);
   return true;
 }
 

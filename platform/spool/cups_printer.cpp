@@ -147,21 +147,13 @@ std::vector<CupsQueue> CupsQueues() {
   IppPtr response = connection.Send(std::move(request), "/");
   std::vector<CupsQueue> queues;
   if (response == nullptr) return queues;
-  // The printers' groups follow each other, each ending where another group begins.
   CupsQueue queue;
   auto finish = [&] {
     if (!queue.name.empty()) queues.push_back(std::move(queue));
     queue = CupsQueue{};
   };
-  for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute != nullptr;
-       attribute = ippNextAttribute(response.get())) {
-    if (ippGetGroupTag(attribute) != IPP_TAG_PRINTER || ippGetName(attribute) == nullptr) {
-      finish();
-      continue;
-    }
-    TakeAttribute(attribute, &queue);
-  }
-  finish();
+  ForEachGroup(response.get(), IPP_TAG_PRINTER, [&](ipp_attribute_t* attribute) { TakeAttribute(attribute, &queue); },
+               finish);
   // A class prints at the resolutions of its first queue.
   for (CupsQueue& each : queues) {
     if (each.members.empty() || !each.resolutionsDpi.empty()) continue;
