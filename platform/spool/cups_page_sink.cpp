@@ -72,7 +72,9 @@ bool Has(const std::vector<std::string>& formats, const char* format) {
 // margins added); PWG raster carries our dots unchanged to a driverless queue; PNG is
 // the way into a queue that takes pictures but no raster. A queue whose driver reads
 // only PDF or PostScript would draw the page again at its own size: refused (EPROTO).
-bool ChooseFormat(const std::string& queue, std::string* format) {
+}  // namespace
+
+bool ChooseCupsDocumentFormat(const std::string& queue, std::string* format) {
   CupsConnection connection(kCupsQueryTimeoutSeconds);
   if (!connection.Ok()) return false;
   bool hasPpd = false;
@@ -100,6 +102,8 @@ bool ChooseFormat(const std::string& queue, std::string* format) {
   *format = png ? kPngFormat : kPwgRasterFormat;
   return true;
 }
+
+namespace {
 
 constexpr double kDefaultQueueWaitSeconds = 300;
 constexpr auto kFullQueuePoll = std::chrono::milliseconds(200);
@@ -147,7 +151,7 @@ int32_t CupsPageSink::StartDoc(const std::u16string& documentName) {
     return -1;
   }
   std::string format;
-  if (!ChooseFormat(queue_, &format)) return -1;
+  if (!ChooseCupsDocumentFormat(queue_, &format)) return -1;
   if (!ChooseCupsMedia(queue_, paper_, &media_)) return -1;
   std::string jobName = JobName(documentName);
   if (!CreateJob(jobName)) return -1;

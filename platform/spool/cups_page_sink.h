@@ -18,6 +18,12 @@
 
 namespace spool {
 
+// The format a queue's pages go in: the driver's own CUPS raster where its PPD has a
+// raster driver, else PWG raster, else PNG. False with errno EPROTO (and a debug line)
+// for a queue whose driver reads only PDF or PostScript, which would draw the page
+// again at its own size; other errno values when the queue cannot be asked.
+bool ChooseCupsDocumentFormat(const std::string& queue, std::string* format);
+
 class CupsPageSink : public PageSink {
  public:
   CupsPageSink(std::string queue, int32_t dpi) : queue_(std::move(queue)), dpi_(dpi) {}

@@ -11,6 +11,7 @@
 #include "NoxApi62.h"
 #include "platform/spool/cups_jobs.h"
 #include "platform/spool/cups_media.h"
+#include "platform/spool/cups_page_sink.h"
 #include "platform/spool/cups_printer.h"
 #include "platform/spool/file_printer.h"
 #include "platform/spool/queue_binding.h"
@@ -110,6 +111,11 @@ std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_
   spool::CupsQueue queue;
   if (!FindQueue(printer, &queue)) return std::string();
   const std::string size = std::to_string(widthMm) + " x " + std::to_string(lengthMm) + " mm";
+  std::string format;
+  if (!spool::ChooseCupsDocumentFormat(printer, &format) && errno == EPROTO) {
+    return "the driver of the CUPS queue \"" + printer + "\" reads only PDF or PostScript, which would draw the " +
+           "label again at the driver's own page size: it is refused";
+  }
   spool::CupsMedia media;
   if (!spool::ChooseCupsMedia(printer, spool::Paper{widthMm * 10, lengthMm * 10}, &media)) {
     return errno == ERANGE ? "no media of the CUPS queue \"" + printer + "\" holds a label of " + size : std::string();

@@ -234,6 +234,7 @@ TEST_F(CupsDrivers, ADriverThatWouldDrawThePageAgainIsRefused) {
   const testing::ToolResult print = RunTool({"print", LabelFile(kInset), "--printer", kBrotherQueue});
   EXPECT_EQ(print.exitCode, 1);
   EXPECT_NE(print.err.find("NoxEndLabel failed: Generic error (-2)"), std::string::npos) << print.err;
+  EXPECT_NE(print.err.find("\"Brother_QL570\" reads only PDF or PostScript"), std::string::npos) << print.err;
   EXPECT_EQ(Scheduler().JobCount(kBrotherQueue), jobsBefore);
 }
 
