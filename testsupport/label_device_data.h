@@ -10,9 +10,6 @@
 //   DYMO LabelWriter: ESC D (bytes a line), ESC B (leading white bytes), SYN (a line
 //     as it is) and ETB (a line run-length coded: bit 7 the colour, the low seven bits
 //     the run less one) lines, ESC f 1 n (n blank lines), ESC E / ESC G (label end).
-//   Brother QL raster: ESC i z (media), M (compression), 'G' n1 n2 (a line, TIFF
-//     packbits when compressed), 'Z' (a blank line), 0x1A / 0x0C (page end); lines are
-//     sent right to left.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +24,6 @@ bool ReadZplGraphic(const std::vector<unsigned char>& data, Dots* dots, std::str
 bool ReadEpl2Graphic(const std::vector<unsigned char>& data, Dots* dots, std::string* problem);
 bool ReadCpclGraphic(const std::vector<unsigned char>& data, Dots* dots, std::string* problem);
 bool ReadDymoRaster(const std::vector<unsigned char>& data, Dots* dots, std::string* problem);
-bool ReadBrotherQlRaster(const std::vector<unsigned char>& data, Dots* dots, std::string* problem);
 
 // How the dots of actual differ from expected, a dot outside either counted as white:
 // the number differing (0: the same ink everywhere) and the first of them.

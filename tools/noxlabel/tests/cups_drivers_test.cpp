@@ -1,7 +1,7 @@
 // noxlabel on the label drivers of CUPS and Debian, as a user meets them: queues of a
 // private scheduler with file devices, bound to a model with "noxlabel printers bind",
 // labels printed with --wait, and what each driver wrote to its device read back into
-// dots (ZPL ~DG, EPL2 GW, CPCL CG, DYMO and Brother QL raster) and compared dot by dot
+// dots (ZPL ~DG, EPL2 GW, CPCL CG, DYMO raster) and compared dot by dot
 // with "noxlabel preview" at the queue's resolution; every bar code is read from the
 // device's dots by zxing-cpp.
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ const Label kShipping = {"shipping.nox",
                           {Symbology::Pdf417, 2, 70, 44, 22, "SHIPMENT 000042|62704 US|2.4 KG"}}};
 
 // The shipping stock with nothing in the outer 6 mm at the top and 2 mm at the sides:
-// the printable area of the DYMO and Brother drivers.
+// the printable area of the DYMO LabelWriter.
 const Label kInset = {"inset.nox",
                       "label type=2 orientation=portrait\n"
                       "font name=body face=Arial size=10\n"
