@@ -234,9 +234,11 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "noxlabel: printed %zu of %zu labels before the failure\n", printed, job.rows.size());
     return kExitPrinterFailed;
   }
-  std::fprintf(out, "Printed %zu label%s (%zu page%s) on \"%s\" in %.2f s\n", printed, printed == 1 ? "" : "s",
-               printed * size_t(command.copies), printed * size_t(command.copies) == 1 ? "" : "s",
-               printerName.c_str(), seconds);
+  // A CUPS queue has the labels once they are sent; --wait tells when they are printed.
+  const bool sent = queue.Watching() || IsCupsQueue(printerName);
+  std::fprintf(out, "%s %zu label%s (%zu page%s) %s \"%s\" in %.2f s\n", sent ? "Sent" : "Printed", printed,
+               printed == 1 ? "" : "s", printed * size_t(command.copies), printed * size_t(command.copies) == 1 ? "" : "s",
+               sent ? "to the CUPS queue" : "on", printerName.c_str(), seconds);
   if (queue.Watching() && !queue.WaitForJobs(printed * size_t(command.copies), out, err)) return kExitPrinterFailed;
   return kExitDone;
 }

@@ -107,9 +107,13 @@ void ListUnboundQueues(std::FILE* err) {
   }
 }
 
-std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_t lengthMm) {
+bool IsCupsQueue(const std::string& printer) {
   spool::CupsQueue queue;
-  if (!FindQueue(printer, &queue)) return std::string();
+  return FindQueue(printer, &queue);
+}
+
+std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_t lengthMm) {
+  if (!IsCupsQueue(printer)) return std::string();
   const std::string size = std::to_string(widthMm) + " x " + std::to_string(lengthMm) + " mm";
   std::string format;
   if (!spool::ChooseCupsDocumentFormat(printer, &format) && errno == EPROTO) {
@@ -125,9 +129,8 @@ std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_
 }
 
 bool QueueWatch::Start(const std::string& printer) {
-  spool::CupsQueue queue;
   watching_ = false;
-  if (!FindQueue(printer, &queue)) return false;
+  if (!IsCupsQueue(printer)) return false;
   int32_t newest = spool::NewestCupsJobId(printer);
   if (newest < 0) return false;
   queue_ = printer;

@@ -27,6 +27,9 @@ int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err
 // one. Nothing when there is none.
 void ListUnboundQueues(std::FILE* err);
 
+// Whether printer is a queue of the CUPS server.
+bool IsCupsQueue(const std::string& printer);
+
 // After a label failed to print on printer: when it is a CUPS queue, what the queue
 // offers a label of that size (the media and its margins, or that none holds it), for
 // the library refuses a label no media holds or whose ink the margins would crop.

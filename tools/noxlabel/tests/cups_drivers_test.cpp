@@ -208,7 +208,8 @@ TEST_F(CupsDrivers, EveryDriverGetsThePreviewsDotsAndItsBarCodesRead) {
     const std::string file = LabelFile(*queue.label);
     const testing::ToolResult print = RunTool({"print", file, "--printer", queue.name, "--wait"});
     ASSERT_EQ(print.exitCode, 0) << print.err;
-    EXPECT_NE(print.out.find("Printed 1 label job on \"" + queue.name + "\""), std::string::npos) << print.out << print.err;
+    EXPECT_EQ(print.out.rfind("Sent 1 label (1 page) to the CUPS queue \"" + queue.name + "\" in ", 0), 0u) << print.out;
+    EXPECT_NE(print.out.find("\nPrinted 1 label job on \"" + queue.name + "\"\n"), std::string::npos) << print.out;
 
     cupstest::Dots device;
     std::string problem;
