@@ -10,9 +10,11 @@
 
 #include "NoxApi62.h"
 #include "platform/spool/cups_jobs.h"
+#include "platform/spool/cups_printer.h"
+#ifdef NOX_WITH_CUPS
 #include "platform/spool/cups_media.h"
 #include "platform/spool/cups_page_sink.h"
-#include "platform/spool/cups_printer.h"
+#endif
 #include "platform/spool/file_printer.h"
 #include "platform/spool/queue_binding.h"
 #include "tools/noxlabel/commands.h"
@@ -34,8 +36,17 @@ int Fail(std::FILE* err, int code, const std::string& message) {
   return code;
 }
 
+// The server's queues; none in a build without CUPS.
+std::vector<spool::CupsQueue> ServerQueues() {
+#ifdef NOX_WITH_CUPS
+  return spool::CupsQueues();
+#else
+  return {};
+#endif
+}
+
 bool FindQueue(const std::string& name, spool::CupsQueue* found) {
-  for (spool::CupsQueue& queue : spool::CupsQueues()) {
+  for (spool::CupsQueue& queue : ServerQueues()) {
     if (queue.name != name) continue;
     *found = std::move(queue);
     return true;
@@ -96,7 +107,7 @@ int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err
 
 void ListUnboundQueues(std::FILE* err) {
   std::vector<spool::CupsQueue> unbound;
-  for (spool::CupsQueue& queue : spool::CupsQueues()) {
+  for (spool::CupsQueue& queue : ServerQueues()) {
     if (queue.boundModel.empty() && !NamesModel(queue)) unbound.push_back(std::move(queue));
   }
   if (unbound.empty()) return;
@@ -113,6 +124,11 @@ bool IsCupsQueue(const std::string& printer) {
 }
 
 std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_t lengthMm) {
+#ifndef NOX_WITH_CUPS
+  (void)widthMm;
+  (void)lengthMm;
+  return std::string();
+#else
   if (!IsCupsQueue(printer)) return std::string();
   const std::string size = std::to_string(widthMm) + " x " + std::to_string(lengthMm) + " mm";
   std::string format;
@@ -126,12 +142,17 @@ std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_
   }
   return "the CUPS queue \"" + printer + "\" prints a label of " + size + " on " + spool::DescribeMedia(media) +
          "; a label with black dots in those margins is refused, as they would be cut off";
+#endif
 }
 
 bool QueueWatch::Start(const std::string& printer) {
   watching_ = false;
   if (!IsCupsQueue(printer)) return false;
+#ifdef NOX_WITH_CUPS
   int32_t newest = spool::NewestCupsJobId(printer);
+#else
+  int32_t newest = -1;
+#endif
   if (newest < 0) return false;
   queue_ = printer;
   newestBefore_ = newest;
@@ -143,7 +164,11 @@ bool QueueWatch::Ask() {
   std::vector<spool::CupsJobState> states;
   std::lock_guard<std::mutex> lock(mutex_);
   lastAsked_ = std::chrono::steady_clock::now();
+#ifdef NOX_WITH_CUPS
   if (!spool::CupsBatchJobs(queue_, newestBefore_, kLabelJobName, &states)) return false;
+#else
+  return false;
+#endif
   std::map<int32_t, spool::CupsJobState> listed;
   for (const spool::CupsJobState& state : states) listed[state.id] = state;
   for (auto& [id, job] : jobs_) {

@@ -448,4 +448,23 @@ TEST(PwgMediaName, CustomSizesInMillimetres) {
   }
 }
 
+// The resolution a queue bound to (or named after) a model prints at.
+TEST(CupsResolution, TheCoarsestAtLeastTheModelsElseTheFinest) {
+  struct Case {
+    std::vector<int32_t> supported;
+    int32_t defaultDpi, wanted, expected;
+  };
+  const Case cases[] = {
+      {{150, 300, 600}, 150, 300, 300},  // a driverless queue's default is too coarse
+      {{203, 300, 600}, 300, 203, 203},
+      {{300, 600}, 300, 203, 300},       // never below the model's when the queue can
+      {{150}, 150, 300, 150},            // the finest there is
+      {{150, 300}, 150, 0, 150},         // no model: the queue's default
+      {{}, 600, 300, 600},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseCupsResolution(c.supported, c.defaultDpi, c.wanted), c.expected) << c.wanted;
+  }
+}
+
 }  // namespace

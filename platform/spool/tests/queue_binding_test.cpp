@@ -1,5 +1,4 @@
-// Bindings of CUPS queues to models in the printer settings file, and the resolution a
-// bound queue prints at.
+// Bindings of CUPS queues to models in the printer settings file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/spool/cups_printer.h"
 #include "platform/spool/file_printer.h"
 #include "platform/spool/queue_binding.h"
 
@@ -81,24 +79,6 @@ TEST(QueueBindings, StoringReplacesALinkAndNeverWritesThroughIt) {
   EXPECT_FALSE(StoreQueueBinding("Z]\n[P", "Tessaly Hazel"));
   EXPECT_EQ(errno, EINVAL);
   unsetenv("NOX_PRINTERS_FILE");
-}
-
-TEST(CupsResolution, TheCoarsestAtLeastTheModelsElseTheFinest) {
-  struct Case {
-    std::vector<int32_t> supported;
-    int32_t defaultDpi, wanted, expected;
-  };
-  const Case cases[] = {
-      {{150, 300, 600}, 150, 300, 300},  // a driverless queue's default is too coarse
-      {{203, 300, 600}, 300, 203, 203},
-      {{300, 600}, 300, 203, 300},       // never below the model's when the queue can
-      {{150}, 150, 300, 150},            // the finest there is
-      {{150, 300}, 150, 0, 150},         // no model: the queue's default
-      {{}, 600, 300, 600},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ChooseCupsResolution(c.supported, c.defaultDpi, c.wanted), c.expected) << c.wanted;
-  }
 }
 
 }  // namespace
