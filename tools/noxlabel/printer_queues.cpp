@@ -125,6 +125,7 @@ bool IsCupsQueue(const std::string& printer) {
 
 std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_t lengthMm) {
 #ifndef NOX_WITH_CUPS
+  (void)printer;
   (void)widthMm;
   (void)lengthMm;
   return std::string();
