@@ -14,6 +14,7 @@ PACKAGES="
   zbar-tools libzbar-dev zint libzint-dev
   openjdk-17-jdk-headless
   cups-daemon cups-client cups-core-drivers cups-filters cups-ipp-utils libcups2-dev
+  cups printer-driver-dymo printer-driver-ptouch
   xdg-utils
   libcli11-dev libcairo2-dev poppler-utils scdoc bash-completion
 "

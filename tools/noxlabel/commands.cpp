@@ -16,6 +16,7 @@
 #include "tools/noxlabel/label_printer.h"
 #include "tools/noxlabel/library_errors.h"
 #include "tools/noxlabel/pdf_pages.h"
+#include "tools/noxlabel/printer_queues.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
 #include "tools/noxlabel/run_warnings.h"
@@ -186,11 +187,13 @@ bool Rehearse(LabelPrinter& printer, LabelJob& job, std::FILE* err, RunWarnings*
 }
 
 int RunPrinters(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  if (!command.bindQueue.empty()) return RunPrinterBinding(command, out, err);
   const std::vector<std::string> names = PrinterNames(command.allPrinters);
   if (names.empty()) {
     return Fail(err, kExitPrinterFailed, command.allPrinters ? "no printers found" : "no label printers found");
   }
   for (const std::string& name : names) std::fprintf(out, "%s\n", name.c_str());
+  if (command.allPrinters) ListUnboundQueues(err);
   return kExitDone;
 }
 
@@ -240,6 +243,11 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!Rehearse(printer, job, err, &warnings, &error)) return Fail(err, kExitInvalid, error);
   warnings.Print(err);
 
+  QueueWatch queue;
+  if (command.wait && !queue.Start(printerName)) {
+    std::fprintf(err, "noxlabel: --wait: \"%s\" is no CUPS queue; its labels are done when printed\n",
+                 printerName.c_str());
+  }
   const auto start = std::chrono::steady_clock::now();
   size_t printed = 0;
   bool allPrinted = false;
@@ -248,11 +256,17 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
     allPrinted = ForEachRow(
         job,
         [&](const CsvRow* row, size_t, const std::string& place, std::string* why) {
-          if (!printer.Compose(job.description, row, why) || !printer.Print(command.copies, why)) {
+          if (!printer.Compose(job.description, row, why)) {
+            *why = place + *why;
+            return false;
+          }
+          const SlowCallNote wait(progress, queue);
+          if (!printer.Print(command.copies, why)) {
             *why = place + *why;
             return false;
           }
           progress.Update(long(++printed));
+          queue.Observe();
           return true;
         },
         &error);
@@ -261,12 +275,18 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!allPrinted || printed < job.rowCount) {
     if (error.empty()) error = job.dataName + ": changed while it was printed";
     Fail(err, kExitPrinterFailed, error);
+    const CatalogueEntry entry = CatalogueEntryOf(job.description.labelType);
+    const std::string hint = QueueRefusalHint(printerName, entry.widthMm, entry.lengthMm);
+    if (!hint.empty()) std::fprintf(err, "noxlabel: %s\n", hint.c_str());
     std::fprintf(err, "noxlabel: printed %zu of %zu labels before the failure\n", printed, job.rowCount);
     return kExitPrinterFailed;
   }
-  std::fprintf(out, "Printed %zu label%s (%zu page%s) on \"%s\" in %.2f s\n", printed, printed == 1 ? "" : "s",
-               printed * size_t(command.copies), printed * size_t(command.copies) == 1 ? "" : "s",
-               printerName.c_str(), seconds);
+  // A CUPS queue has the labels once they are sent; --wait tells when they are printed.
+  const bool sent = queue.Watching() || IsCupsQueue(printerName);
+  std::fprintf(out, "%s %zu label%s (%zu page%s) %s \"%s\" in %.2f s\n", sent ? "Sent" : "Printed", printed,
+               printed == 1 ? "" : "s", printed * size_t(command.copies), printed * size_t(command.copies) == 1 ? "" : "s",
+               sent ? "to the CUPS queue" : "on", printerName.c_str(), seconds);
+  if (queue.Watching() && !queue.WaitForJobs(printed * size_t(command.copies), out, err)) return kExitPrinterFailed;
   return kExitDone;
 }
 
