@@ -215,7 +215,12 @@ std::string LabelPpd(const QueueSpec& queue) {
       << SizeLines("PageRegion", PageDevice)
       << "*CloseUI: *PageRegion\n"
          "*DefaultImageableArea: 54x101mm\n"
-      << SizeLines("ImageableArea", [](const LabelSize& size) { return "0 0 " + Dimensions(size); })
+      << SizeLines("ImageableArea",
+                   [&queue](const LabelSize& size) {
+                     const double m = queue.marginPoints;
+                     return Dimensions(LabelSize{size.name, m, m}) + ' ' +
+                            Dimensions(LabelSize{size.name, size.width - m, size.length - m});
+                   })
       << "*DefaultPaperDimension: 54x101mm\n"
       << SizeLines("PaperDimension", Dimensions)
       << "*HWMargins: 0 0 0 0\n"

@@ -21,6 +21,7 @@ struct QueueSpec {
   std::string driver;                // lpadmin -m: a driver of the system (drv:///..., dymo:...)
   std::vector<std::string> options;  // lpadmin -o: the queue's defaults ("Resolution=300dpi")
   bool customSizes = true;           // our own PPD: custom page sizes allowed
+  double marginPoints = 0;           // our own PPD: unprintable edge of every size
 };
 
 struct FinishedJob {

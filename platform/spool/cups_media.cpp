@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/spool/cups_connection.h"
@@ -81,6 +83,45 @@ bool InkIn(const RasterPage& page, int32_t x0, int32_t y0, int32_t x1, int32_t y
     }
   }
   return false;
+}
+
+// The media's printable area in dots from its top left corner, [left, right) x [top,
+// bottom), its edges rounded inwards.
+struct PrintableDots {
+  int32_t left, top, right, bottom;
+};
+
+PrintableDots PrintableArea(const CupsMedia& media, int32_t dpiX, int32_t dpiY) {
+  return PrintableDots{DotsCeil(media.left, dpiX), DotsCeil(media.top, dpiY), DotsFloor(media.width - media.right, dpiX),
+                       DotsFloor(media.length - media.bottom, dpiY)};
+}
+
+// The smallest rectangle [left, right) x [top, bottom) holding every black dot.
+struct InkBox {
+  int32_t left, top, right, bottom;
+};
+
+bool FindInk(const RasterPage& page, InkBox* box) {
+  *box = InkBox{page.width, page.height, 0, 0};
+  for (int32_t y = 0; y < page.height; ++y) {
+    for (int32_t x = 0; x < page.width; ++x) {
+      if (!Black(page, x, y)) continue;
+      *box = InkBox{std::min(box->left, x), std::min(box->top, y), std::max(box->right, x + 1),
+                    std::max(box->bottom, y + 1)};
+    }
+  }
+  return box->right > 0;
+}
+
+constexpr int32_t kNoRoom = INT32_MIN;
+
+// The least move that brings [from, to) inside [low, high): 0 when it is inside
+// already, kNoRoom when it is longer than that.
+int32_t Nudge(int32_t from, int32_t to, int32_t low, int32_t high) {
+  if (to - from > high - low) return kNoRoom;
+  if (from < low) return low - from;
+  if (to > high) return high - to;
+  return 0;
 }
 
 // The queue's custom size range from its "custom_min_..." and "custom_max_..." media
@@ -209,18 +250,15 @@ bool ChooseCupsMedia(const std::string& queue, const Paper& paper, CupsMedia* me
 }
 
 bool CroppedByMargins(const RasterPage& page, const CupsMedia& media, std::string* where) {
-  int32_t left = DotsCeil(media.left, page.dpiX);
-  int32_t top = DotsCeil(media.top, page.dpiY);
-  int32_t right = DotsFloor(media.width - media.right, page.dpiX);
-  int32_t bottom = DotsFloor(media.length - media.bottom, page.dpiY);
+  const PrintableDots area = PrintableArea(media, page.dpiX, page.dpiY);
   struct Edge {
     const char* name;
     int32_t x0, y0, x1, y1;
   };
-  const Edge edges[] = {{"left", 0, 0, left, page.height},
-                        {"top", 0, 0, page.width, top},
-                        {"right", right, 0, page.width, page.height},
-                        {"bottom", 0, bottom, page.width, page.height}};
+  const Edge edges[] = {{"left", 0, 0, area.left, page.height},
+                        {"top", 0, 0, page.width, area.top},
+                        {"right", area.right, 0, page.width, page.height},
+                        {"bottom", 0, area.bottom, page.width, page.height}};
   for (const Edge& edge : edges) {
     if (InkIn(page, edge.x0, edge.y0, edge.x1, edge.y1)) {
       *where = std::string("the label has black dots in the ") + edge.name + " margin";
@@ -228,6 +266,32 @@ bool CroppedByMargins(const RasterPage& page, const CupsMedia& media, std::strin
     }
   }
   return false;
+}
+
+bool PlaceInPrintableArea(const CupsMedia& media, RasterPage* page) {
+  const PrintableDots area = PrintableArea(media, page->dpiX, page->dpiY);
+  InkBox ink;
+  if (!FindInk(*page, &ink)) return false;
+  const int32_t dx = Nudge(ink.left, ink.right, area.left, area.right);
+  const int32_t dy = Nudge(ink.top, ink.bottom, area.top, area.bottom);
+  if ((dx == 0 && dy == 0) || dx == kNoRoom || dy == kNoRoom) return false;
+  RasterPage placed;
+  placed.width = DotsFloor(media.width, page->dpiX);
+  placed.height = DotsFloor(media.length, page->dpiY);
+  placed.dpiX = page->dpiX;
+  placed.dpiY = page->dpiY;
+  placed.paper = Paper{media.width / 10, media.length / 10};
+  const size_t stride = size_t(placed.width + 7) / 8;
+  placed.rows.assign(stride * size_t(placed.height), 0);
+  for (int32_t y = ink.top; y < ink.bottom; ++y) {
+    for (int32_t x = ink.left; x < ink.right; ++x) {
+      if (!Black(*page, x, y)) continue;
+      const int32_t px = x + dx;
+      placed.rows[size_t(y + dy) * stride + size_t(px) / 8] |= uint8_t(0x80 >> (px % 8));
+    }
+  }
+  *page = std::move(placed);
+  return true;
 }
 
 std::string DescribeMedia(const CupsMedia& media) {

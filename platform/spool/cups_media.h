@@ -1,6 +1,7 @@
 // The media a CUPS queue prints a label on: a size the queue supports that holds the
-// label (a custom size where the queue takes them), with its margins, and the check
-// that no black dot of a page falls where those margins would crop it.
+// label (a custom size where the queue takes them), with its margins; where on it a
+// label's page goes, and the check that no black dot falls where the margins would
+// crop it.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,12 @@ struct CupsMedia {
 // (errno ERANGE, and a debug line naming queue and size) when none holds it, or when
 // the queue cannot be asked (errno from the connection).
 bool ChooseCupsMedia(const std::string& queue, const Paper& paper, CupsMedia* media);
+
+// A page whose ink, laid at the media's top left corner, would reach into its margins
+// but fits inside its printable area is moved by the least that brings it inside:
+// *page becomes a page of the media's size. A page inside already is left exactly as
+// it is, so what printed before prints at the same place. True when it was moved.
+bool PlaceInPrintableArea(const CupsMedia& media, RasterPage* page);
 
 // True when a black dot of page (laid at the media's top left corner) lies outside the
 // media's printable area; *where says which edge and by how much.

@@ -220,6 +220,13 @@ int32_t CupsPageSink::EndPage(gdi::HBITMAP page, int32_t dpiX, int32_t dpiY) {
   inPage_ = false;
   RasterPage raster;
   if (!CopyRasterPage(page, dpiX, dpiY, paper_, &raster)) return -1;
+  // A raster carries the whole media's page, so the label can sit anywhere on it; a PNG
+  // is the label alone, laid by the queue at the media's corner.
+  if (format_ != kPngFormat && PlaceInPrintableArea(media_, &raster)) {
+    WriteDebugLine(kModule, __LINE__,
+                   text::Utf8ToUtf16("CUPS queue '" + queue_ + "': label moved into the printable area of media " +
+                                     DescribeMedia(media_)));
+  }
   std::string cropped;
   if (CroppedByMargins(raster, media_, &cropped)) {
     WriteDebugLine(kModule, __LINE__,

@@ -142,7 +142,7 @@ std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_
     return errno == ERANGE ? "no media of the CUPS queue \"" + printer + "\" holds a label of " + size : std::string();
   }
   return "the CUPS queue \"" + printer + "\" prints a label of " + size + " on " + spool::DescribeMedia(media) +
-         "; a label with black dots in those margins is refused, as they would be cut off";
+         "; a label whose black dots do not fit between those margins is refused, as they would be cut off";
 #endif
 }
 

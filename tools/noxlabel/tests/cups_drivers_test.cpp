@@ -74,21 +74,26 @@ struct DriverQueue {
   int dpi;  // the resolution the queue must print at
   DeviceReader reader;
   const Label* label;
-  int shiftX;  // dots the driver moves every line to the right
+  // Where the label's page lies on the device's, in dots: moved off the media's corner
+  // into its printable area.
+  int offsetX, offsetY;
 };
 
 const DriverQueue kDriverQueues[] = {
     {"Zebra_ZPL_203", "drv:///sample.drv/zebra.ppd", {"Resolution=203dpi"}, "Tessaly Hazel", 203,
-     cupstest::ReadZplGraphic, &kShipping, 0},
+     cupstest::ReadZplGraphic, &kShipping, 0, 0},
     {"Zebra_ZPL_300", "drv:///sample.drv/zebra.ppd", {"Resolution=300dpi"}, "Tessaly Spruce", 300,
-     cupstest::ReadZplGraphic, &kShipping, 0},
+     cupstest::ReadZplGraphic, &kShipping, 0, 0},
     {"Zebra_EPL2", "drv:///sample.drv/zebraep2.ppd", {}, "Tessaly Hazel", 203, cupstest::ReadEpl2Graphic, &kShipping,
-     0},
+     0, 0},
     {"Zebra_CPCL", "drv:///sample.drv/zebracpl.ppd", {}, "Tessaly Hazel", 203, cupstest::ReadCpclGraphic, &kShipping,
-     0},
-    // raster2dymolw starts every line one dot further right than the raster it reads
-    // (a line whose ink reaches the left edge is sent whole).
-    {"Dymo_LW450", "dymo:0/cups/model/lw450.ppd", {}, "Tessaly Spruce", 300, cupstest::ReadDymoRaster, &kInset, 1},
+     0, 0},
+    // The shipping label's ink reaches the stock's top and left margins (5.4 and 1.5 mm)
+    // and is moved inside them: 15 dots right and 64 down. raster2dymolw itself starts
+    // every line of a page 54 mm wide one dot further right (fed such a raster by hand,
+    // a dot at x 0 comes out at x 1; a page 58.8 mm wide comes out unmoved): 16 in all.
+    {"Dymo_LW450", "dymo:0/cups/model/lw450.ppd", {}, "Tessaly Spruce", 300, cupstest::ReadDymoRaster, &kShipping,
+     16, 64},
 };
 
 // printer-driver-ptouch's QL-570 reads PDF or PostScript only (foomatic-rip and
@@ -102,6 +107,8 @@ constexpr char kPairB[] = "Pair_B";
 constexpr char kPairClass[] = "Label_Pair";
 // A queue of our own with two stock sizes (54 x 101 and 28 x 89 mm) and no custom ones.
 constexpr char kFixedStock[] = "Fixed_Stock";
+// The same stock with 14 points (4.9 mm) unprintable at every edge.
+constexpr char kWideMargins[] = "Wide_Margins";
 
 cupstest::QueueSpec OwnQueue(const std::string& name, bool customSizes) {
   cupstest::QueueSpec queue{name, "Label Copier", 203, {"image/pwg-raster"}, "", "", false, "", {}};
@@ -120,6 +127,9 @@ class CupsDrivers : public ::testing::Test {
     ready = ready && scheduler_->AddQueue({kBrotherQueue, "", 0, {}, "", "", false, kBrotherDriver, {}});
     ready = ready && scheduler_->AddQueue(OwnQueue(kPairA, true)) && scheduler_->AddQueue(OwnQueue(kPairB, true)) &&
             scheduler_->AddClass(kPairClass, {kPairA, kPairB}) && scheduler_->AddQueue(OwnQueue(kFixedStock, false));
+    cupstest::QueueSpec wideMargins = OwnQueue(kWideMargins, false);
+    wideMargins.marginPoints = 14;
+    ready = ready && scheduler_->AddQueue(wideMargins);
     if (!ready) problem_ = scheduler_->Problem();
   }
   static void TearDownTestSuite() { scheduler_.reset(); }
@@ -175,12 +185,15 @@ testsupport::GreyImage GreyOf(const cupstest::Dots& dots, int left, int top, int
   return image;
 }
 
-cupstest::Dots Shifted(const cupstest::Dots& dots, int dx) {
+cupstest::Dots Shifted(const cupstest::Dots& dots, int dx, int dy) {
   cupstest::Dots moved = dots;
   moved.width += dx;
+  moved.height += dy;
   moved.black.assign(size_t(moved.width) * size_t(moved.height), false);
   for (int32_t y = 0; y < dots.height; ++y) {
-    for (int32_t x = 0; x < dots.width; ++x) moved.black[size_t(y) * size_t(moved.width) + size_t(x + dx)] = dots.At(x, y);
+    for (int32_t x = 0; x < dots.width; ++x) {
+      moved.black[size_t(y + dy) * size_t(moved.width) + size_t(x + dx)] = dots.At(x, y);
+    }
   }
   return moved;
 }
@@ -188,14 +201,15 @@ cupstest::Dots Shifted(const cupstest::Dots& dots, int dx) {
 int Dots(double millimetres, int dpi) { return int(millimetres * dpi / 25.4 + 0.5); }
 
 // Every symbol of the label read from the device's dots inside its box.
-void ExpectSymbolsRead(const cupstest::Dots& device, const Label& label, int dpi, const std::string& queue) {
-  for (const Symbol& symbol : label.symbols) {
+void ExpectSymbolsRead(const cupstest::Dots& device, const DriverQueue& queue) {
+  const int dpi = queue.dpi;
+  for (const Symbol& symbol : queue.label->symbols) {
     const testsupport::GreyImage box =
-        GreyOf(device, Dots(symbol.x, dpi) + kCanvasLeft, Dots(symbol.y, dpi), Dots(symbol.width, dpi),
-               Dots(symbol.height, dpi), 20);
+        GreyOf(device, queue.offsetX + Dots(symbol.x, dpi) + kCanvasLeft, queue.offsetY + Dots(symbol.y, dpi),
+               Dots(symbol.width, dpi), Dots(symbol.height, dpi), 20);
     const testsupport::Decoded decoded = testsupport::Decode(box, symbol.symbology);
-    EXPECT_TRUE(decoded.ok) << queue << ": " << decoded.error;
-    EXPECT_EQ(decoded.text, symbol.text) << queue;
+    EXPECT_TRUE(decoded.ok) << queue.name << ": " << decoded.error;
+    EXPECT_EQ(decoded.text, symbol.text) << queue.name;
   }
 }
 
@@ -214,7 +228,7 @@ TEST_F(CupsDrivers, EveryDriverGetsThePreviewsDotsAndItsBarCodesRead) {
     cupstest::Dots device;
     std::string problem;
     ASSERT_TRUE(queue.reader(Scheduler().DeviceBytes(queue.name), &device, &problem)) << problem;
-    const cupstest::Dots preview = Shifted(Preview(file, queue.dpi), queue.shiftX);
+    const cupstest::Dots preview = Shifted(Preview(file, queue.dpi), queue.offsetX, queue.offsetY);
     const cupstest::InkComparison ink = cupstest::CompareInk(device, preview);
     EXPECT_GT(ink.blackExpected, 10000);
     EXPECT_EQ(ink.differing, 0) << "device " << device.width << " x " << device.height << ", preview "
@@ -223,7 +237,7 @@ TEST_F(CupsDrivers, EveryDriverGetsThePreviewsDotsAndItsBarCodesRead) {
     std::printf("%s (%s, %d dpi): %d x %d device dots, %lld black, %lld differing\n", queue.name.c_str(),
                 queue.model.c_str(), queue.dpi, int(device.width), int(device.height),
                 static_cast<long long>(ink.blackExpected), static_cast<long long>(ink.differing));
-    ExpectSymbolsRead(device, *queue.label, queue.dpi, queue.name);
+    ExpectSymbolsRead(device, queue);
   }
 }
 
@@ -270,19 +284,18 @@ TEST_F(CupsDrivers, PrintersListsBindsAndUnbindsQueues) {
   EXPECT_EQ(print.exitCode, 1);
 }
 
-// The DYMO's stock of 54 x 101 mm has margins (top 5.4 mm): the shipping example's
-// frame would be cut off, so nothing is printed, and noxlabel says why.
+// A label whose ink the printable area cannot hold (48 mm of it across 44 mm) is not
+// moved, cropped or scaled: nothing is printed, and noxlabel says why.
 TEST_F(CupsDrivers, ALabelTheMarginsWouldCropIsRefused) {
-  Bind("Dymo_LW450", "Tessaly Spruce");
-  Scheduler().ClearDevice("Dymo_LW450");
-  const testing::ToolResult print = RunTool({"print", kExamples + "/shipping.nox", "--printer", "Dymo_LW450"});
+  Bind(kWideMargins, "Tessaly Hazel");
+  const testing::ToolResult print = RunTool({"print", kExamples + "/shipping.nox", "--printer", kWideMargins});
   EXPECT_EQ(print.exitCode, 1);
-  EXPECT_NE(print.err.find("margins left 1.5 top 5.4 right 1.0 bottom 1.5 mm; a label with black dots in those "
-                           "margins is refused"),
+  EXPECT_NE(print.err.find("margins left 4.9 top 4.9 right 4.9 bottom 4.9 mm; a label whose black dots do not fit "
+                           "between those margins is refused"),
             std::string::npos)
       << print.err;
-  Scheduler().WaitForQueue("Dymo_LW450");
-  EXPECT_TRUE(Scheduler().DeviceBytes("Dymo_LW450").empty());
+  Scheduler().WaitForQueue(kWideMargins);
+  EXPECT_TRUE(Scheduler().DeviceBytes(kWideMargins).empty());
 }
 
 // A label larger than every stock of a queue without custom sizes is refused before
