@@ -61,6 +61,17 @@ typedef uint32_t NOX_HFONT;
 #define NOX_ERR_IMAGE (-16)
 #define NOX_ERR_INVALID_ERROR_CODE (-17)
 
+/* GS1 bar code types (NoxSetBarCodeStyle's symbology). The data is a GS1 element string,
+ * "(01)09521234543213(17)261231(10)AB12" (or its raw form with GS after variable-length
+ * values); every AI is checked, and a bad one fails the drawing with NOX_ERR_GENERIC and
+ * a log line naming the AI. GS1-128 prints the text with its AIs in brackets. MaxiCode
+ * (23) takes option 1 = 2 (numeric postal code) or 3 (alphanumeric postal code) for the
+ * structured carrier message: "[)>" RS "01" GS "96" postcode GS country GS class GS ...,
+ * or postcode GS country GS class GS ... */
+#define NOX_BARCODE_GS1_128 10
+#define NOX_BARCODE_GS1_DATAMATRIX 11
+#define NOX_BARCODE_GS1_QRCODE 12
+
 /* Printers */
 NOX_API int32_t NoxFindPrinters(int32_t all);
 NOX_API int32_t NoxGetPrinterName(int32_t index, char* buffer, int32_t size);

@@ -58,6 +58,12 @@ void CopyPrinted(LinearParams* p, std::u16string_view printed) {
   p->printedText[n] = 0;
 }
 
+PrintedText GivenPrintedText(const LinearParams& p) {
+  PrintedText given;
+  for (size_t i = 0; i + 1 < size_t(kTextCapacity) && p.printedText[i] != 0; ++i) given.Append(p.printedText[i]);
+  return given;
+}
+
 gdi::UINT AlignmentOf(TextAnchor anchor) {
   switch (anchor) {
     case TextAnchor::Left: return gdi::TA_LEFT | gdi::TA_TOP;
@@ -251,8 +257,9 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   options.checkDigit = p.checkDigit != 0;
   options.checkInText = p.checkInText != 0;
   options.flags = p.flags;
-  const EncodedSymbol symbol = EncodeSymbol(*symbology, std::u16string_view(p.text, length), options);
+  EncodedSymbol symbol = EncodeSymbol(*symbology, std::u16string_view(p.text, length), options);
   if (symbol.result != kResultOk) return finish(symbol.result);
+  if ((p.flags & kFlagPrintedTextGiven) != 0) symbol.printed = GivenPrintedText(p);
   if (symbol.modules.overflow()) return finish(kResultInvalidLength);
   CopyPrinted(&p, symbol.printed.view());
 

@@ -32,6 +32,11 @@ enum MatrixSymbology : int32_t {
 
 constexpr int32_t kMatrixDataCapacity = 4096;  // UTF-16 units of MatrixParams::data
 
+// MatrixParams::flags bits.
+// Data Matrix and QR Code: FNC1 in first position; the data is a GS1 element string,
+// GS (29) after each value that needs a separator.
+constexpr uint32_t kMatrixFlagGs1 = 0x1;
+
 // Parameter and result record. Fields in the order the front end knows them.
 struct MatrixParams {
   int32_t type;          // MatrixSymbology

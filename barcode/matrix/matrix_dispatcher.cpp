@@ -113,7 +113,7 @@ void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, S
   const int32_t rememberedRight = area->right;
 
   uint8_t bytes[kEncoderInputCapacity];  // only the first `count` bytes are read
-  const size_t count = EncoderBytesFromParams(*params, bytes, sizeof(bytes));
+  const size_t count = EncoderBytesFromParams(*params, bytes, sizeof(bytes), &request.encoding);
   if (count < 1) {
     params->result = kMatrixInvalidType;
     return;

@@ -82,7 +82,8 @@ bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
   bool optionsValid = true;
   switch (row_->type) {
     case kBarMaxiCode:
-      optionsValid = style.option1 == 0 || style.option1 == 4 || style.option1 == 5;
+      // 2 and 3 carry the structured carrier message (postal code, country, class).
+      optionsValid = style.option1 == 0 || (style.option1 >= 2 && style.option1 <= 5);
       p.option1 = style.option1 == 0 ? kMaxiCodeModeDefault : style.option1;
       break;
     case kBarPdf417:
@@ -90,7 +91,8 @@ bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
       p.option1 = style.option1;
       p.option2 = style.option2;
       break;
-    case kBarDataMatrix: {
+    case kBarDataMatrix:
+    case kBarGs1DataMatrix: {
       const int32_t largestSize = style.option1 == 0 ? 24 : 6;  // square : rectangular
       optionsValid = (style.option1 == 0 || style.option1 == 1) && style.option2 >= 0 && style.option2 <= largestSize;
       p.option1 = style.option1;
@@ -98,6 +100,7 @@ bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
       break;
     }
     case kBarQrCode:
+    case kBarGs1QrCode:
       // The data mode comes from the text and the module width from the box, per drawing.
       p.xUnit = kQrTrialModuleMils;
       p.rowHeight = kQrTrialRowHeightMils;
@@ -110,6 +113,7 @@ bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
     RecordJobError(kJobInvalidOption);
     return false;
   }
+  if (row_->IsGs1()) p.flags |= matrix::kMatrixFlagGs1;
   return true;
 }
 
@@ -125,6 +129,7 @@ void BarCodeJob::SetUpLinear(const BarCodeStyle& style) {
   p.orientation = 0;
   p.showText = (flags & kBarTypeHumanReadable) != 0 && (style.flags & kStyleHumanReadable) != 0 ? 1 : 0;
   if (p.showText != 0) p.flags |= linear::kFlagOutsideMarks;
+  if (row_->IsGs1()) p.flags |= linear::kFlagPrintedTextGiven;
 }
 
 gdi::RECT BarCodeJob::AreaOf(int32_t boxWidth, int32_t boxHeight) const {
@@ -138,6 +143,10 @@ bool BarCodeJob::DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, con
 
   const PreparedData prepared = PrepareBarCodeData(*row_, BoundedData(data, MaxInputLength(*row_)));
   if (prepared.jobError != 0) {
+    if (!prepared.errorReport.empty()) {
+      SetSourceLocation(kModule);
+      ReportError(u"%s", prepared.errorReport);
+    }
     RecordJobError(prepared.jobError);
     return false;
   }
@@ -147,15 +156,16 @@ bool BarCodeJob::DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, con
   const gdi::RECT area = AreaOf(boxWidth, boxHeight);
   if (matrix_ != nullptr) {
     CopyText(matrix_->data, prepared.text);
-    if (row_->type == kBarQrCode) matrix_->option1 = prepared.qrMode;
+    if (row_->IsQrCode()) matrix_->option1 = prepared.qrMode;
     return DrawMatrix(dc, area, boxWidth, boxHeight);
   }
   CopyText(linear_->text, prepared.text);
+  if (row_->IsGs1()) CopyText(linear_->printedText, prepared.humanReadable);
   return DrawLinear(dc, area);
 }
 
 bool BarCodeJob::DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth, int32_t boxHeight) {
-  if (row_->type == kBarQrCode) {
+  if (row_->IsQrCode()) {
     const int32_t fitFailure = FitQrCode(boxWidth, boxHeight);
     if (fitFailure != 0) {
       ReportEngineFailure(fitFailure);

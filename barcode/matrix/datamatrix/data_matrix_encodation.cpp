@@ -13,12 +13,14 @@ namespace {
 
 constexpr uint8_t kLatchC40 = 230;
 constexpr uint8_t kLatchBase256 = 231;
+constexpr uint8_t kFnc1 = 232;
 constexpr uint8_t kUpperShift = 235;
 constexpr uint8_t kMacro05 = 236;
 constexpr uint8_t kMacro06 = 237;
 constexpr uint8_t kLatchX12 = 238;
 constexpr uint8_t kLatchText = 239;
 constexpr uint8_t kLatchEdifact = 240;
+constexpr uint8_t kEci = 241;
 constexpr uint8_t kUnlatchTriplets = 254;
 constexpr uint8_t kEdifactUnlatch = 31;
 constexpr uint8_t kEdifactUnlatchByte = kEdifactUnlatch << 2;  // 011111 00
@@ -458,13 +460,20 @@ void AppendPads(std::vector<uint8_t>* codewords, int32_t capacity) {
   }
 }
 
-MatrixResult EncodeData(std::span<const uint8_t> bytes, int32_t encodation, const SizeRequest& size, Encodation* out) {
+MatrixResult EncodeData(std::span<const uint8_t> bytes, int32_t encodation, const SizeRequest& size, Encodation* out,
+                        const MessageHeader& header) {
   if (bytes.size() > size_t(kMaxInputBytes)) return kMatrixInvalidDataLength;
   if (encodation < 0 || encodation > 6) encodation = 0;
   std::vector<uint8_t> text(bytes.begin(), bytes.end());
   out->codewords.clear();
   out->codewords.reserve(text.size() * 2 + 8);
-  const uint8_t macro = TakeEnvelope(&text);
+  if (header.fnc1First) out->codewords.push_back(kFnc1);
+  if (header.eci > 0) {
+    out->codewords.push_back(kEci);
+    out->codewords.push_back(uint8_t(header.eci + 1));
+  }
+  // A GS1 or ECI message is no envelope of message macros.
+  const uint8_t macro = header.fnc1First || header.eci > 0 ? 0 : TakeEnvelope(&text);
   if (macro != 0) out->codewords.push_back(macro);
 
   Encoder encoder(text, encodation, size, &out->codewords);

@@ -49,6 +49,27 @@ int32_t KanjiValue(uint8_t first, uint8_t second) {
   return (offset >> 8) * 0xC0 + (offset & 0xFF);
 }
 
+constexpr int32_t kEciIndicator = 0x7;
+constexpr int32_t kFnc1FirstIndicator = 0x5;
+
+// The bits before the segment: ECI indicator and an 8-bit designator, FNC1 indicator.
+int32_t HeaderBits(const QrOptions& options) { return (options.eci > 0 ? 12 : 0) + (options.fnc1First ? 4 : 0); }
+
+int32_t SegmentDataBits(QrMode mode, int32_t characters) {
+  switch (mode) {
+    case kModeNumeric: return 10 * (characters / 3) + (characters % 3 == 0 ? 0 : characters % 3 == 1 ? 4 : 7);
+    case kModeAlphanumeric: return 11 * (characters / 2) + 6 * (characters % 2);
+    case kModeByte: return 8 * characters;
+    case kModeKanji: return 13 * characters;
+  }
+  return 0;
+}
+
+bool Fits(int32_t version, QrLevel level, QrMode mode, int32_t characters, int32_t headerBits) {
+  const int32_t bits = headerBits + 4 + CharacterCountBits(mode, version) + SegmentDataBits(mode, characters);
+  return bits <= DataCodewords(version, level) * 8 && characters < (1 << CharacterCountBits(mode, version));
+}
+
 // Characters of the segment, or a result code when a byte is outside the mode.
 MatrixResult CountCharacters(std::span<const uint8_t> bytes, QrMode mode, int32_t* characters) {
   switch (mode) {
@@ -103,10 +124,15 @@ void AppendSegmentData(std::span<const uint8_t> bytes, QrMode mode, BitWriter* b
 }
 
 // Data codewords: mode, count, data, terminator, zero bits to a boundary, 236/17 pads.
-void BuildDataCodewords(std::span<const uint8_t> bytes, QrMode mode, int32_t characters, int32_t version,
-                        QrLevel level, uint8_t* codewords) {
+void BuildDataCodewords(std::span<const uint8_t> bytes, const QrOptions& options, QrMode mode, int32_t characters,
+                        int32_t version, QrLevel level, uint8_t* codewords) {
   const int32_t capacityBits = DataCodewords(version, level) * 8;
   BitWriter bits(codewords);
+  if (options.eci > 0) {
+    bits.Append(uint32_t(kEciIndicator), 4);
+    bits.Append(uint32_t(options.eci), 8);
+  }
+  if (options.fnc1First) bits.Append(uint32_t(kFnc1FirstIndicator), 4);
   bits.Append(uint32_t(ModeIndicator(mode)), 4);
   bits.Append(uint32_t(characters), CharacterCountBits(mode, version));
   AppendSegmentData(bytes, mode, &bits);
@@ -276,10 +302,17 @@ MatrixResult InterleaveBlocks(std::span<const uint8_t> data, int32_t version, Qr
   return kMatrixOk;
 }
 
+bool HoldsOnlyKanji(std::span<const uint8_t> shiftJis) {
+  if (shiftJis.empty() || shiftJis.size() % 2 != 0) return false;
+  for (size_t i = 0; i < shiftJis.size(); i += 2)
+    if (KanjiValue(shiftJis[i], shiftJis[i + 1]) < 0) return false;
+  return true;
+}
+
 MatrixResult Encode(std::span<const uint8_t> bytes, const QrOptions& options, QrSymbol* symbol) {
   if (symbol == nullptr) return kMatrixInvalidParameters;
   if (options.mode < kModeNumeric || options.mode > kModeKanji) return kMatrixInvalidType;
-  if (options.level < 0) return kMatrixInvalidParameters;
+  if (options.level < 0 || options.eci < 0 || options.eci > 127) return kMatrixInvalidParameters;
   const QrMode mode = QrMode(options.mode);
   const QrLevel level = QrLevel(options.level > kLevelH ? kLevelH : options.level);
 
@@ -287,12 +320,13 @@ MatrixResult Encode(std::span<const uint8_t> bytes, const QrOptions& options, Qr
   const MatrixResult check = CountCharacters(bytes, mode, &characters);
   if (check != kMatrixOk) return check;
   int32_t version = kMinVersion;
-  while (version <= kMaxVersion && CharacterCapacity(version, level, mode) < characters) ++version;
+  const int32_t headerBits = HeaderBits(options);
+  while (version <= kMaxVersion && !Fits(version, level, mode, characters, headerBits)) ++version;
   if (version > kMaxVersion) return kMatrixQrTooLong;
 
   std::array<uint8_t, kMaxCodewords> data{};
   std::array<uint8_t, kMaxCodewords> final{};
-  BuildDataCodewords(bytes, mode, characters, version, level, data.data());
+  BuildDataCodewords(bytes, options, mode, characters, version, level, data.data());
   const std::span<const uint8_t> dataCodewords(data.data(), size_t(DataCodewords(version, level)));
   const std::span<uint8_t> finalCodewords(final.data(), size_t(TotalCodewords(version)));
   const ReedSolomonEncoder& rs = ReedSolomonEncoder::For(GaloisField::Qr(), EcCodewordsPerBlock(version, level), 0);

@@ -15,6 +15,8 @@ struct QrOptions {
   int32_t mode = kModeByte;  // QrMode; other values are refused
   int32_t level = kLevelL;   // 0..3; above 3 counts as H
   int32_t forcedMask = -1;   // 0..7, or -1 to choose the best-scoring mask
+  int32_t eci = 0;           // 1..127: an ECI designator before the data (26: UTF-8); 0 none
+  bool fnc1First = false;    // FNC1 in first position: the data is a GS1 element string
 };
 
 struct QrSymbol {
@@ -24,7 +26,11 @@ struct QrSymbol {
   ModuleMatrix modules;    // the finished symbol, SymbolSize(version) square
 };
 
-// One segment of one mode, the smallest version that holds it. Returns kMatrixOk, or
+// True when the bytes are Shift JIS double-byte characters that Kanji mode holds.
+bool HoldsOnlyKanji(std::span<const uint8_t> shiftJis);
+
+// An ECI header and FNC1 when asked for, then one segment of one mode, in the smallest
+// version that holds them. Returns kMatrixOk, or
 // kMatrixInvalidType (mode), kMatrixInvalidCharacter (a byte outside the mode),
 // kMatrixQrTooLong (beyond version 40), kMatrixInvalidParameters (negative level) or
 // kMatrixCreateFailed (the error correction refused a block).

@@ -311,16 +311,32 @@ TEST(MatrixEntryTest, Orientations) {
   EXPECT_EQ(test::DecodeCanvas(*canvas, testsupport::Symbology::QrCode).text, "0123456789");
 }
 
-// Text goes to the encoders in the ANSI code page (unmappable characters as "?"), the
-// QR Code Kanji mode in Shift JIS, and byteCount > 0 passes raw bytes.
+// Text goes to the encoders in the ANSI code page when it holds every character; in
+// Data Matrix and QR Code a text it cannot hold goes whole as UTF-8 (ECI 26); the QR
+// Code Kanji mode takes Shift JIS, and byteCount > 0 passes raw bytes.
 TEST(MatrixEntryTest, TextConversions) {
+  {
+    auto p = NewParams(kDataMatrix, 0);
+    SetText(*p, u"Gr\u00fc\u00dfe \u20ac");
+    auto canvas = Render(*p, 300);
+    ASSERT_NE(canvas, nullptr);
+    const auto d = test::DecodeCanvas(*canvas, testsupport::Symbology::DataMatrix);
+    EXPECT_EQ(d.bytes, (std::vector<uint8_t>{'G', 'r', 0xFC, 0xDF, 'e', ' ', 0x80}));
+  }
   {
     auto p = NewParams(kDataMatrix, 0);
     SetText(*p, u"Gr\u00fc\u00dfe \u20ac \u4e00");
     auto canvas = Render(*p, 300);
     ASSERT_NE(canvas, nullptr);
     const auto d = test::DecodeCanvas(*canvas, testsupport::Symbology::DataMatrix);
-    EXPECT_EQ(d.bytes, (std::vector<uint8_t>{'G', 'r', 0xFC, 0xDF, 'e', ' ', 0x80, ' ', '?'}));
+    EXPECT_EQ(d.text, "Gr\u00fc\u00dfe \u20ac \u4e00");
+  }
+  {
+    auto p = NewParams(kPdf417, 0);  // PDF417 keeps the ANSI code page and its "?"
+    SetText(*p, u"\u4e00");
+    auto canvas = Render(*p, 300);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(test::DecodeCanvas(*canvas, testsupport::Symbology::Pdf417).bytes, (std::vector<uint8_t>{'?'}));
   }
   {
     auto p = NewParams(kQrCode, qr::kModeKanji);

@@ -62,7 +62,8 @@ TEST_F(BarCodeTest, StyleChecksTypeAndRatio) {
   };
   const Case cases[] = {
       {1, 0, 0},  {1, 20, 0},  {1, 25, 0},  {1, 30, 0},  {1, 19, -6}, {1, 31, -6}, {1, -1, -6},
-      {0, 0, -6}, {25, 0, -6}, {10, 0, -6}, {19, 0, -6}, {9, 0, 0},   {20, 0, 0},  {24, 0, 0},
+      {0, 0, -6}, {25, 0, -6}, {13, 0, -6}, {19, 0, -6}, {9, 0, 0},   {20, 0, 0},  {24, 0, 0},
+      {10, 0, 0}, {11, 0, 0},  {12, 0, 0},  // GS1-128, GS1 DataMatrix, GS1 QR Code
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Style(c.type, c.ratio), c.error == 0 ? 1 : 0) << c.type << "/" << c.ratio;
@@ -222,7 +223,8 @@ TEST_F(BarCodeTest, RefusedDataAndOptionsEndAsGenericError) {
       {kCode39, 0, 0, std::u16string(81, u'A'), 1, "Error 1: Generic error"},
       {kCodabar, 0, 0, u"E12", 2, "Error 2: Generic error"},
       {kEndMarker, 0, 0, u"1", 3, "Error: Invalid bar code type (14)"},
-      {kMaxiCode, 3, 0, u"1", 9, "Error 9: Generic error"},
+      {kMaxiCode, 1, 0, u"1", 9, "Error 9: Generic error"},
+      {kMaxiCode, 6, 0, u"1", 9, "Error 9: Generic error"},
       {kDataMatrix, 1, 7, u"1", 9, "Error 9: Generic error"},
       {kDataMatrix, 2, 0, u"1", 9, "Error 9: Generic error"},
       {kDataMatrix, 0, 25, u"1", 9, "Error 9: Generic error"},
