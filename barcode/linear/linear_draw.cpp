@@ -21,7 +21,7 @@ constexpr int32_t kSizePercentMin = 11;
 constexpr int32_t kSizePercentMax = 399;
 constexpr int32_t kCharSpacingOn = 10;
 constexpr uint32_t kKnownFlags = kFlagOutsideMarks | kFlagBearerVariant | kFlagTransparent | kFlagBearerFullWidth |
-                                 kFlagVariant10 | kFlagVariant20;
+                                 kFlagVariant10 | kFlagVariant20 | kFlagPrintedTextGiven;
 constexpr uint8_t kTextClipPrecision = gdi::CLIP_LH_ANGLES | gdi::CLIP_STROKE_PRECIS;
 
 size_t BoundedLength(const char16_t* text, size_t capacity) {
