@@ -12,6 +12,7 @@
 #include "barcode/matrix/qr/qr_code_encoder.h"
 #include "barcode/matrix/tests/render_helpers.h"
 #include "platform/gdi/gdi.h"
+#include "platform/text/codepage.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {
@@ -359,6 +360,49 @@ TEST(MatrixEntryTest, TextConversions) {
       EXPECT_EQ(d.bytes, all) << type;
     }
   }
+}
+
+
+// Text the ANSI code page cannot hold: QR Code takes Shift JIS double-byte text in Kanji
+// mode (13 bits a character), everything else as UTF-8 behind ECI 26; both read back.
+TEST(MatrixEntryTest, TextBeyondAnsiTakesKanjiModeOrUtf8) {
+  std::u16string tokyo;
+  for (int32_t k = 0; k < 10; ++k) tokyo += u"\u6771\u4eac";
+  struct Case {
+    int32_t type;
+    std::u16string text;
+    std::string utf8;
+    bool eci;
+    int32_t modulesAcross;  // 0: not checked
+  };
+  const Case cases[] = {
+      // 20 Kanji fill version 2 at level L; their 60 UTF-8 bytes would need version 4.
+      {kQrCode, tokyo, text::Utf16ToUtf8(tokyo), false, 25},
+      {kQrCode, u"\u0391\u0392\u0393 \u0414\u0416", "\u0391\u0392\u0393 \u0414\u0416", true, 0},  // the blank: byte
+      {kQrCode, u"\u0391\u0392\u0393\u0414\u0416", "\u0391\u0392\u0393\u0414\u0416", false, 21},
+      {kQrCode, u"\u0391\u03b8\u03ae\u03bd\u03b1 12", "\u0391\u03b8\u03ae\u03bd\u03b1 12", true, 0},
+      {kQrCode, u"\u0627\u0644\u0642\u0627\u0647\u0631\u0629", "\u0627\u0644\u0642\u0627\u0647\u0631\u0629", true, 0},
+      {kQrCode, u"\xD83D\xDE00 ok", "\U0001F600 ok", true, 0},
+      {kDataMatrix, tokyo, text::Utf16ToUtf8(tokyo), true, 0},
+      {kDataMatrix, u"\u041c\u043e\u0441\u043a\u0432\u0430 \u20ac", "\u041c\u043e\u0441\u043a\u0432\u0430 \u20ac", true, 0},
+  };
+  for (const Case& c : cases) {
+    auto p = NewParams(c.type, c.type == kQrCode ? qr::kModeByte : 0);
+    SetText(*p, c.text);
+    auto canvas = Render(*p, 300);
+    ASSERT_NE(canvas, nullptr) << c.utf8 << " result " << p->result;
+    const auto d = test::DecodeCanvas(*canvas, c.type == kQrCode ? testsupport::Symbology::QrCode
+                                                                 : testsupport::Symbology::DataMatrix);
+    EXPECT_EQ(d.text, c.utf8);
+    EXPECT_EQ(d.hasEci, c.eci) << c.utf8;
+    if (c.modulesAcross > 0) {
+      EXPECT_EQ(test::DarkBounds(*canvas).right, c.modulesAcross * 4) << c.utf8;
+    }
+  }
+  // An unpaired surrogate converts to nothing.
+  auto p = NewParams(kQrCode, qr::kModeByte);
+  SetText(*p, u"a\xD800");
+  EXPECT_EQ(Render(*p, 300), nullptr);
 }
 
 }  // namespace
