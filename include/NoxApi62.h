@@ -65,7 +65,7 @@ typedef uint32_t NOX_HFONT;
  * "(01)09521234543213(17)261231(10)AB12" (or its raw form with GS after variable-length
  * values); every AI is checked, and a bad one fails the drawing with NOX_ERR_GENERIC and
  * a log line naming the AI. GS1-128 prints the text with its AIs in brackets. MaxiCode
- * (23) takes option 1 = 2 (numeric postal code) or 3 (alphanumeric postal code) for the
+ * (20) takes option 1 = 2 (numeric postal code) or 3 (alphanumeric postal code) for the
  * structured carrier message: "[)>" RS "01" GS "96" postcode GS country GS class GS ...,
  * or postcode GS country GS class GS ... */
 #define NOX_BARCODE_GS1_128 10

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "barcode/matrix/qr/qr_code_encoder.h"
 #include "platform/text/codepage.h"
@@ -42,10 +43,7 @@ size_t EncoderBytesFromParams(const MatrixParams& params, uint8_t* buffer, size_
     return count;
   }
   const std::u16string_view text(params.data, TextLength(params));
-  if (kanji) {
-    if (encoding != nullptr) encoding->kanji = true;
-    return ConvertText(text.data(), text.size(), text::CP_SHIFT_JIS, buffer, capacity);
-  }
+  if (kanji) return ConvertText(text.data(), text.size(), text::CP_SHIFT_JIS, buffer, capacity);
   int32_t usedDefault = 0;
   const size_t count = ConvertText(text.data(), text.size(), text::CP_ACP, buffer, capacity, &usedDefault);
   if (usedDefault != 0 && (params.type == kQrCode || params.type == kDataMatrix))
@@ -56,21 +54,26 @@ size_t EncoderBytesFromParams(const MatrixParams& params, uint8_t* buffer, size_
 size_t EncodeBeyondAnsi(int32_t type, std::u16string_view text, uint8_t* buffer, size_t capacity,
                         TextEncoding* encoding) {
   TextEncoding chosen;
+  int32_t usedDefault = 0;
+  const size_t utf8Count = ConvertText(text.data(), text.size(), text::CP_UTF8, buffer, capacity, &usedDefault);
+  if (usedDefault != 0) return 0;  // an unpaired surrogate
   if (type == kQrCode) {
-    int32_t usedDefault = 0;
-    const size_t count = ConvertText(text.data(), text.size(), text::CP_SHIFT_JIS, buffer, capacity, &usedDefault);
-    if (count > 0 && usedDefault == 0 && qr::HoldsOnlyKanji(std::span<const uint8_t>(buffer, count))) {
+    // ECI header (12 bits), then one byte mode segment.
+    const int64_t utf8Bits = 12 + 4 + 8 + 8 * int64_t(utf8Count);
+    std::vector<uint8_t> shiftJis(capacity);
+    const size_t count =
+        ConvertText(text.data(), text.size(), text::CP_SHIFT_JIS, shiftJis.data(), capacity, &usedDefault);
+    const std::span<const uint8_t> kanji(shiftJis.data(), count);
+    if (count > 0 && usedDefault == 0 && qr::HoldsKanjiAndAscii(kanji) && qr::KanjiAndAsciiBits(kanji) < utf8Bits) {
+      std::copy(kanji.begin(), kanji.end(), buffer);
       chosen.kanji = true;
       if (encoding != nullptr) *encoding = chosen;
       return count;
     }
   }
-  int32_t usedDefault = 0;
-  const size_t count = ConvertText(text.data(), text.size(), text::CP_UTF8, buffer, capacity, &usedDefault);
-  if (usedDefault != 0) return 0;  // an unpaired surrogate
   chosen.eci = kEciUtf8;
   if (encoding != nullptr) *encoding = chosen;
-  return count;
+  return utf8Count;
 }
 
 }  // namespace matrix

@@ -65,9 +65,21 @@ int32_t SegmentDataBits(QrMode mode, int32_t characters) {
   return 0;
 }
 
-bool Fits(int32_t version, QrLevel level, QrMode mode, int32_t characters, int32_t headerBits) {
-  const int32_t bits = headerBits + 4 + CharacterCountBits(mode, version) + SegmentDataBits(mode, characters);
-  return bits <= DataCodewords(version, level) * 8 && characters < (1 << CharacterCountBits(mode, version));
+// A run of the data in one mode.
+struct Segment {
+  QrMode mode;
+  size_t start, length;  // bytes
+  int32_t characters;
+};
+
+bool Fits(int32_t version, QrLevel level, const std::vector<Segment>& segments, int32_t headerBits) {
+  int32_t bits = headerBits;
+  for (const Segment& segment : segments) {
+    const int32_t countBits = CharacterCountBits(segment.mode, version);
+    if (segment.characters >= (1 << countBits)) return false;
+    bits += 4 + countBits + SegmentDataBits(segment.mode, segment.characters);
+  }
+  return bits <= DataCodewords(version, level) * 8;
 }
 
 // Characters of the segment, or a result code when a byte is outside the mode.
@@ -124,7 +136,7 @@ void AppendSegmentData(std::span<const uint8_t> bytes, QrMode mode, BitWriter* b
 }
 
 // Data codewords: mode, count, data, terminator, zero bits to a boundary, 236/17 pads.
-void BuildDataCodewords(std::span<const uint8_t> bytes, const QrOptions& options, QrMode mode, int32_t characters,
+void BuildDataCodewords(std::span<const uint8_t> bytes, const QrOptions& options, const std::vector<Segment>& segments,
                         int32_t version, QrLevel level, uint8_t* codewords) {
   const int32_t capacityBits = DataCodewords(version, level) * 8;
   BitWriter bits(codewords);
@@ -133,10 +145,12 @@ void BuildDataCodewords(std::span<const uint8_t> bytes, const QrOptions& options
     bits.Append(uint32_t(options.eci), 8);
   }
   if (options.fnc1First) bits.Append(uint32_t(kFnc1FirstIndicator), 4);
-  bits.Append(uint32_t(ModeIndicator(mode)), 4);
-  bits.Append(uint32_t(characters), CharacterCountBits(mode, version));
-  AppendSegmentData(bytes, mode, &bits);
-  NOX_VERIFY(bits.Bits() <= capacityBits);  // the version was chosen to hold the segment
+  for (const Segment& segment : segments) {
+    bits.Append(uint32_t(ModeIndicator(segment.mode)), 4);
+    bits.Append(uint32_t(segment.characters), CharacterCountBits(segment.mode, version));
+    AppendSegmentData(bytes.subspan(segment.start, segment.length), segment.mode, &bits);
+  }
+  NOX_VERIFY(bits.Bits() <= capacityBits);  // the version was chosen to hold the segments
   if (capacityBits - bits.Bits() >= 5) bits.Append(0, 4);
   if (bits.Bits() % 8) bits.Append(0, 8 - bits.Bits() % 8);
   for (uint32_t pad = 0xEC; bits.Bits() < capacityBits; pad ^= 0xEC ^ 0x11) bits.Append(pad, 8);
@@ -302,31 +316,76 @@ MatrixResult InterleaveBlocks(std::span<const uint8_t> data, int32_t version, Qr
   return kMatrixOk;
 }
 
-bool HoldsOnlyKanji(std::span<const uint8_t> shiftJis) {
-  if (shiftJis.empty() || shiftJis.size() % 2 != 0) return false;
-  for (size_t i = 0; i < shiftJis.size(); i += 2)
-    if (KanjiValue(shiftJis[i], shiftJis[i + 1]) < 0) return false;
-  return true;
+namespace {
+
+// Shift JIS bytes as runs of Kanji mode characters and runs of ASCII bytes (byte mode);
+// false when a byte is neither.
+bool SplitKanjiAndAscii(std::span<const uint8_t> bytes, std::vector<Segment>* segments) {
+  segments->clear();
+  for (size_t i = 0; i < bytes.size();) {
+    const bool ascii = bytes[i] < 0x80;
+    if (!ascii && (i + 1 >= bytes.size() || KanjiValue(bytes[i], bytes[i + 1]) < 0)) return false;
+    const QrMode mode = ascii ? kModeByte : kModeKanji;
+    if (segments->empty() || segments->back().mode != mode) segments->push_back(Segment{mode, i, 0, 0});
+    const size_t width = ascii ? 1 : 2;
+    segments->back().length += width;
+    segments->back().characters += 1;
+    i += width;
+  }
+  return !segments->empty();
 }
+
+}  // namespace
+
+bool HoldsKanjiAndAscii(std::span<const uint8_t> shiftJis) {
+  std::vector<Segment> segments;
+  return SplitKanjiAndAscii(shiftJis, &segments) &&
+         std::any_of(segments.begin(), segments.end(), [](const Segment& s) { return s.mode == kModeKanji; });
+}
+
+int32_t KanjiAndAsciiBits(std::span<const uint8_t> shiftJis) {
+  std::vector<Segment> segments;
+  if (!SplitKanjiAndAscii(shiftJis, &segments)) return -1;
+  int32_t bits = 0;
+  for (const Segment& segment : segments)
+    bits += 4 + CharacterCountBits(segment.mode, kMinVersion) + SegmentDataBits(segment.mode, segment.characters);
+  return bits;
+}
+
+namespace {
+
+// The segments of the data: one in the options' mode, or Kanji and ASCII runs.
+MatrixResult SegmentsOf(std::span<const uint8_t> bytes, const QrOptions& options, std::vector<Segment>* segments) {
+  if (options.asciiBetweenKanji) {
+    if (options.mode != kModeKanji) return kMatrixInvalidType;
+    return SplitKanjiAndAscii(bytes, segments) ? kMatrixOk : kMatrixInvalidCharacter;
+  }
+  int32_t characters = 0;
+  const MatrixResult check = CountCharacters(bytes, QrMode(options.mode), &characters);
+  if (check != kMatrixOk) return check;
+  segments->assign(1, Segment{QrMode(options.mode), 0, bytes.size(), characters});
+  return kMatrixOk;
+}
+
+}  // namespace
 
 MatrixResult Encode(std::span<const uint8_t> bytes, const QrOptions& options, QrSymbol* symbol) {
   if (symbol == nullptr) return kMatrixInvalidParameters;
   if (options.mode < kModeNumeric || options.mode > kModeKanji) return kMatrixInvalidType;
   if (options.level < 0 || options.eci < 0 || options.eci > 127) return kMatrixInvalidParameters;
-  const QrMode mode = QrMode(options.mode);
   const QrLevel level = QrLevel(options.level > kLevelH ? kLevelH : options.level);
 
-  int32_t characters = 0;
-  const MatrixResult check = CountCharacters(bytes, mode, &characters);
+  std::vector<Segment> segments;
+  const MatrixResult check = SegmentsOf(bytes, options, &segments);
   if (check != kMatrixOk) return check;
   int32_t version = kMinVersion;
   const int32_t headerBits = HeaderBits(options);
-  while (version <= kMaxVersion && !Fits(version, level, mode, characters, headerBits)) ++version;
+  while (version <= kMaxVersion && !Fits(version, level, segments, headerBits)) ++version;
   if (version > kMaxVersion) return kMatrixQrTooLong;
 
   std::array<uint8_t, kMaxCodewords> data{};
   std::array<uint8_t, kMaxCodewords> final{};
-  BuildDataCodewords(bytes, options, mode, characters, version, level, data.data());
+  BuildDataCodewords(bytes, options, segments, version, level, data.data());
   const std::span<const uint8_t> dataCodewords(data.data(), size_t(DataCodewords(version, level)));
   const std::span<uint8_t> finalCodewords(final.data(), size_t(TotalCodewords(version)));
   const ReedSolomonEncoder& rs = ReedSolomonEncoder::For(GaloisField::Qr(), EcCodewordsPerBlock(version, level), 0);

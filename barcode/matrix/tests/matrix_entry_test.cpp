@@ -364,7 +364,8 @@ TEST(MatrixEntryTest, TextConversions) {
 
 
 // Text the ANSI code page cannot hold: QR Code takes Shift JIS double-byte text in Kanji
-// mode (13 bits a character), everything else as UTF-8 behind ECI 26; both read back.
+// mode (13 bits a character, ASCII between in byte mode), everything else as UTF-8
+// behind ECI 26; both read back.
 TEST(MatrixEntryTest, TextBeyondAnsiTakesKanjiModeOrUtf8) {
   std::u16string tokyo;
   for (int32_t k = 0; k < 10; ++k) tokyo += u"\u6771\u4eac";
@@ -378,7 +379,10 @@ TEST(MatrixEntryTest, TextBeyondAnsiTakesKanjiModeOrUtf8) {
   const Case cases[] = {
       // 20 Kanji fill version 2 at level L; their 60 UTF-8 bytes would need version 4.
       {kQrCode, tokyo, text::Utf16ToUtf8(tokyo), false, 25},
-      {kQrCode, u"\u0391\u0392\u0393 \u0414\u0416", "\u0391\u0392\u0393 \u0414\u0416", true, 0},  // the blank: byte
+      // ASCII between the Kanji goes in byte mode segments.
+      {kQrCode, u"\u0391\u0392\u0393 \u0414\u0416", "\u0391\u0392\u0393 \u0414\u0416", false, 0},
+      {kQrCode, u"\u6771\u4eac\u90fd\u5343\u4ee3\u7530\u533a 1-2-3", "\u6771\u4eac\u90fd\u5343\u4ee3\u7530\u533a 1-2-3",
+       false, 25},
       {kQrCode, u"\u0391\u0392\u0393\u0414\u0416", "\u0391\u0392\u0393\u0414\u0416", false, 21},
       {kQrCode, u"\u0391\u03b8\u03ae\u03bd\u03b1 12", "\u0391\u03b8\u03ae\u03bd\u03b1 12", true, 0},
       {kQrCode, u"\u0627\u0644\u0642\u0627\u0647\u0631\u0629", "\u0627\u0644\u0642\u0627\u0647\u0631\u0629", true, 0},

@@ -229,11 +229,12 @@ std::string RandomUnicodeText(std::mt19937& rng) {
   return text;
 }
 
-// Japanese that Shift JIS holds in double-byte characters only: QR Code's Kanji mode.
+// Japanese that Shift JIS holds in double-byte characters, with ASCII between them:
+// QR Code's Kanji mode and byte mode segments.
 std::string RandomJapaneseText(std::mt19937& rng) {
   const char* words[] = {"\u6771\u4eac\u90fd", "\u5343\u4ee3\u7530\u533a", "\u3072\u3089\u304c\u306a",
                          "\u30ab\u30bf\u30ab\u30ca", "\u682a\u5f0f\u4f1a\u793e", "\u4e01\u76ee",
-                         "\uff11\uff12\uff13"};
+                         "\uff11\uff12\uff13", " 1-2-3 "};
   std::string text;
   for (size_t k = Between(rng, 1, 10); k > 0; --k) text += words[rng() % std::size(words)];
   return text;
