@@ -15,7 +15,7 @@ using testing::WriteFile;
 // A parcel label whose text and Code 128 come from the row.
 const char kParcel[] =
     "label type=2\n"
-    "font name=f face=Arial size=10\n"
+    "font name=f face=Arial size=9\n"
     "text x=2mm y=2mm font=f value=\"Parcel {{id}} for {{name}}\"\n"
     "barcode type=code128 x=2mm y=10mm width=44mm height=15mm data=\"PKG{{id}}\"\n";
 
