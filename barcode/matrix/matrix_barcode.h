@@ -56,7 +56,7 @@ struct MatrixParams {
   int32_t byteCount;  // > 0: data holds that many raw bytes; reset to 0 by every call
   int32_t outWidth;   // printed width in 0.01 mm, quiet zones included
   int32_t outHeight;  // printed height in 0.01 mm, quiet zones included
-  uint32_t flags;     // option bits; 0 from the library
+  uint32_t flags;     // kMatrixFlag* bits (GS1 from the library, else 0)
   int32_t qrMask;     // QR Code: 1..8 force mask 0..7; anything else chooses
 };
 

@@ -21,7 +21,8 @@ struct Encodation {
 };
 
 // What comes before the data: FNC1 in first position (GS1), an ECI designator. With
-// either, a "[)>" envelope is data like any other.
+// either, a "[)>" envelope is data like any other. A GS1 element string is encoded in
+// ASCII, each GS (29) as the FNC1 separator.
 struct MessageHeader {
   bool fnc1First = false;
   int32_t eci = 0;  // 1..126; 0 none
