@@ -1,13 +1,20 @@
-#include "platform/spool/cups_printer.h"
 #include "platform/spool/file_printer.h"
 #include "platform/spool/printer_backend.h"
+#ifdef NOX_WITH_CUPS
+#include "platform/spool/cups_printer.h"
+#endif
 
 namespace spool {
 
+// File printers always; CUPS queues when the build has CUPS (NOX_CUPS).
 const std::vector<PrinterBackend*>& Backends() {
   static FilePrinterBackend filePrinters;
+#ifdef NOX_WITH_CUPS
   static CupsPrinterBackend cupsPrinters;
   static const std::vector<PrinterBackend*> backends = {&filePrinters, &cupsPrinters};
+#else
+  static const std::vector<PrinterBackend*> backends = {&filePrinters};
+#endif
   return backends;
 }
 

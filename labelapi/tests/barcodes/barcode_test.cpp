@@ -467,20 +467,20 @@ TEST_F(BarCodeTest, BadInputsFailWithTheirCodeAndDrawNothing) {
   StartLabel();
   const BadInput cases[] = {
       {NOX_BARCODE_GS1_128, 0, u"(19)123456", "Error 11: Generic error", "GS1 AI (19): unknown AI"},
-      {NOX_BARCODE_GS1_DATAMATRIX, 0, u"(01)0952123454321", "Error 12: Generic error",
+      {NOX_BARCODE_GS1_DATA_MATRIX, 0, u"(01)0952123454321", "Error 12: Generic error",
        "GS1 AI (01): value of the wrong length"},
-      {NOX_BARCODE_GS1_QRCODE, 0, u"(01)09521234543214", "Error 14: Generic error", "GS1 AI (01): wrong check digit"},
+      {NOX_BARCODE_GS1_QR_CODE, 0, u"(01)09521234543214", "Error 14: Generic error", "GS1 AI (01): wrong check digit"},
       {NOX_BARCODE_GS1_128, 0, u"(00)095212345678901230", "Error 14: Generic error", "GS1 AI (00): wrong check digit"},
       {NOX_BARCODE_GS1_128, 0, u"(414)9521234500007", "Error 14: Generic error", "GS1 AI (414): wrong check digit"},
-      {NOX_BARCODE_GS1_QRCODE, 0, u"(3103)00075A", "Error 13: Generic error",
+      {NOX_BARCODE_GS1_QR_CODE, 0, u"(3103)00075A", "Error 13: Generic error",
        "GS1 AI (3103): character the AI does not allow"},
-      {NOX_BARCODE_GS1_DATAMATRIX, 0, u"(17)261331", "Error 15: Generic error", "GS1 AI (17): not a date"},
+      {NOX_BARCODE_GS1_DATA_MATRIX, 0, u"(17)261331", "Error 15: Generic error", "GS1 AI (17): not a date"},
       // Without a bracket at the start the string is read in the raw form.
       {NOX_BARCODE_GS1_128, 0, u"01)09521234543213", "Error 13: Generic error",
        "GS1 AI (01): character the AI does not allow"},
       {NOX_BARCODE_GS1_128, 0, u"1912345678", "Error 11: Generic error", "GS1 AI (1912): unknown AI"},
       {NOX_BARCODE_GS1_128, 0, u"(01", "Error 10: Generic error", "GS1 element string: not an element string"},
-      {NOX_BARCODE_GS1_QRCODE, 0, u"(10)", "Error 10: Generic error", "GS1 AI (10): not an element string"},
+      {NOX_BARCODE_GS1_QR_CODE, 0, u"(10)", "Error 10: Generic error", "GS1 AI (10): not an element string"},
       // Raw form without the GS after the batch: (10) runs on into the expiry date.
       {NOX_BARCODE_GS1_128, 0, u"010952123454321310BATCH1234567890ABC17261231", "Error 12: Generic error",
        "GS1 AI (10): value of the wrong length (a separator missing?)"},
@@ -523,7 +523,7 @@ TEST_F(BarCodeTest, ElementStringsReachTheEnginesWithTheirSeparators) {
     EXPECT_EQ(std::u16string(job.Linear()->text), u"\u00CC" u"010952123454321310AB12\u00CC" u"17261231");
     EXPECT_EQ(std::u16string(job.Linear()->printedText), data);
   }
-  for (int32_t type : {NOX_BARCODE_GS1_DATAMATRIX, NOX_BARCODE_GS1_QRCODE}) {
+  for (int32_t type : {NOX_BARCODE_GS1_DATA_MATRIX, NOX_BARCODE_GS1_QR_CODE}) {
     ASSERT_EQ(Style(type), 1);
     nox::BarCodeJob job = Job();
     ASSERT_TRUE(job.DrawInBox(ThePrinter().TargetDC(), 400, 400, data.c_str())) << type;

@@ -82,7 +82,10 @@ TEST(ToolRuns, ProgressBarOnlyOnATerminal) {
 // The listing's line of one label type: name and canvas size with the blanks between
 // them squeezed to one.
 std::string TypeLine(const std::string& listing, int number) {
-  const std::string start = "\n" + std::string(number < 10 ? "   " : "  ") + std::to_string(number) + "  ";
+  // Appended: GCC 12 at -O3 takes a literal plus a temporary for an overlapping copy.
+  std::string start = number < 10 ? "\n   " : "\n  ";
+  start += std::to_string(number);
+  start += "  ";
   const size_t at = listing.find(start);
   if (at == std::string::npos) return "";
   const size_t end = listing.find('\n', at + 1);
