@@ -487,14 +487,14 @@ TEST_F(BarCodeTest, BadInputsFailWithTheirCodeAndDrawNothing) {
       // GS1-128 holds 48 data characters.
       {NOX_BARCODE_GS1_128, 0, u"(10)ABCDEFGHIJKLMNOPQRST(21)ABCDEFGHIJKLMNOPQRST(240)12345", "Error 1: Generic error",
        nullptr},
-      {kMaxiCode, 2, u"[)>\x1E" u"01\x1D" u"961234\x1D" u"840", "DrawBarcode error 12: MaxiCode carrier message",
+      {kMaxiCode, NOX_MAXICODE_MODE_NUMERIC_POSTCODE, u"[)>\x1E" u"01\x1D" u"961234\x1D" u"840", "DrawBarcode error 12: MaxiCode carrier message",
        nullptr},
-      {kMaxiCode, 2, u"12345\x1D" u"84\x1D" u"001\x1Dxyz", "DrawBarcode error 12: MaxiCode carrier message", nullptr},
-      {kMaxiCode, 3, u"AB1\x1D" u"826\x1D" u"00X\x1Dxyz", "DrawBarcode error 12: MaxiCode carrier message", nullptr},
-      {kMaxiCode, 2, u"1234567890\x1D" u"840\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
-      {kMaxiCode, 2, u"1234A\x1D" u"840\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
-      {kMaxiCode, 3, u"ABC1234\x1D" u"826\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
-      {kMaxiCode, 3, u"ab1\x1D" u"826\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_NUMERIC_POSTCODE, u"12345\x1D" u"84\x1D" u"001\x1Dxyz", "DrawBarcode error 12: MaxiCode carrier message", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_ALPHANUMERIC_POSTCODE, u"AB1\x1D" u"826\x1D" u"00X\x1Dxyz", "DrawBarcode error 12: MaxiCode carrier message", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_NUMERIC_POSTCODE, u"1234567890\x1D" u"840\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_NUMERIC_POSTCODE, u"1234A\x1D" u"840\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_ALPHANUMERIC_POSTCODE, u"ABC1234\x1D" u"826\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_ALPHANUMERIC_POSTCODE, u"ab1\x1D" u"826\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
   };
   for (const BadInput& c : cases) {
     const std::string data(c.data.begin(), c.data.end());
