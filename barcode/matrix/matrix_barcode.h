@@ -70,6 +70,11 @@ void InitMatrixParams(MatrixParams* params);
 int32_t DrawMatrixBarcode(gdi::HDC hdc, const gdi::RECT* area, MatrixParams* params, int32_t givenResolution,
                           int32_t dpiX, int32_t dpiY);
 
+// Modules across of the QR Code params would draw (its data, mode, level and flags, the
+// text converted as the drawing converts it); 0 when the engine would refuse the data.
+// Nothing is encoded beyond choosing the version.
+int32_t QrCodeModulesAcross(const MatrixParams* params);
+
 // Copies the fixed English text of a result code, zero-terminated and cut to capacity
 // units, into text. Returns the number of units copied without the terminator.
 size_t MatrixErrorText(int32_t code, char16_t* text, size_t capacity);

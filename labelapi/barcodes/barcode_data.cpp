@@ -4,6 +4,7 @@
 
 #include "barcode/gs1/gs1_element_string.h"
 #include "barcode/linear/encode_code128.h"
+#include "platform/text/codepage.h"
 
 namespace nox {
 namespace {
@@ -107,6 +108,15 @@ PreparedData PrepareGs1(const BarCodeTypeRow& row, std::u16string_view input) {
 
 }  // namespace
 
+bool LostInAnsiConversion(std::u16string_view text) {
+  // ASCII is in every ANSI code page: most data needs no conversion to know.
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return false;
+  int32_t usedDefault = 0;
+  const int32_t needed = text::WideCharToMultiByte(text::CP_ACP, 0, text.data(), int32_t(text.size()), nullptr, 0,
+                                                   nullptr, &usedDefault);
+  return needed <= 0 || usedDefault != 0;
+}
+
 size_t MaxInputLength(const BarCodeTypeRow& row) {
   if (!row.TwoDimensional()) return kLinearInputLimit;
   return row.type == kBarMaxiCode ? kMaxiCodeInputLimit : kMatrixInputLimit;
@@ -140,6 +150,10 @@ PreparedData PrepareBarCodeData(const BarCodeTypeRow& row, std::u16string_view i
       !WholeCharacters(prepared.text)) {
     return Failed(kJobInvalidCharacter);
   }
+  // QR Code and Data Matrix carry what the ANSI code page cannot hold as UTF-8 (the
+  // engine's EncodeBeyondAnsi); every other symbology would print "?" for it.
+  const bool anyText = row.characters == CharacterClass::QrText || row.characters == CharacterClass::AnyText;
+  if (!anyText && LostInAnsiConversion(prepared.text)) return Failed(kJobInvalidCharacter);
   if (row.characters == CharacterClass::QrText) prepared.qrMode = QrModeOf(prepared.text);
 
   const size_t maxLength = size_t(row.maxLength);

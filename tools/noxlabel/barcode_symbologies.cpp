@@ -57,7 +57,7 @@ bool Allowed(BarcodeCharacters characters, char16_t c) {
     case BarcodeCharacters::Ascii: return c <= 127;
     case BarcodeCharacters::Digits: return c >= u'0' && c <= u'9';
     case BarcodeCharacters::Codabar: return in(u"0123456789-$:/.+ABCD");
-    case BarcodeCharacters::Code39: return c >= 32 && c <= 90;
+    case BarcodeCharacters::Code39: return c >= 32 && c <= 90 && c != u'*';  // "*" starts and stops
     case BarcodeCharacters::DigitsCapitals: return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
     case BarcodeCharacters::AnyText: return c < 0xD800 || c > 0xDFFF;  // surrogates: see WholeCharacters
     case BarcodeCharacters::Gs1: return true;  // CheckElementString says more

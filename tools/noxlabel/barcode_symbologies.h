@@ -14,7 +14,7 @@ enum class BarcodeCharacters {
   Ascii,           // codes 0 to 127
   Digits,          // 0-9
   Codabar,         // 0-9 - $ : / . + A B C D
-  Code39,          // codes 32 to 90
+  Code39,          // codes 32 to 90 but "*"
   DigitsCapitals,  // 0-9 A-Z
   AnyText,         // any text (QR Code, Data Matrix)
   Gs1,             // a GS1 element string, checked AI by AI

@@ -367,7 +367,26 @@ MatrixResult SegmentsOf(std::span<const uint8_t> bytes, const QrOptions& options
   return kMatrixOk;
 }
 
+// The segments and the smallest version that holds them with the options' header.
+MatrixResult ChooseVersion(std::span<const uint8_t> bytes, const QrOptions& options, std::vector<Segment>* segments,
+                           int32_t* version) {
+  const MatrixResult check = SegmentsOf(bytes, options, segments);
+  if (check != kMatrixOk) return check;
+  const QrLevel level = QrLevel(options.level > kLevelH ? kLevelH : options.level);
+  const int32_t headerBits = HeaderBits(options);
+  for (*version = kMinVersion; *version <= kMaxVersion; ++*version)
+    if (Fits(*version, level, *segments, headerBits)) return kMatrixOk;
+  return kMatrixQrTooLong;
+}
+
 }  // namespace
+
+int32_t SmallestVersion(std::span<const uint8_t> bytes, const QrOptions& options) {
+  if (options.mode < kModeNumeric || options.mode > kModeKanji || options.level < 0) return 0;
+  std::vector<Segment> segments;
+  int32_t version = 0;
+  return ChooseVersion(bytes, options, &segments, &version) == kMatrixOk ? version : 0;
+}
 
 MatrixResult Encode(std::span<const uint8_t> bytes, const QrOptions& options, QrSymbol* symbol) {
   if (symbol == nullptr) return kMatrixInvalidParameters;
@@ -376,12 +395,9 @@ MatrixResult Encode(std::span<const uint8_t> bytes, const QrOptions& options, Qr
   const QrLevel level = QrLevel(options.level > kLevelH ? kLevelH : options.level);
 
   std::vector<Segment> segments;
-  const MatrixResult check = SegmentsOf(bytes, options, &segments);
-  if (check != kMatrixOk) return check;
-  int32_t version = kMinVersion;
-  const int32_t headerBits = HeaderBits(options);
-  while (version <= kMaxVersion && !Fits(version, level, segments, headerBits)) ++version;
-  if (version > kMaxVersion) return kMatrixQrTooLong;
+  int32_t version = 0;
+  const MatrixResult chosen = ChooseVersion(bytes, options, &segments, &version);
+  if (chosen != kMatrixOk) return chosen;
 
   std::array<uint8_t, kMaxCodewords> data{};
   std::array<uint8_t, kMaxCodewords> final{};

@@ -34,6 +34,9 @@ bool HoldsKanjiAndAscii(std::span<const uint8_t> shiftJis);
 // 1 to 9); -1 when they are not such bytes.
 int32_t KanjiAndAsciiBits(std::span<const uint8_t> shiftJis);
 
+// The version Encode would choose for the bytes; 0 when it would refuse them.
+int32_t SmallestVersion(std::span<const uint8_t> bytes, const QrOptions& options);
+
 // An ECI header and FNC1 when asked for, then one segment of one mode (or Kanji and
 // ASCII segments), in the smallest version that holds them. Returns kMatrixOk, or
 // kMatrixInvalidType (mode), kMatrixInvalidCharacter (a byte outside the mode),
