@@ -268,18 +268,23 @@ TEST_F(BarCodeTest, DataThatWouldNotReadBackIsRefused) {
   }
   EXPECT_EQ(Canvas().Count(), 0);
   // Windows-1252 leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined, which convert to the C1
-  // controls of the same value and back; the 27 other C1 controls have no byte.
+  // controls of the same value and back; the 27 other C1 controls have no byte, and QR
+  // Code (like Data Matrix) takes them as UTF-8 under ECI 26. Each reads back as written.
   ASSERT_EQ(Style(kQrCode), 1);
   const std::u16string undefined = u"\u0081\u008d\u008f\u0090\u009d";
-  int refused = 0;
+  int asUtf8 = 0;
   for (char16_t c = 0x80; c <= 0x9F; ++c) {
+    ClearCanvas();
     const std::u16string data = std::u16string(u"AB") + c;
     const bool roundTrips = undefined.find(c) != std::u16string::npos;
-    EXPECT_EQ(NoxDrawBarCodeW(10, 10, 300, 300, data.c_str()), roundTrips ? 1 : 0) << int(c);
-    EXPECT_EQ(NoxGetErrorCode(), roundTrips ? NOX_ERR_NONE : NOX_ERR_GENERIC) << int(c);
-    refused += roundTrips ? 0 : 1;
+    EXPECT_EQ(NoxDrawBarCodeW(10, 10, 300, 300, data.c_str()), 1) << int(c);
+    EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_NONE) << int(c);
+    const testsupport::Decoded read = DecodeBox({10, 10, 300, 300}, Symbology::QrCode);
+    EXPECT_EQ(read.text, std::string("AB") + char(0xC2) + char(c)) << int(c);
+    EXPECT_EQ(read.hasEci, !roundTrips) << int(c);
+    asUtf8 += read.hasEci ? 1 : 0;
   }
-  EXPECT_EQ(refused, 27);
+  EXPECT_EQ(asUtf8, 27);
   // Latin-1 letters are in the code page and read back as written.
   ClearCanvas();
   ASSERT_EQ(NoxDrawBarCodeW(10, 10, 300, 300, u"\u00e9t\u00e9 \u00c5\u00ff"), 1);
