@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/spool/cups_connection.h"
 #include "platform/spool/cups_documents.h"
+#include "platform/spool/cups_media.h"
 #include "platform/spool/cups_printer.h"
 #include "platform/spool/form_store.h"
 #include "platform/spool/spool.h"
@@ -73,6 +74,65 @@ class CupsPrinters : public cupstest::CupsFixture {
  private:
   DebugLineListener previousListener_ = nullptr;
 };
+
+// A page laid on 54 x 100 mm stock with margins left 1.5, top 5.4, right 1.0, bottom
+// 1.5 mm, at 300 dpi: printable dots [18, 625) x [64, 1163).
+struct PlacementCase {
+  const char* what;
+  int32_t inkLeft, inkTop, inkRight, inkBottom;  // the corners of the ink, inclusive
+  bool moved;
+  int32_t dx, dy;
+};
+
+TEST(CupsPlacement, InkReachingTheMarginsIsMovedByTheLeastThatFits) {
+  const spool::CupsMedia media{"custom", 5400, 10000, 150, 100, 540, 150};
+  const PlacementCase cases[] = {
+      {"top and left margins", 3, 1, 569, 1098, true, 15, 63},
+      {"right margin only", 100, 100, 630, 1000, true, -6, 0},
+      {"bottom margin only", 100, 100, 500, 1170, true, 0, -8},
+      {"inside already", 18, 64, 624, 1162, false, 0, 0},
+      {"wider than the printable area", 10, 100, 625, 1000, false, 0, 0},
+      {"taller than the printable area", 100, 63, 500, 1163, false, 0, 0},
+  };
+  for (const PlacementCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    spool::RasterPage page;
+    page.width = 640;
+    page.height = 1190;
+    page.dpiX = page.dpiY = 300;
+    page.paper = spool::Paper{540, 1010};
+    const size_t stride = size_t(page.width + 7) / 8;
+    page.rows.assign(stride * size_t(page.height), 0);
+    auto set = [&](spool::RasterPage& p, int32_t x, int32_t y) {
+      p.rows[size_t(y) * (size_t(p.width + 7) / 8) + size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+    };
+    auto black = [](const spool::RasterPage& p, int32_t x, int32_t y) {
+      return (p.rows[size_t(y) * (size_t(p.width + 7) / 8) + size_t(x) / 8] & (0x80 >> (x % 8))) != 0;
+    };
+    set(page, c.inkLeft, c.inkTop);
+    set(page, c.inkRight, c.inkBottom);
+    const std::vector<uint8_t> before = page.rows;
+    ASSERT_EQ(spool::PlaceInPrintableArea(media, &page), c.moved);
+    if (!c.moved) {
+      EXPECT_EQ(page.width, 640);
+      EXPECT_EQ(page.rows, before);
+      std::string where;
+      EXPECT_EQ(spool::CroppedByMargins(page, media, &where), c.inkLeft < 18 || c.inkTop < 64 || c.inkRight >= 625 ||
+                                                                   c.inkBottom >= 1163);
+      continue;
+    }
+    // The stock's own page: 637 x 1181 dots, the two dots moved and nothing else black.
+    EXPECT_EQ(page.width, 637);
+    EXPECT_EQ(page.height, 1181);
+    EXPECT_TRUE(black(page, c.inkLeft + c.dx, c.inkTop + c.dy));
+    EXPECT_TRUE(black(page, c.inkRight + c.dx, c.inkBottom + c.dy));
+    int blackDots = 0;
+    for (uint8_t byte : page.rows) blackDots += __builtin_popcount(byte);
+    EXPECT_EQ(blackDots, 2);
+    std::string where;
+    EXPECT_FALSE(spool::CroppedByMargins(page, media, &where)) << where;
+  }
+}
 
 TEST_F(CupsPrinters, QueuesAreListedAfterTheFilePrinters) {
   EXPECT_EQ(EnumeratedNames(), (std::vector<std::string>{"NOX Label Preview", kRawQueue, kHazelQueue, kSpruceQueue}));
