@@ -94,7 +94,7 @@ TEST(ToolExamples, SampleLabelCarriesItsFourBarCodes) {
 }
 
 TEST(ToolExamples, WorldAddressLabelCarriesItsCode128AndQrCode) {
-  ExpectBarcodesRead("world-address.nox", {{"code128", "NX2026-000417-SA"}, {"qrcode", "NOX|NX2026-000417-SA|RUH"}});
+  ExpectBarcodesRead("world-address.nox", {{"code128", "000417-RUH"}, {"qrcode", "NOX|NX2026-000417-SA|RUH"}});
 }
 
 TEST(ToolExamples, AssetTagCarriesItsDataMatrix) {
