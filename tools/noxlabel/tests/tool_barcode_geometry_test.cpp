@@ -3,6 +3,7 @@
 // warned of: read back from preview pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,12 +140,96 @@ TEST(ToolBarcodeGeometry, QuietAndXdimFieldsAreChecked) {
     EXPECT_NE(run.exitCode, 0) << fields;
     EXPECT_NE(run.err.find("bad.nox:2:"), std::string::npos) << fields << ": " << run.err;
   }
-  // The two-dimensional and postal codes are not stretched: the fields are unknown there.
-  testing::WriteFile(folder + "/qr.nox", "label type=2\nbarcode type=qrcode quiet=4 x=0 y=0 width=300 height=300 data=A\n");
-  const testing::ToolResult run = testing::RunTool({"preview", folder + "/qr.nox", "-o", folder + "/p.png"});
-  EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.err.find("quiet"), std::string::npos) << run.err;
+  // The postal codes are not stretched, and 2-D symbols have no xdim: the fields are unknown there.
+  for (const std::string& fields : {std::string("type=postnet quiet=4"), std::string("type=qrcode xdim=3")}) {
+    testing::WriteFile(folder + "/other.nox",
+                       "label type=2\nbarcode " + fields + " x=0 y=0 width=300 height=300 data=1\n");
+    const testing::ToolResult run = testing::RunTool({"preview", folder + "/other.nox", "-o", folder + "/p.png"});
+    EXPECT_NE(run.exitCode, 0) << fields;
+    EXPECT_NE(run.err.find(fields.substr(fields.find(' ') + 1, 4)), std::string::npos) << fields << ": " << run.err;
+  }
 }
 
+// The black dots' bounding box inside a region of the page.
+struct Extent {
+  int left = -1, top = -1, right = -1, bottom = -1;  // right and bottom inclusive
+};
+
+Extent BlackExtent(const testsupport::GreyImage& page, int left, int top, int width, int height) {
+  Extent e;
+  for (int y = top; y < top + height; ++y) {
+    for (int x = left; x < left + width; ++x) {
+      if (!Black(page, x, y)) continue;
+      if (e.left < 0 || x < e.left) e.left = x;
+      if (e.top < 0) e.top = y;
+      e.right = std::max(e.right, x);
+      e.bottom = y;
+    }
+  }
+  return e;
+}
+
+struct MatrixCase {
+  const char* type;
+  testsupport::Symbology symbology;
+  const char* data;
+  int quietModules;   // the standard's, on every side
+  int modulesAcross;  // of this data
+};
+
+// A 4-dot frame whose inside is the bar code's box, 400 dots square from (20, 20).
+constexpr int kBoxAt = 20, kBoxSide = 400;
+std::string FramedBarcode(const MatrixCase& c, const std::string& fields) {
+  return "frame x=16 y=16 width=408 height=408 thickness=4\nbarcode type=" + std::string(c.type) + " " + fields +
+         "x=20 y=20 width=400 height=400 data=" + c.data + "\n";
+}
+
+// QR Code version 1, Data Matrix 14 x 14, PDF417 of 5 columns (17 x 9 + 1 modules).
+const MatrixCase kMatrixCases[] = {
+    {"qrcode", testsupport::Symbology::QrCode, "HELLO123", 4, 21},
+    {"datamatrix", testsupport::Symbology::DataMatrix, "HELLO123", 1, 14},
+    {"pdf417", testsupport::Symbology::Pdf417, "HELLO123", 2, 154},
+};
+
+// The symbol's black extent inside the frame (found on the page as the outermost black).
+Extent SymbolInFrame(const testsupport::GreyImage& page, Extent* inside) {
+  const Extent frame = BlackExtent(page, 0, 0, page.width, page.height);
+  *inside = Extent{frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
+  return BlackExtent(page, inside->left, inside->top, inside->right - inside->left + 1,
+                     inside->bottom - inside->top + 1);
+}
+
+// A 2-D symbol against a frame: the standard's zone keeps its modules that far from the
+// frame in every rotation and it reads; with quiet=0 it touches the frame as before.
+TEST(ToolBarcodeGeometry, MatrixSymbolsNextToAFrameKeepTheirQuietZone) {
+  const std::string folder = testing::FreshFolder("quiet-2d");
+  std::string err;
+  for (const MatrixCase& c : kMatrixCases) {
+    for (int rotation = 0; rotation < 4; ++rotation) {
+      const std::string fields = "rotation=" + std::to_string(rotation) + " ";
+      const testsupport::GreyImage page = Preview(folder, FramedBarcode(c, fields), &err);
+      EXPECT_EQ(err.find("warning"), std::string::npos) << c.type << err;
+      Extent box;
+      const Extent symbol = SymbolInFrame(page, &box);
+      ASSERT_GE(symbol.left, 0) << c.type << " " << fields;
+      const bool across = rotation % 2 == 0;
+      const int module = ((across ? symbol.right - symbol.left : symbol.bottom - symbol.top) + 1) / c.modulesAcross;
+      const int zone = c.quietModules * module;
+      EXPECT_GE(symbol.left - box.left, zone) << c.type << " " << fields;
+      EXPECT_GE(symbol.top - box.top, zone) << c.type << " " << fields;
+      EXPECT_GE(box.right - symbol.right, zone) << c.type << " " << fields;
+      EXPECT_GE(box.bottom - symbol.bottom, zone) << c.type << " " << fields;
+      const testsupport::Decoded decoded = testsupport::Decode(
+          testing::Crop(page, box.left - 4, box.top - 4, box.right - box.left + 9, box.bottom - box.top + 9, 20),
+          c.symbology);
+      EXPECT_EQ(decoded.text, c.data) << c.type << " " << fields << decoded.error;
+    }
+    const testsupport::GreyImage old = Preview(folder, FramedBarcode(c, "quiet=0 "), &err);
+    Extent box;
+    const Extent symbol = SymbolInFrame(old, &box);
+    EXPECT_EQ(symbol.left, box.left) << c.type;  // the library's place: the box's corner
+    EXPECT_EQ(symbol.top, box.top) << c.type;
+  }
+}
 }  // namespace
 }  // namespace noxlabel
