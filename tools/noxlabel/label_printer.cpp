@@ -170,7 +170,8 @@ std::optional<int32_t> MeasuredModuleDots(const DotBox& box, const std::u16strin
   if (box.width < 1 || box.height < 1) return std::nullopt;
   const int32_t width = NoxGetBarCodeWidthW(box.left, box.top, box.left + box.width, box.top + box.height, data.c_str());
   if (width <= 0) return std::nullopt;
-  return std::max<int32_t>(1, int32_t(std::lround(double(width) * dpi / 2540.0 / modulesAcross)));
+  // The width comes truncated to 0.01 mm: round a module up rather than lose a dot of the zone.
+  return std::max<int32_t>(1, int32_t(std::ceil(double(width) * dpi / 2540.0 / modulesAcross - 0.05)));
 }
 
 // A 2-D symbol's box made smaller on every side by its quiet zone, so that the zone stays
@@ -191,7 +192,8 @@ bool FitMatrixQuietZone(const BarcodeItem& barcode, const std::u16string& data, 
     const std::optional<int32_t> whole = MeasuredModuleDots(*box, data, *across, dpi);
     if (!whole) return true;
     // A smaller box never gives larger modules, so the zone measured in the whole box is enough.
-    inset = MatrixInset(quiet, *whole, 0);
+    // One dot more: the library can start a symbol a dot before its box's corner.
+    inset = quiet > 0 ? MatrixInset(quiet, *whole, 0) + 1 : 0;
     DotBox inner = *box;
     Inset(inset, &inner);
     const std::optional<int32_t> module = MeasuredModuleDots(inner, data, *across, dpi);
