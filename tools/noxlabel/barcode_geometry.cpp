@@ -90,10 +90,10 @@ int32_t QrModeOf(std::u16string_view data) {
 }
 
 // MaxiCode's drawing: 30 staggered modules over 25.50 mm and a 0.50 mm margin on every
-// side, the whole scaled into one inch.
+// side, the whole scaled into one inch. The hexagons reach nearly to the edge of that
+// margin, so it is not counted as quiet zone.
 constexpr double kMaxiCodeDrawnWidth = 2650.0;  // 0.01 mm
 constexpr double kMaxiCodeModuleWidth = 2550.0 / 30.5;
-constexpr double kMaxiCodeMargin = 50.0;
 
 }  // namespace
 
@@ -132,10 +132,8 @@ std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16s
 
 double MaxiCodeModuleDots(int32_t dotsPerInch) { return dotsPerInch * kMaxiCodeModuleWidth / kMaxiCodeDrawnWidth; }
 
-double MaxiCodeOwnMarginDots(int32_t dotsPerInch) { return dotsPerInch * kMaxiCodeMargin / kMaxiCodeDrawnWidth; }
-
-int32_t MatrixInset(int32_t modules, double moduleDots, double ownMarginDots) {
-  return std::max(0, int32_t(std::ceil(modules * moduleDots - ownMarginDots)));
+int32_t MatrixInset(int32_t modules, double moduleDots) {
+  return modules > 0 ? int32_t(std::ceil(modules * moduleDots)) + 1 : 0;
 }
 
 bool IsStretchedBarcode(const Symbology& symbology) { return Find(symbology) != nullptr; }

@@ -57,13 +57,12 @@ std::optional<SymbolSpan> PlaceSymbol(const LinearSymbolSize& size, const QuietZ
 std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16string_view data, int32_t option1,
                                            int32_t option2);
 
-// A MaxiCode symbol is one inch square at any resolution, a light margin of its own
-// inside: the module and that margin in dots.
+// A MaxiCode symbol is one inch square at any resolution: its module in dots.
 double MaxiCodeModuleDots(int32_t dotsPerInch);
-double MaxiCodeOwnMarginDots(int32_t dotsPerInch);
 
 // Dots to take off every side of a 2-D symbol's box so that `modules` modules of
-// moduleDots each stay light around it, beyond the margin the symbol has itself.
-int32_t MatrixInset(int32_t modules, double moduleDots, double ownMarginDots);
+// moduleDots each stay light around it: one dot more, as the library can start a symbol
+// a dot before its box's corner.
+int32_t MatrixInset(int32_t modules, double moduleDots);
 
 }  // namespace noxlabel

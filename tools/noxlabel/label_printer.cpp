@@ -185,15 +185,14 @@ bool FitMatrixQuietZone(const BarcodeItem& barcode, const std::u16string& data, 
   int32_t inset = 0;
   if (style.symbology->options == BarcodeOptions::MaxiCode) {
     moduleDots = MaxiCodeModuleDots(dpi);
-    inset = MatrixInset(quiet, moduleDots, MaxiCodeOwnMarginDots(dpi));
+    inset = MatrixInset(quiet, moduleDots);
   } else {
     const std::optional<int32_t> across = MatrixModulesAcross(*style.symbology, data, style.option1, style.option2);
     if (!across) return true;
     const std::optional<int32_t> whole = MeasuredModuleDots(*box, data, *across, dpi);
     if (!whole) return true;
     // A smaller box never gives larger modules, so the zone measured in the whole box is enough.
-    // One dot more: the library can start a symbol a dot before its box's corner.
-    inset = quiet > 0 ? MatrixInset(quiet, *whole, 0) + 1 : 0;
+    inset = MatrixInset(quiet, *whole);
     DotBox inner = *box;
     Inset(inset, &inner);
     const std::optional<int32_t> module = MeasuredModuleDots(inner, data, *across, dpi);

@@ -173,34 +173,68 @@ struct MatrixCase {
   const char* type;
   testsupport::Symbology symbology;
   const char* data;
-  int quietModules;   // the standard's, on every side
-  int modulesAcross;  // of this data
+  int quietModules;        // the standard's, on every side
+  int modulesAcross;       // of this data
+  bool readAlone;           // zxing-cpp 1.4 finds it only in an upright image of the symbol alone
+  bool unreadAgainstFrame;  // without the zone, the frame makes the symbol unreadable
 };
 
-// A 4-dot frame whose inside is the bar code's box, 400 dots square from (20, 20).
-constexpr int kBoxAt = 20, kBoxSide = 400;
+// A frame 8 dots thick whose inside is the bar code's box, 400 dots square.
 std::string FramedBarcode(const MatrixCase& c, const std::string& fields) {
-  return "frame x=16 y=16 width=408 height=408 thickness=4\nbarcode type=" + std::string(c.type) + " " + fields +
+  return "frame x=12 y=12 width=416 height=416 thickness=8\nbarcode type=" + std::string(c.type) + " " + fields +
          "x=20 y=20 width=400 height=400 data=" + c.data + "\n";
 }
+constexpr int kFrameThickness = 8;
 
-// QR Code version 1, Data Matrix 14 x 14, PDF417 of 5 columns (17 x 9 + 1 modules).
+// QR Code version 1, Data Matrix 14 x 14, PDF417 of 5 columns (17 x 9 + 1 modules),
+// MaxiCode's 30 modules across.
 const MatrixCase kMatrixCases[] = {
-    {"qrcode", testsupport::Symbology::QrCode, "HELLO123", 4, 21},
-    {"datamatrix", testsupport::Symbology::DataMatrix, "HELLO123", 1, 14},
-    {"pdf417", testsupport::Symbology::Pdf417, "HELLO123", 2, 154},
+    {"qrcode", testsupport::Symbology::QrCode, "HELLO123", 4, 21, false, false},
+    {"datamatrix", testsupport::Symbology::DataMatrix, "HELLO123", 1, 14, true, false},
+    {"pdf417", testsupport::Symbology::Pdf417, "HELLO123", 2, 154, false, true},
+    {"maxicode", testsupport::Symbology::MaxiCode, "HELLO123", 1, 30, true, false},
 };
 
 // The symbol's black extent inside the frame (found on the page as the outermost black).
 Extent SymbolInFrame(const testsupport::GreyImage& page, Extent* inside) {
   const Extent frame = BlackExtent(page, 0, 0, page.width, page.height);
-  *inside = Extent{frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
+  *inside = Extent{frame.left + kFrameThickness, frame.top + kFrameThickness, frame.right - kFrameThickness,
+                   frame.bottom - kFrameThickness};
   return BlackExtent(page, inside->left, inside->top, inside->right - inside->left + 1,
                      inside->bottom - inside->top + 1);
 }
 
+// The image turned a quarter clockwise `quarters` times.
+testsupport::GreyImage TurnedBack(const testsupport::GreyImage& image, int quarters) {
+  testsupport::GreyImage turned = image;
+  for (int q = 0; q < quarters; ++q) {
+    const testsupport::GreyImage from = turned;
+    turned.width = from.height;
+    turned.height = from.width;
+    for (int y = 0; y < from.height; ++y) {
+      for (int x = 0; x < from.width; ++x) {
+        turned.pixels[size_t(from.width - 1 - x) * size_t(turned.width) + size_t(y)] =
+            from.pixels[size_t(y) * size_t(from.width) + size_t(x)];
+      }
+    }
+  }
+  return turned;
+}
+
+// Read upright (zxing-cpp 1.4 misses a PDF417 turned a quarter); a symbol read alone is
+// cropped to its box.
+testsupport::Decoded DecodeFramed(const testsupport::GreyImage& page, const Extent& box, const MatrixCase& c,
+                                  int rotation) {
+  const int border = c.readAlone ? 0 : kFrameThickness;
+  const testsupport::GreyImage crop =
+      testing::Crop(page, box.left - border, box.top - border, box.right - box.left + 1 + 2 * border,
+                    box.bottom - box.top + 1 + 2 * border, 20);
+  return testsupport::Decode(TurnedBack(crop, (4 - rotation) % 4), c.symbology, c.readAlone);
+}
+
 // A 2-D symbol against a frame: the standard's zone keeps its modules that far from the
-// frame in every rotation and it reads; with quiet=0 it touches the frame as before.
+// frame in every rotation and it reads; with quiet=0 it starts at the box's corner as
+// before, where a PDF417 against the frame is read by no reader.
 TEST(ToolBarcodeGeometry, MatrixSymbolsNextToAFrameKeepTheirQuietZone) {
   const std::string folder = testing::FreshFolder("quiet-2d");
   std::string err;
@@ -212,24 +246,28 @@ TEST(ToolBarcodeGeometry, MatrixSymbolsNextToAFrameKeepTheirQuietZone) {
       Extent box;
       const Extent symbol = SymbolInFrame(page, &box);
       ASSERT_GE(symbol.left, 0) << c.type << " " << fields;
-      const bool across = rotation % 2 == 0;
+      const bool across = rotation % 2 == 0 || c.symbology == testsupport::Symbology::MaxiCode;
       const int module = ((across ? symbol.right - symbol.left : symbol.bottom - symbol.top) + 1) / c.modulesAcross;
       const int zone = c.quietModules * module;
       EXPECT_GE(symbol.left - box.left, zone) << c.type << " " << fields;
       EXPECT_GE(symbol.top - box.top, zone) << c.type << " " << fields;
       EXPECT_GE(box.right - symbol.right, zone) << c.type << " " << fields;
       EXPECT_GE(box.bottom - symbol.bottom, zone) << c.type << " " << fields;
-      const testsupport::Decoded decoded = testsupport::Decode(
-          testing::Crop(page, box.left - 4, box.top - 4, box.right - box.left + 9, box.bottom - box.top + 9, 20),
-          c.symbology);
+      const testsupport::Decoded decoded = DecodeFramed(page, box, c, rotation);
       EXPECT_EQ(decoded.text, c.data) << c.type << " " << fields << decoded.error;
     }
     const testsupport::GreyImage old = Preview(folder, FramedBarcode(c, "quiet=0 "), &err);
     Extent box;
     const Extent symbol = SymbolInFrame(old, &box);
-    EXPECT_EQ(symbol.left, box.left) << c.type;  // the library's place: the box's corner
-    EXPECT_EQ(symbol.top, box.top) << c.type;
+    if (c.symbology != testsupport::Symbology::MaxiCode) {  // MaxiCode keeps a margin of its own
+      EXPECT_EQ(symbol.left, box.left) << c.type;  // the library's place: the box's corner
+      EXPECT_EQ(symbol.top, box.top) << c.type;
+    }
+    if (c.unreadAgainstFrame) {
+      EXPECT_FALSE(DecodeFramed(old, box, c, 0).ok) << c.type;
+    }
   }
 }
+
 }  // namespace
 }  // namespace noxlabel
