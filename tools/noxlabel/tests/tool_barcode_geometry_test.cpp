@@ -269,5 +269,34 @@ TEST(ToolBarcodeGeometry, MatrixSymbolsNextToAFrameKeepTheirQuietZone) {
   }
 }
 
+// A 2-D module under 3 dots is warned of and the label still prints; a zone the box
+// cannot hold with the symbol is refused. The library's QR Code modules are at least 14
+// mils: 2 dots only at 203 dpi, in a box too small for the standard's zone as well.
+TEST(ToolBarcodeGeometry, MatrixModulesUnderThreeDotsAreWarnedOf) {
+  const std::string folder = testing::FreshFolder("narrow-2d");
+  const std::string data(60, 'a');  // byte mode, version 4: 33 modules
+  struct Case {
+    std::string fields, dpi;
+    int exitCode;
+    std::string message;  // empty: no warning and no error
+  };
+  for (const Case& c :
+       {Case{"quiet=0 width=103 height=103", "203", 0, "label.nox:2: QR Code module of 2 dots at 203 dpi (under 3)"},
+        Case{"width=103 height=103", "203", 3, "quiet zone of 4 modules (9 dots) on every side do not fit"},
+        Case{"width=200 height=200", "203", 0, ""}, Case{"quiet=0 width=150 height=150", "300", 0, ""},
+        Case{"quiet=20 width=200 height=200", "300", 3, "do not fit the box of 200 x 200 dots"}}) {
+    testing::WriteFile(folder + "/label.nox",
+                       "label type=2\nbarcode type=qrcode x=20 y=20 " + c.fields + " data=" + data + "\n");
+    const testing::ToolResult run =
+        testing::RunTool({"preview", folder + "/label.nox", "--dpi", c.dpi, "-o", folder + "/p.png"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.fields << ": " << run.err;
+    if (c.message.empty()) {
+      EXPECT_EQ(run.err.find("warning"), std::string::npos) << c.fields << ": " << run.err;
+    } else {
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << c.fields << ": " << run.err;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace noxlabel
