@@ -1,6 +1,7 @@
 #include "tools/noxlabel/barcode_geometry.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "barcode/matrix/datamatrix/data_matrix_encoder.h"
 #include "barcode/matrix/pdf417/pdf417_encoder.h"
 #include "barcode/matrix/qr/qr_code_encoder.h"
+#include "tools/noxlabel/text_encoding.h"
 
 namespace noxlabel {
 namespace {
@@ -64,15 +66,25 @@ const MatrixSymbology* FindMatrix(const Symbology& symbology) {
   return nullptr;
 }
 
-// The library hands the encoders the text's code page bytes; the data checks leave only
-// characters that are their own byte.
-std::optional<std::vector<uint8_t>> BytesOf(std::u16string_view data) {
+// The bytes the library hands the encoders: the code page byte of text that is its own
+// byte there (ASCII and Latin-1 letters), else UTF-8 after an ECI 26 designator.
+struct EncoderInput {
   std::vector<uint8_t> bytes;
+  int32_t eci = 0;
+};
+
+constexpr int32_t kEciUtf8 = 26;
+
+EncoderInput EncoderInputOf(std::u16string_view data) {
+  EncoderInput input;
   for (char16_t c : data) {
-    if (c > 0xFF) return std::nullopt;
-    bytes.push_back(uint8_t(c));
+    if (c > 0xFF || (c >= 0x80 && c <= 0x9F)) {
+      const std::string utf8 = Utf16ToUtf8(data);
+      return EncoderInput{std::vector<uint8_t>(utf8.begin(), utf8.end()), kEciUtf8};
+    }
+    input.bytes.push_back(uint8_t(c));
   }
-  return bytes;
+  return input;
 }
 
 // The QR Code mode the library picks: numeric for digits only, alphanumeric for digits,
@@ -99,22 +111,25 @@ constexpr double kMaxiCodeModuleWidth = 2550.0 / 30.5;
 
 std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16string_view data, int32_t option1,
                                            int32_t option2) {
-  const std::optional<std::vector<uint8_t>> bytes = BytesOf(data);
-  if (!bytes || bytes->empty()) return std::nullopt;
+  const EncoderInput input = EncoderInputOf(data);
+  if (input.bytes.empty()) return std::nullopt;
+  const std::span<const uint8_t> bytes(input.bytes);
   switch (symbology.publicNumber) {
     case kQrCode: {
       matrix::qr::QrOptions options;
-      options.mode = QrModeOf(data);
-      matrix::qr::QrSymbol symbol;
-      if (matrix::qr::Encode(*bytes, options, &symbol) != matrix::kMatrixOk) return std::nullopt;
-      return symbol.modules.width;
+      options.mode = input.eci != 0 ? matrix::qr::kModeByte : QrModeOf(data);
+      options.eci = input.eci;
+      const int32_t version = matrix::qr::SmallestVersion(bytes, options);
+      if (version < 1) return std::nullopt;
+      return matrix::qr::SymbolSize(version);
     }
     case kDataMatrix: {
       matrix::datamatrix::DataMatrixOptions options;
       options.option1 = option1;
       options.option2 = option2;
+      options.eci = input.eci;
       matrix::datamatrix::DataMatrixSymbol symbol;
-      if (matrix::datamatrix::Encode(*bytes, options, &symbol) != matrix::kMatrixOk) return std::nullopt;
+      if (matrix::datamatrix::Encode(bytes, options, &symbol) != matrix::kMatrixOk) return std::nullopt;
       return symbol.modules.width;
     }
     case kPdf417: {
@@ -122,7 +137,7 @@ std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16s
       options.compaction = option1;
       options.ecLevel = option2;
       matrix::pdf417::Pdf417Symbol symbol;
-      if (matrix::pdf417::Encode(*bytes, options, &symbol) != matrix::kMatrixOk) return std::nullopt;
+      if (matrix::pdf417::Encode(bytes, options, &symbol) != matrix::kMatrixOk) return std::nullopt;
       return symbol.ModulesAcross();
     }
     default:
