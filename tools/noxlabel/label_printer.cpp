@@ -252,11 +252,17 @@ bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, int line, const CsvRo
     }
   }
   Rotate(barcode.rotation);
+  const int32_t wholeLeft = box.left;
   if (IsTwoDimensional(*style.symbology) && !FitMatrixQuietZone(barcode, data, dpi_, line, &box, error, warnings)) {
     return false;
   }
   if (!NoxDrawBarCodeW(box.left, box.top, box.left + box.width, box.top + box.height, data.c_str())) {
     *error = "barcode: " + LibraryFailure("NoxDrawBarCodeW");
+    // The library saw the box less the quiet zone: say so, for a symbol that fits the box alone.
+    if (box.left != wholeLeft) {
+      *error += " in the box less its quiet zone of " + std::to_string(box.left - wholeLeft) +
+                " dots on every side (quiet=)";
+    }
     return false;
   }
   return true;

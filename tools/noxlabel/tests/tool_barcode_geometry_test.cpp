@@ -296,6 +296,17 @@ TEST(ToolBarcodeGeometry, MatrixModulesUnderThreeDotsAreWarnedOf) {
       EXPECT_NE(run.err.find(c.message), std::string::npos) << c.fields << ": " << run.err;
     }
   }
+  // A Data Matrix of 14 x 14 modules of 4 dots fits a box of 60 dots, but not with its zone
+  // of one module: the library's refusal says so.
+  for (const std::string quiet : {"quiet=0 ", ""}) {
+    testing::WriteFile(folder + "/label.nox",
+                       "label type=2\nbarcode type=datamatrix " + quiet + "x=20 y=20 width=60 height=60 data=HELLO123\n");
+    const testing::ToolResult run = testing::RunTool({"preview", folder + "/label.nox", "-o", folder + "/p.png"});
+    EXPECT_EQ(run.exitCode, quiet.empty() ? 3 : 0) << quiet << run.err;
+    EXPECT_EQ(run.err.find("in the box less its quiet zone of 5 dots on every side (quiet=)") != std::string::npos,
+              quiet.empty())
+        << run.err;
+  }
 }
 
 }  // namespace
