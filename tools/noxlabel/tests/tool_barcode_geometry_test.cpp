@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/dmtx_decode.h"
 #include "tools/noxlabel/tests/tool_runner.h"
 
 namespace noxlabel {
@@ -175,7 +176,7 @@ struct MatrixCase {
   const char* data;
   int quietModules;        // the standard's, on every side
   int modulesAcross;       // of this data
-  bool readAlone;           // zxing-cpp 1.4 finds it only in an upright image of the symbol alone
+  bool readAlone;           // zxing-cpp 1.4 finds a MaxiCode only in an upright image of it alone
   bool unreadAgainstFrame;  // without the zone, the frame makes the symbol unreadable
 };
 
@@ -190,7 +191,7 @@ constexpr int kFrameThickness = 8;
 // MaxiCode's 30 modules across.
 const MatrixCase kMatrixCases[] = {
     {"qrcode", testsupport::Symbology::QrCode, "HELLO123", 4, 21, false, false},
-    {"datamatrix", testsupport::Symbology::DataMatrix, "HELLO123", 1, 14, true, false},
+    {"datamatrix", testsupport::Symbology::DataMatrix, "HELLO123", 1, 14, false, true},
     {"pdf417", testsupport::Symbology::Pdf417, "HELLO123", 2, 154, false, true},
     {"maxicode", testsupport::Symbology::MaxiCode, "HELLO123", 1, 30, true, false},
 };
@@ -204,23 +205,6 @@ Extent SymbolInFrame(const testsupport::GreyImage& page, Extent* inside) {
                      inside->bottom - inside->top + 1);
 }
 
-// The image turned a quarter clockwise `quarters` times.
-testsupport::GreyImage TurnedBack(const testsupport::GreyImage& image, int quarters) {
-  testsupport::GreyImage turned = image;
-  for (int q = 0; q < quarters; ++q) {
-    const testsupport::GreyImage from = turned;
-    turned.width = from.height;
-    turned.height = from.width;
-    for (int y = 0; y < from.height; ++y) {
-      for (int x = 0; x < from.width; ++x) {
-        turned.pixels[size_t(from.width - 1 - x) * size_t(turned.width) + size_t(y)] =
-            from.pixels[size_t(y) * size_t(from.width) + size_t(x)];
-      }
-    }
-  }
-  return turned;
-}
-
 // Read upright (zxing-cpp 1.4 misses a PDF417 turned a quarter); a symbol read alone is
 // cropped to its box.
 testsupport::Decoded DecodeFramed(const testsupport::GreyImage& page, const Extent& box, const MatrixCase& c,
@@ -229,12 +213,15 @@ testsupport::Decoded DecodeFramed(const testsupport::GreyImage& page, const Exte
   const testsupport::GreyImage crop =
       testing::Crop(page, box.left - border, box.top - border, box.right - box.left + 1 + 2 * border,
                     box.bottom - box.top + 1 + 2 * border, 20);
-  return testsupport::Decode(TurnedBack(crop, (4 - rotation) % 4), c.symbology, c.readAlone);
+  const testsupport::GreyImage upright = testsupport::RotateClockwise(crop, rotation);
+  // libdmtx finds a Data Matrix beside the frame, where zxing-cpp 1.4 finds none.
+  if (c.symbology == testsupport::Symbology::DataMatrix) return testsupport::DecodeWithLibdmtx(upright, 1000);
+  return testsupport::Decode(upright, c.symbology, c.readAlone);
 }
 
 // A 2-D symbol against a frame: the standard's zone keeps its modules that far from the
 // frame in every rotation and it reads; with quiet=0 it starts at the box's corner as
-// before, where a PDF417 against the frame is read by no reader.
+// before, where a PDF417 or a Data Matrix against the frame is not read.
 TEST(ToolBarcodeGeometry, MatrixSymbolsNextToAFrameKeepTheirQuietZone) {
   const std::string folder = testing::FreshFolder("quiet-2d");
   std::string err;
