@@ -1,10 +1,16 @@
 #include "tools/noxlabel/barcode_geometry.h"
 
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "barcode/linear/bar_layout.h"
 #include "barcode/linear/symbology.h"
+#include "barcode/matrix/datamatrix/data_matrix_encoder.h"
+#include "barcode/matrix/pdf417/pdf417_encoder.h"
+#include "barcode/matrix/qr/qr_code_encoder.h"
+#include "tools/noxlabel/text_encoding.h"
 
 namespace noxlabel {
 namespace {
@@ -45,13 +51,112 @@ std::u16string Prepared(const Symbology& symbology, const StretchedSymbology& s,
   return text;
 }
 
+struct MatrixSymbology {
+  int32_t publicNumber;
+  int32_t quiet;  // modules on every side
+};
+
+constexpr int32_t kMaxiCode = 20, kPdf417 = 21, kDataMatrix = 22, kQrCode = 23;
+constexpr MatrixSymbology kMatrix[] = {{kMaxiCode, 1}, {kPdf417, 2}, {kDataMatrix, 1}, {kQrCode, 4}};
+
+const MatrixSymbology* FindMatrix(const Symbology& symbology) {
+  for (const MatrixSymbology& s : kMatrix) {
+    if (s.publicNumber == symbology.publicNumber) return &s;
+  }
+  return nullptr;
+}
+
+// The bytes the library hands the encoders: the code page byte of text that is its own
+// byte there (ASCII and Latin-1 letters), else UTF-8 after an ECI 26 designator.
+struct EncoderInput {
+  std::vector<uint8_t> bytes;
+  int32_t eci = 0;
+};
+
+constexpr int32_t kEciUtf8 = 26;
+
+EncoderInput EncoderInputOf(std::u16string_view data) {
+  EncoderInput input;
+  for (char16_t c : data) {
+    if (c > 0xFF || (c >= 0x80 && c <= 0x9F)) {
+      const std::string utf8 = Utf16ToUtf8(data);
+      return EncoderInput{std::vector<uint8_t>(utf8.begin(), utf8.end()), kEciUtf8};
+    }
+    input.bytes.push_back(uint8_t(c));
+  }
+  return input;
+}
+
+// The QR Code mode the library picks: numeric for digits only, alphanumeric for digits,
+// capitals and the nine signs, else byte.
+int32_t QrModeOf(std::u16string_view data) {
+  int32_t mode = matrix::qr::kModeNumeric;
+  for (char16_t c : data) {
+    if (c >= u'0' && c <= u'9') continue;
+    if (!(c >= u'A' && c <= u'Z') && std::u16string_view(u" $%*+-./:").find(c) == std::u16string_view::npos) {
+      return matrix::qr::kModeByte;
+    }
+    mode = matrix::qr::kModeAlphanumeric;
+  }
+  return mode;
+}
+
+// MaxiCode's drawing: 30 staggered modules over 25.50 mm and a 0.50 mm margin on every
+// side, the whole scaled into one inch. The hexagons reach nearly to the edge of that
+// margin, so it is not counted as quiet zone.
+constexpr double kMaxiCodeDrawnWidth = 2650.0;  // 0.01 mm
+constexpr double kMaxiCodeModuleWidth = 2550.0 / 30.5;
+
 }  // namespace
+
+std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16string_view data, int32_t option1,
+                                           int32_t option2) {
+  const EncoderInput input = EncoderInputOf(data);
+  if (input.bytes.empty()) return std::nullopt;
+  const std::span<const uint8_t> bytes(input.bytes);
+  switch (symbology.publicNumber) {
+    case kQrCode: {
+      matrix::qr::QrOptions options;
+      options.mode = input.eci != 0 ? matrix::qr::kModeByte : QrModeOf(data);
+      options.eci = input.eci;
+      const int32_t version = matrix::qr::SmallestVersion(bytes, options);
+      if (version < 1) return std::nullopt;
+      return matrix::qr::SymbolSize(version);
+    }
+    case kDataMatrix: {
+      matrix::datamatrix::DataMatrixOptions options;
+      options.option1 = option1;
+      options.option2 = option2;
+      options.eci = input.eci;
+      matrix::datamatrix::DataMatrixSymbol symbol;
+      if (matrix::datamatrix::Encode(bytes, options, &symbol) != matrix::kMatrixOk) return std::nullopt;
+      return symbol.modules.width;
+    }
+    case kPdf417: {
+      matrix::pdf417::Pdf417Options options;
+      options.compaction = option1;
+      options.ecLevel = option2;
+      matrix::pdf417::Pdf417Symbol symbol;
+      if (matrix::pdf417::Encode(bytes, options, &symbol) != matrix::kMatrixOk) return std::nullopt;
+      return symbol.ModulesAcross();
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+double MaxiCodeModuleDots(int32_t dotsPerInch) { return dotsPerInch * kMaxiCodeModuleWidth / kMaxiCodeDrawnWidth; }
+
+int32_t MatrixInset(int32_t modules, double moduleDots) {
+  return modules > 0 ? int32_t(std::ceil(modules * moduleDots)) + 1 : 0;
+}
 
 bool IsStretchedBarcode(const Symbology& symbology) { return Find(symbology) != nullptr; }
 
 QuietZone StandardQuietZone(const Symbology& symbology) {
-  const StretchedSymbology* s = Find(symbology);
-  return s ? s->quiet : QuietZone{};
+  if (const StretchedSymbology* s = Find(symbology)) return s->quiet;
+  if (const MatrixSymbology* s = FindMatrix(symbology)) return QuietZone{s->quiet, s->quiet};
+  return QuietZone{};
 }
 
 std::optional<LinearSymbolSize> LinearSymbolOf(const Symbology& symbology, std::u16string_view data, int32_t ratio) {

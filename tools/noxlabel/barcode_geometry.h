@@ -1,6 +1,6 @@
-// The modules of a linear symbol as the library will draw it, so that a description can
-// keep the symbology's quiet zone clear inside its box (quiet=), give whole-dot modules
-// (xdim=) and be warned of modules too narrow to scan.
+// The modules of a symbol as the library will draw it, so that a description can keep
+// the symbology's quiet zone clear inside its box (quiet=), give a linear symbol whole-dot
+// modules (xdim=) and be warned of modules too narrow to scan.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,8 @@ struct QuietZone {
 bool IsStretchedBarcode(const Symbology& symbology);
 
 // The standard quiet zones: 10 modules for Code 39, Interleaved 2 of 5, Codabar and Code
-// 128; 11 and 7 for EAN-13, 9 and 9 for UPC-A, 9 and 7 for UPC-E.
+// 128; 11 and 7 for EAN-13, 9 and 9 for UPC-A, 9 and 7 for UPC-E; on every side 4 for QR
+// Code, 2 for PDF417, 1 for Data Matrix and MaxiCode.
 QuietZone StandardQuietZone(const Symbology& symbology);
 
 // The size of the symbol the library draws of data (prepared as it prepares it) with
@@ -50,5 +51,18 @@ struct SymbolSpan {
 // Nothing when the symbol and its quiet zone do not fit the room.
 std::optional<SymbolSpan> PlaceSymbol(const LinearSymbolSize& size, const QuietZone& quiet,
                                       std::optional<int32_t> moduleDots, int32_t room);
+
+// Modules across the 2-D symbol the library draws of data with the style's options (QR
+// Code, Data Matrix, PDF417); nothing for data the encoder refuses and for MaxiCode.
+std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16string_view data, int32_t option1,
+                                           int32_t option2);
+
+// A MaxiCode symbol is one inch square at any resolution: its module in dots.
+double MaxiCodeModuleDots(int32_t dotsPerInch);
+
+// Dots to take off every side of a 2-D symbol's box so that `modules` modules of
+// moduleDots each stay light around it: one dot more, as the library can start a symbol
+// a dot before its box's corner.
+int32_t MatrixInset(int32_t modules, double moduleDots);
 
 }  // namespace noxlabel

@@ -103,6 +103,8 @@ const Symbology* FindSymbology(std::string_view keyword) {
   return nullptr;
 }
 
+bool IsTwoDimensional(const Symbology& symbology) { return symbology.publicNumber >= 20; }
+
 std::string SymbologyKeywords() {
   std::string list;
   for (const Symbology& symbology : kSymbologies) {

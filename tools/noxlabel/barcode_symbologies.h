@@ -38,6 +38,9 @@ struct Symbology {
 
 const Symbology* FindSymbology(std::string_view keyword);
 
+// True for the 2-D symbologies (the library's numbers from 20).
+bool IsTwoDimensional(const Symbology& symbology);
+
 // The keywords, comma-separated, for messages.
 std::string SymbologyKeywords();
 

@@ -352,12 +352,14 @@ class DescriptionBuilder {
     return true;
   }
 
-  // quiet= and xdim= of the bar codes stretched over their box (those that print text).
+  // quiet= of the bar codes stretched over their box (those that print text) and the 2-D
+  // ones; xdim= of the stretched ones.
   bool QuietAndModule(FieldReader& fields, BarcodeItem* barcode, std::string* error) {
-    if (!barcode->style.symbology->printsText) return true;
+    const bool stretched = barcode->style.symbology->printsText;
+    if (!stretched && !IsTwoDimensional(*barcode->style.symbology)) return true;
     int32_t quiet = 0;
     if (!fields.Integer("quiet", false, 0, kMaxQuietModules, &quiet, error) ||
-        !fields.OptionalLength("xdim", &barcode->xdim, error)) {
+        (stretched && !fields.OptionalLength("xdim", &barcode->xdim, error))) {
       return false;
     }
     if (fields.Find("quiet") != nullptr) barcode->quiet = quiet;

@@ -1,6 +1,7 @@
 #include "tools/noxlabel/label_printer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -153,6 +154,65 @@ void FitSymbolInBox(const SymbolSpan& span, int32_t rotation, DotBox* box) {
 }
 
 constexpr double kNarrowestScannableModule = 2.0;  // dots
+constexpr int32_t kNarrowestScannableMatrixModule = 3;  // dots
+
+void Inset(int32_t dots, DotBox* box) {
+  box->left += dots;
+  box->top += dots;
+  box->width -= 2 * dots;
+  box->height -= 2 * dots;
+}
+
+// The dots of one module of the 2-D symbol the library draws in the box (turned as it
+// will be drawn), from its measured width; nothing when the library refuses it there.
+std::optional<int32_t> MeasuredModuleDots(const DotBox& box, const std::u16string& data, int32_t modulesAcross,
+                                          int32_t dpi) {
+  if (box.width < 1 || box.height < 1) return std::nullopt;
+  const int32_t width = NoxGetBarCodeWidthW(box.left, box.top, box.left + box.width, box.top + box.height, data.c_str());
+  if (width <= 0) return std::nullopt;
+  // The width comes truncated to 0.01 mm: round a module up rather than lose a dot of the zone.
+  return std::max<int32_t>(1, int32_t(std::ceil(double(width) * dpi / 2540.0 / modulesAcross - 0.05)));
+}
+
+// A 2-D symbol's box made smaller on every side by its quiet zone, so that the zone stays
+// clear inside the box whichever corner the library starts the symbol from. Data the
+// encoder refuses keeps the whole box, for the library to say why.
+bool FitMatrixQuietZone(const BarcodeItem& barcode, const std::u16string& data, int32_t dpi, int line, DotBox* box,
+                        std::string* error, std::vector<ItemWarning>* warnings) {
+  const BarcodeStyle& style = barcode.style;
+  const int32_t quiet = barcode.quiet ? *barcode.quiet : StandardQuietZone(*style.symbology).left;
+  double moduleDots = 0;
+  int32_t inset = 0;
+  if (style.symbology->options == BarcodeOptions::MaxiCode) {
+    moduleDots = MaxiCodeModuleDots(dpi);
+    inset = MatrixInset(quiet, moduleDots);
+  } else {
+    const std::optional<int32_t> across = MatrixModulesAcross(*style.symbology, data, style.option1, style.option2);
+    if (!across) return true;
+    const std::optional<int32_t> whole = MeasuredModuleDots(*box, data, *across, dpi);
+    if (!whole) return true;
+    // A smaller box never gives larger modules, so the zone measured in the whole box is enough.
+    inset = MatrixInset(quiet, *whole);
+    DotBox inner = *box;
+    Inset(inset, &inner);
+    const std::optional<int32_t> module = MeasuredModuleDots(inner, data, *across, dpi);
+    if (!module) {
+      *error = "barcode: the symbol and its quiet zone of " + std::to_string(quiet) + " modules (" +
+               std::to_string(inset) + " dots) on every side do not fit the box of " + std::to_string(box->width) +
+               " x " + std::to_string(box->height) + " dots";
+      return false;
+    }
+    moduleDots = *module;
+  }
+  if (moduleDots < kNarrowestScannableMatrixModule && warnings != nullptr) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s module of %d dots at %d dpi (under %d): scanners may not read it",
+                  style.symbology->displayName, int(moduleDots), int(dpi), int(kNarrowestScannableMatrixModule));
+    warnings->push_back(ItemWarning{line, text});
+  }
+  Inset(inset, box);
+  return true;
+}
 
 }  // namespace
 
@@ -192,8 +252,17 @@ bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, int line, const CsvRo
     }
   }
   Rotate(barcode.rotation);
+  const int32_t wholeLeft = box.left;
+  if (IsTwoDimensional(*style.symbology) && !FitMatrixQuietZone(barcode, data, dpi_, line, &box, error, warnings)) {
+    return false;
+  }
   if (!NoxDrawBarCodeW(box.left, box.top, box.left + box.width, box.top + box.height, data.c_str())) {
     *error = "barcode: " + LibraryFailure("NoxDrawBarCodeW");
+    // The library saw the box less the quiet zone: say so, for a symbol that fits the box alone.
+    if (box.left != wholeLeft) {
+      *error += " in the box less its quiet zone of " + std::to_string(box.left - wholeLeft) +
+                " dots on every side (quiet=)";
+    }
     return false;
   }
   return true;

@@ -42,7 +42,8 @@ class LabelPrinter {
             std::vector<ItemWarning>* offCanvas);
   // The text's box where the library places it, when the canvas cuts it off.
   std::string TextOffCanvas(const TextItem& text, const std::u16string& value) const;
-  // Bar codes stretched over their box are narrowed to keep the quiet zone clear; a
+  // Bar codes stretched over their box are narrowed, 2-D ones made smaller on every
+  // side, to keep the quiet zone clear; a
   // module too narrow to scan is added to *warnings when it is given.
   bool DrawBarcode(const BarcodeItem& barcode, int line, const CsvRow* row, std::string* error,
                    std::vector<ItemWarning>* warnings);

@@ -100,7 +100,7 @@ TEST(ToolErrors, BrokenData) {
        "name (no \"/\", not empty, \".\" or \"..\")"},
       // Accepted by every check the tool makes itself, refused by the library when the
       // last label is rehearsed: far too much data for a QR Code in a small box.
-      {"csv-library", "barcode type=qrcode x=0 y=0 width=100 height=100 data=\"{{text}}\"\n",
+      {"csv-library", "barcode type=qrcode x=0 y=0 width=200 height=200 data=\"{{text}}\"\n",
        "text\nshort\nshort\n" + std::string(2000, 'A') + "\n", {}, kInvalid,
        "@/rows.csv:4: row 3: @/d.nox:3: barcode: NoxDrawBarCodeW failed: Generic error (-2)"},
   };
