@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -253,6 +255,51 @@ TEST(Png, OneBitWithResolution) {
   EXPECT_FALSE(WriteBitmapPng(c.bitmap(), "/nonexistent/dir/x.png", 300, 300));
   EXPECT_FALSE(WriteBitmapPng(0, path, 300, 300));
   EXPECT_FALSE(WriteBitmapPng(c.bitmap(), path, 0, 300));
+}
+
+// NOX_PNG_COMPRESSION chooses the zlib level of every page; any level gives the same
+// one-bit rows and resolution, and the levels trade size as zlib's do.
+TEST(Png, TheCompressionLevelIsASettingThatKeepsThePixels) {
+  MemoryCanvas c(300, 200);
+  for (int32_t y = 0; y < 200; ++y) {
+    for (int32_t x = (y * 7) % 5; x < 300; x += 3 + (x * y) % 4) SetPixel(c.dc(), x, y, 0);
+  }
+  const std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  struct Written {
+    std::vector<uint8_t> rows;
+    uintmax_t size = 0;
+  };
+  auto write = [&](const char* level) {
+    if (level != nullptr) setenv("NOX_PNG_COMPRESSION", level, 1);
+    const std::string path = folder + "/gdi_png_level.png";
+    EXPECT_TRUE(WriteBitmapPng(c.bitmap(), path, 300, 300));
+    unsetenv("NOX_PNG_COMPRESSION");
+    Written out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return out;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_read_info(png, info);
+    EXPECT_EQ(png_get_bit_depth(png, info), 1);
+    EXPECT_EQ(png_get_x_pixels_per_meter(png, info), 11811u);
+    std::vector<uint8_t> row(png_get_rowbytes(png, info));
+    for (uint32_t y = 0; y < png_get_image_height(png, info); ++y) {
+      png_read_row(png, row.data(), nullptr);
+      out.rows.insert(out.rows.end(), row.begin(), row.end());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    out.size = std::filesystem::file_size(path);
+    return out;
+  };
+  const Written fast = write(nullptr), stored = write("0"), smallest = write("9"), unreadable = write("12");
+  ASSERT_EQ(fast.rows.size(), size_t(38) * 200);
+  EXPECT_EQ(stored.rows, fast.rows);
+  EXPECT_EQ(smallest.rows, fast.rows);
+  EXPECT_GT(stored.size, fast.size);
+  EXPECT_LT(smallest.size, fast.size);
+  EXPECT_EQ(unreadable.size, fast.size) << "a level that is none gives the default";
 }
 
 TEST(Dib, ColourAndPaletteRowsIntoColourBitmaps) {
