@@ -9,7 +9,7 @@ PACKAGES="
   libfontconfig-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
   fonts-liberation2 fonts-dejavu-core
   zxing-cpp-tools libzxing-dev python3-zxing-cpp python3-numpy python3-pil
-  zbar-tools libzbar-dev zint libzint-dev
+  zbar-tools libzbar-dev zint libzint-dev libqrencode-dev libdmtx-dev
   openjdk-17-jdk-headless
   cups-daemon cups-client cups-core-drivers cups-filters cups-ipp-utils libcups2-dev
   xdg-utils

@@ -1,0 +1,279 @@
+// Every symbology as a caller meets it, side by side with its peers in one program:
+// NoxDrawBarCode onto the label canvas of the file printer (300 dpi) against libzint's
+// encode + raster of the same data at the same resolution (the box we draw into is the
+// size of libzint's raster of that input), and libqrencode (its matrix painted at the
+// same module size) and libdmtx (encode + its own raster) for QR Code and Data Matrix.
+// Each benchmark cycles through 64 inputs made by a fixed random generator, so no
+// encoder sees one input over and over.
+//
+// After the runs, one line per comparison: "ratio <case> <peer> <peer time / our time>"
+// of the medians (> 1: ours is faster). Run with --benchmark_repetitions=5 or more.
+#include <benchmark/benchmark.h>
+#include <dmtx.h>
+#include <qrencode.h>
+#include <stdlib.h>
+#include <zint.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "NoxApi62.h"
+
+namespace {
+
+constexpr int kInputs = 64;
+constexpr int kLinearHeightDots = 150;
+constexpr float kLinearZintScale = 1.5f;  // 3 dots a module
+constexpr float kMatrixZintScale = 2.5f;  // 5 dots a module
+constexpr int kMatrixModuleDots = 5;
+
+struct Case {
+  const char* name;
+  int publicNumber;   // NoxSetBarCodeStyle
+  int option1, option2;
+  int zintSymbology;
+  int zintOption1;    // -1: libzint's default
+  const char* alphabet;
+  int length;
+};
+
+const char kPrintable[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+const char kDigits[] = "0123456789";
+
+const Case kCases[] = {
+    {"Code39_10", 1, 0, 0, BARCODE_CODE39, -1, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. ", 10},
+    {"ITF_14", 2, 0, 0, BARCODE_C25INTER, -1, kDigits, 14},
+    {"Codabar_12", 3, 0, 0, BARCODE_CODABAR, -1, "0123456789-$:/.+", 12},
+    {"Code128_20", 4, 0, 0, BARCODE_CODE128, -1, kPrintable, 20},
+    {"UPCA", 5, 0, 0, BARCODE_UPCA, -1, kDigits, 11},
+    {"UPCE", 6, 0, 0, BARCODE_UPCE, -1, kDigits, 6},
+    {"EAN13", 7, 0, 0, BARCODE_EANX, -1, kDigits, 12},
+    {"POSTNET_11", 8, 0, 0, BARCODE_POSTNET, -1, kDigits, 11},
+    {"RM4SCC_8", 9, 0, 0, BARCODE_RM4SCC, -1, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 8},
+    {"MaxiCode_50", 20, 4, 0, BARCODE_MAXICODE, 4, kPrintable, 50},
+    {"PDF417_100", 21, 0, 2, BARCODE_PDF417, 2, kPrintable, 100},
+    {"DataMatrix_100", 22, 0, 0, BARCODE_DATAMATRIX, -1, kPrintable, 100},
+    {"DataMatrix_200", 22, 0, 0, BARCODE_DATAMATRIX, -1, kPrintable, 200},
+    {"QRCode_50", 23, 0, 0, BARCODE_QRCODE, 1, kPrintable, 50},
+    {"QRCode_100", 23, 0, 0, BARCODE_QRCODE, 1, kPrintable, 100},
+};
+
+bool IsMatrix(const Case& c) { return c.publicNumber >= 20; }
+
+// libzint's view of one input: Codabar carries its start and stop characters.
+std::string ZintData(const Case& c, const std::string& input) {
+  return c.zintSymbology == BARCODE_CODABAR ? "A" + input + "B" : input;
+}
+
+zint_symbol* ZintSymbol(const Case& c) {
+  zint_symbol* symbol = ZBarcode_Create();
+  symbol->symbology = c.zintSymbology;
+  symbol->show_hrt = 0;
+  if (IsMatrix(c)) {
+    symbol->scale = kMatrixZintScale;
+  } else {
+    symbol->scale = kLinearZintScale;
+    symbol->height = float(kLinearHeightDots) / (2 * kLinearZintScale);
+  }
+  if (c.zintOption1 >= 0) symbol->option_1 = c.zintOption1;
+  return symbol;
+}
+
+// Encode + raster; false on failure. The raster's size goes to *width, *height.
+bool ZintRaster(const Case& c, const std::string& data, int* width, int* height) {
+  zint_symbol* symbol = ZintSymbol(c);
+  const int error = ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(data.data()),
+                                               int(data.size()), 0);
+  if (width != nullptr) *width = symbol->bitmap_width;
+  if (height != nullptr) *height = symbol->bitmap_height;
+  benchmark::DoNotOptimize(symbol->bitmap);
+  ZBarcode_Delete(symbol);
+  return error < ZINT_ERROR;
+}
+
+// kInputs random inputs of the case that libzint takes (not every six digits are a
+// UPC-E).
+std::vector<std::string> Inputs(const Case& c) {
+  std::mt19937 random(20261226u + unsigned(c.length) * 131u + unsigned(c.publicNumber));
+  const size_t size = std::strlen(c.alphabet);
+  std::vector<std::string> inputs;
+  while (inputs.size() < size_t(kInputs)) {
+    std::string text;
+    for (int i = 0; i < c.length; ++i) text += c.alphabet[random() % size];
+    if (ZintRaster(c, ZintData(c, text), nullptr, nullptr)) inputs.push_back(text);
+  }
+  return inputs;
+}
+
+struct Box {
+  int width = 0, height = 0;
+};
+
+// Our box for each input: libzint's raster of it.
+std::vector<Box> BoxesOf(const Case& c, const std::vector<std::string>& inputs) {
+  std::vector<Box> boxes;
+  for (const std::string& input : inputs) {
+    Box box;
+    if (!ZintRaster(c, ZintData(c, input), &box.width, &box.height)) box = Box{};
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
+void Ours(benchmark::State& state, const Case& c) {
+  const std::vector<std::string> inputs = Inputs(c);
+  const std::vector<Box> boxes = BoxesOf(c, inputs);
+  if (NoxSetBarCodeStyle(c.publicNumber, 0, c.option1, c.option2, 0, 0, 0, "Arial") != 1) {
+    state.SkipWithError("NoxSetBarCodeStyle failed");
+    return;
+  }
+  double area = 0;
+  for (const Box& box : boxes) area += double(box.width) * box.height;
+  state.counters["box_dots"] = area / double(boxes.size());
+  size_t k = 0;
+  for (auto _ : state) {
+    const Box& box = boxes[k];
+    if (NoxDrawBarCode(10, 10, 10 + box.width, 10 + box.height, inputs[k].c_str()) != 1) {
+      state.SkipWithError(("NoxDrawBarCode failed: " + inputs[k]).c_str());
+      break;
+    }
+    k = (k + 1) % inputs.size();
+  }
+}
+
+void Zint(benchmark::State& state, const Case& c) {
+  std::vector<std::string> inputs;
+  for (const std::string& input : Inputs(c)) inputs.push_back(ZintData(c, input));
+  size_t k = 0;
+  for (auto _ : state) {
+    if (!ZintRaster(c, inputs[k], nullptr, nullptr)) {
+      state.SkipWithError("libzint failed");
+      break;
+    }
+    k = (k + 1) % inputs.size();
+  }
+}
+
+// libqrencode gives the module matrix (bit 0 of a byte: dark); painted into a one-bit
+// raster of kMatrixModuleDots a module, as a caller of it must.
+void Qrencode(benchmark::State& state, const Case& c) {
+  const std::vector<std::string> inputs = Inputs(c);
+  std::vector<uint8_t> raster;
+  size_t k = 0;
+  for (auto _ : state) {
+    QRcode* code = QRcode_encodeString8bit(inputs[k].c_str(), 0, QR_ECLEVEL_L);
+    if (code == nullptr) {
+      state.SkipWithError("libqrencode failed");
+      break;
+    }
+    const int side = code->width * kMatrixModuleDots;
+    const size_t stride = size_t(side + 31) / 32 * 4;
+    raster.assign(stride * size_t(side), 0xFF);
+    for (int y = 0; y < side; ++y) {
+      uint8_t* row = raster.data() + size_t(y) * stride;
+      const uint8_t* modules = code->data + size_t(y / kMatrixModuleDots) * size_t(code->width);
+      for (int x = 0; x < side; ++x) {
+        if (modules[x / kMatrixModuleDots] & 1) row[x / 8] &= uint8_t(~(0x80 >> (x % 8)));
+      }
+    }
+    benchmark::DoNotOptimize(raster.data());
+    QRcode_free(code);
+    k = (k + 1) % inputs.size();
+  }
+}
+
+// libdmtx encodes and paints its own raster (24 bits a pixel).
+void Dmtx(benchmark::State& state, const Case& c) {
+  std::vector<std::string> inputs = Inputs(c);
+  size_t k = 0;
+  for (auto _ : state) {
+    DmtxEncode* encode = dmtxEncodeCreate();
+    dmtxEncodeSetProp(encode, DmtxPropModuleSize, kMatrixModuleDots);
+    dmtxEncodeSetProp(encode, DmtxPropMarginSize, 0);
+    std::string& data = inputs[k];
+    const bool encoded =
+        dmtxEncodeDataMatrix(encode, int(data.size()), reinterpret_cast<unsigned char*>(data.data())) == DmtxPass;
+    benchmark::DoNotOptimize(encode->image);
+    dmtxEncodeDestroy(&encode);
+    if (!encoded) {
+      state.SkipWithError("libdmtx failed");
+      break;
+    }
+    k = (k + 1) % inputs.size();
+  }
+}
+
+// Keeps the median of every run (the single time without repetitions) and prints the
+// ratios after the console report.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
+        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    for (const auto& [name, ours] : medians_) {
+      const size_t slash = name.rfind('/');
+      if (slash == std::string::npos || name.substr(slash + 1) != "Ours") continue;
+      const std::string symbol = name.substr(0, slash);
+      for (const char* peer : {"Zint", "Qrencode", "Dmtx"}) {
+        const auto found = medians_.find(symbol + "/" + peer);
+        if (found != medians_.end() && ours > 0) {
+          std::printf("ratio %-16s %-8s %5.2f\n", symbol.c_str(), peer, found->second / ours);
+        }
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+};
+
+void RegisterAll() {
+  for (const Case& c : kCases) {
+    const std::string name = c.name;
+    benchmark::RegisterBenchmark((name + "/Ours").c_str(), [&c](benchmark::State& s) { Ours(s, c); });
+    benchmark::RegisterBenchmark((name + "/Zint").c_str(), [&c](benchmark::State& s) { Zint(s, c); });
+    if (c.zintSymbology == BARCODE_QRCODE) {
+      benchmark::RegisterBenchmark((name + "/Qrencode").c_str(), [&c](benchmark::State& s) { Qrencode(s, c); });
+    }
+    if (c.zintSymbology == BARCODE_DATAMATRIX) {
+      benchmark::RegisterBenchmark((name + "/Dmtx").c_str(), [&c](benchmark::State& s) { Dmtx(s, c); });
+    }
+  }
+}
+
+}  // namespace
+
+// The label is started once on the file printer, in a temporary spool folder removed
+// afterwards; every drawing goes onto its canvas.
+int main(int argc, char** argv) {
+  char folder[] = "/tmp/nox-exports-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  setenv("NOX_SPOOL_DIR", folder, 1);
+  // Label type 14 across: 2137 x 496 dots, room for the widest symbol.
+  if (NoxOpenPrinter("NOX Label Preview", 14, 0) != 1 || NoxStartLabel() != 1) {
+    std::fprintf(stderr, "no label on the file printer (error %d)\n", NoxGetErrorCode());
+    return 1;
+  }
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  NoxClosePrinter();
+  std::filesystem::remove_all(folder);
+  return 0;
+}
