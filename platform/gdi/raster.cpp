@@ -61,7 +61,23 @@ void MonoRow(uint8_t* dst, int32_t dstRowBytes, int32_t dx, const uint8_t* src, 
   const int32_t endBit = bit0 + width;
   uint8_t* p = dst + byte0;
   int32_t available = dstRowBytes - byte0;
+  // Source bits of word lo start at sx - bit0 + lo: the same shift within a byte for every
+  // word, so the words inside both rows take a short path without masks.
+  const int32_t sourceShift = (sx - bit0) & 7;
   for (int32_t lo = 0; lo < endBit; lo += 64, p += 8, available -= 8) {
+    const int32_t sourceByte = (sx - bit0 + lo) >> 3;
+    if (src && lo >= bit0 && lo + 64 <= endBit && available >= 8 && sourceByte >= 0 &&
+        sourceByte + 9 <= srcRowBytes) {
+      uint64_t d, v;
+      std::memcpy(&d, p, 8);
+      std::memcpy(&v, src + sourceByte, 8);
+      v = __builtin_bswap64(v);
+      const uint64_t s =
+          sourceShift ? (v << sourceShift) | (uint64_t(src[sourceByte + 8]) >> (8 - sourceShift)) : v;
+      d = __builtin_bswap64(op(pattern, s, __builtin_bswap64(d)));
+      std::memcpy(p, &d, 8);
+      continue;
+    }
     uint64_t mask = ~uint64_t(0);
     if (lo < bit0) mask >>= (bit0 - lo);
     if (lo + 64 > endBit) mask &= ~uint64_t(0) << (lo + 64 - endBit);
