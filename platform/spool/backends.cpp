@@ -1,4 +1,4 @@
-#include "platform/spool/cups_printer.h"
+#include "platform/spool/cups_module.h"
 #include "platform/spool/file_printer.h"
 #include "platform/spool/printer_backend.h"
 
@@ -6,7 +6,7 @@ namespace spool {
 
 const std::vector<PrinterBackend*>& Backends() {
   static FilePrinterBackend filePrinters;
-  static CupsPrinterBackend cupsPrinters;
+  static CupsModuleBackend cupsPrinters;  // libcups is loaded on first use
   static const std::vector<PrinterBackend*> backends = {&filePrinters, &cupsPrinters};
   return backends;
 }
