@@ -1,6 +1,11 @@
 #include "tools/noxlabel/command_line.h"
 
+#include <algorithm>
+
+#include <CLI/CLI.hpp>
+
 #include "tools/noxlabel/lengths.h"
+#include "tools/noxlabel/standard_streams.h"
 
 namespace noxlabel {
 namespace {
@@ -8,148 +13,240 @@ namespace {
 constexpr int32_t kMaxCopies = 9999;
 constexpr int32_t kMinDpi = 72;
 constexpr int32_t kMaxDpi = 2400;
+constexpr int32_t kMaxRow = 100000000;
 
-struct OptionReader {
-  const std::vector<std::string>& arguments;
-  size_t at;
-  std::string* error;
+const char kExitCodes[] =
+    "Exit codes: 0 done, 1 the printer or library failed, 2 bad command line,\n"
+    "3 the description or data is invalid (nothing was printed).";
+const char kMoreHelp[] =
+    "\"noxlabel COMMAND --help\" shows a command's options; noxlabel(1) and noxlabel(5) tell more.\n";
 
-  bool Value(const std::string& option, std::string* value) {
-    if (at + 1 >= arguments.size()) {
-      *error = option + " needs a value";
-      return false;
-    }
-    *value = arguments[++at];
-    return true;
-  }
-
-  bool Number(const std::string& option, int32_t min, int32_t max, int32_t* value) {
-    std::string text;
-    if (!Value(option, &text)) return false;
-    if (!ParseInteger(text, min, max, value)) {
-      *error = option + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-               ", not \"" + text + "\"";
-      return false;
-    }
-    return true;
-  }
-};
-
-bool Allowed(CommandKind kind, const std::string& option) {
-  switch (kind) {
-    case CommandKind::Printers: return option == "--all";
-    case CommandKind::Types: return option == "--dpi" || option == "--orientation" || option == "--units";
-    case CommandKind::Print: return option == "--printer" || option == "--copies" || option == "--data";
-    case CommandKind::Preview: return option == "-o" || option == "--dpi" || option == "--data" || option == "--row";
-    case CommandKind::Help: return false;
-  }
-  return false;
+// Checked while parsing, so that --copies=0 and --copies 0 read alike.
+CLI::Validator WholeNumber(int32_t min, int32_t max) {
+  const std::string range = std::to_string(min) + " to " + std::to_string(max);
+  return CLI::Validator(
+      [min, max, range](std::string& text) -> std::string {
+        int32_t value = 0;
+        if (ParseInteger(text, min, max, &value)) return std::string();
+        return "\"" + text + "\" is not a whole number from " + range;
+      },
+      "");
 }
 
-bool ReadOption(OptionReader& reader, CommandLine* command) {
-  const std::string option = reader.arguments[reader.at];
-  std::string word;
-  if (!Allowed(command->kind, option)) {
-    *reader.error = "unknown option " + option + " for " + reader.arguments[0];
-    return false;
+CLI::Validator OneOf(const std::string& first, const std::string& second) {
+  return CLI::Validator(
+      [first, second](std::string& text) -> std::string {
+        if (text == first || text == second) return std::string();
+        return "\"" + text + "\" is neither " + first + " nor " + second;
+      },
+      "");
+}
+
+CLI::Validator NotEmpty(const std::string& what) {
+  return CLI::Validator(
+      [what](std::string& text) -> std::string { return text.empty() ? "the " + what + " is empty" : std::string(); },
+      "");
+}
+
+const CLI::App* FindCommand(const CLI::App& app, const std::string& word) {
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (sub->get_name() == word) return sub;
   }
-  if (option == "--all") {
-    command->allPrinters = true;
-  } else if (option == "--printer") {
-    if (!reader.Value(option, &command->printer)) return false;
-    if (command->printer.empty()) {
-      *reader.error = "--printer needs a printer name";
-      return false;
-    }
-  } else if (option == "--copies") {
-    return reader.Number(option, 1, kMaxCopies, &command->copies);
-  } else if (option == "--data") {
-    return reader.Value(option, &command->data);
-  } else if (option == "--row") {
-    return reader.Number(option, 1, 100000000, &command->row);
-  } else if (option == "-o") {
-    return reader.Value(option, &command->output);
-  } else if (option == "--dpi") {
-    return reader.Number(option, kMinDpi, kMaxDpi, &command->dpi);
-  } else if (option == "--orientation") {
-    if (!reader.Value(option, &word)) return false;
-    if (word != "portrait" && word != "landscape") {
-      *reader.error = "--orientation takes portrait or landscape, not \"" + word + "\"";
-      return false;
-    }
-    command->portrait = word == "portrait";
-  } else if (option == "--units") {
-    if (!reader.Value(option, &word)) return false;
-    if (word != "mm" && word != "in") {
-      *reader.error = "--units takes mm or in, not \"" + word + "\"";
-      return false;
-    }
-    command->units = word == "mm" ? 1 : 2;
+  return nullptr;
+}
+
+void DeclarePrinters(CLI::App& app, CommandLine* command) {
+  CLI::App* printers = app.add_subcommand("printers", "List the label printers, one name a line");
+  printers->add_flag("--all", command->allPrinters, "List every printer, not only label printers");
+  printers->callback([command] { command->kind = CommandKind::Printers; });
+}
+
+void DeclareTypes(CLI::App& app, CommandLine* command) {
+  CLI::App* types = app.add_subcommand("types", "List the label types with their canvas sizes in dots");
+  types->add_option("--dpi", command->dpi, "Printer resolution of the canvas sizes, 72 to 2400 (default 300)")
+      ->type_name("N")
+      ->check(WholeNumber(kMinDpi, kMaxDpi));
+  types
+      ->add_option_function<std::string>(
+          "--orientation", [command](const std::string& word) { command->portrait = word == "portrait"; },
+          "Canvas orientation: portrait (the default) or landscape")
+      ->type_name("portrait|landscape")
+      ->check(OneOf("portrait", "landscape"));
+  types
+      ->add_option_function<std::string>(
+          "--units", [command](const std::string& word) { command->units = word == "mm" ? 1 : 2; },
+          "Label sizes in mm or in (default: the locale's)")
+      ->type_name("mm|in")
+      ->check(OneOf("mm", "in"));
+  types->callback([command] { command->kind = CommandKind::Types; });
+}
+
+void DeclareDescriptionAndData(CLI::App* sub, CommandLine* command) {
+  sub->add_option("FILE", command->file, "The label description; - for standard input")->type_name("")->required();
+  sub->add_option("--data", command->data, "CSV rows, one label each; - for standard input")
+      ->type_name("FILE")
+      ->check(NotEmpty("file name"));
+}
+
+bool MissingFile(const CLI::App& app, const std::string& word) {
+  const CLI::App* sub = FindCommand(app, word);
+  if (sub == nullptr) return false;
+  const CLI::Option* file = sub->get_option_no_throw("FILE");
+  return file != nullptr && file->count() == 0;
+}
+
+void CheckFileArguments(const CommandLine& command) {
+  if (command.file == kStandardStreamName && command.data == kStandardStreamName) {
+    throw CLI::ValidationError("the description and --data cannot both be read from standard input");
   }
-  return true;
+}
+
+void DeclarePrint(CLI::App& app, CommandLine* command) {
+  CLI::App* print = app.add_subcommand("print", "Print the label, or one label per row of --data");
+  DeclareDescriptionAndData(print, command);
+  print->add_option("--printer", command->printer, "Printer name (default: the first label printer)")
+      ->type_name("NAME")
+      ->check(NotEmpty("printer name"));
+  print->add_option("--copies", command->copies, "Copies of every label, 1 to 9999 (default 1)")
+      ->type_name("N")
+      ->check(WholeNumber(1, kMaxCopies));
+  print->callback([command] {
+    command->kind = CommandKind::Print;
+    CheckFileArguments(*command);
+  });
+}
+
+void DeclarePreview(CLI::App& app, CommandLine* command) {
+  CLI::App* preview = app.add_subcommand("preview", "Draw one label into a page file without printing");
+  DeclareDescriptionAndData(preview, command);
+  preview->add_option("-o,--output", command->output, "The page file (PNG); - for standard output")
+      ->type_name("FILE")
+      ->check(NotEmpty("file name"));
+  preview->add_option("--dpi", command->dpi, "Printer resolution, 203 or 300 (default 300)")
+      ->type_name("N")
+      ->check(WholeNumber(kMinDpi, kMaxDpi));
+  CLI::Option* row = preview->add_option("--row", command->row, "Which row of --data to draw (default 1)")
+                         ->type_name("N")
+                         ->check(WholeNumber(1, kMaxRow));
+  preview->callback([command, row] {
+    command->kind = CommandKind::Preview;
+    CheckFileArguments(*command);
+    if (command->output.empty()) throw CLI::ValidationError("preview needs -o page.png");
+    if (command->dpi != 203 && command->dpi != 300) {
+      throw CLI::ValidationError("preview draws at 203 or 300 dpi, the two resolutions of the printer models");
+    }
+    if (row->count() > 0 && command->data.empty()) {
+      throw CLI::ValidationError("--row " + std::to_string(command->row) +
+                                 " picks a row of --data, and no --data was given");
+    }
+    CheckFileArguments(*command);
+  });
+}
+
+// "help COMMAND" reads as "COMMAND --help".
+void DeclareHelp(CLI::App& app, CommandLine* command, std::string* topic) {
+  CLI::App* help = app.add_subcommand("help", "Show the help of noxlabel or of one command");
+  help->add_option("COMMAND", *topic, "The command to explain")->type_name("");
+  help->callback([command] { command->kind = CommandKind::Help; });
+}
+
+// Options and arguments a command does not take, which CLI11 leaves over, from the
+// given command down to the innermost one given.
+void CollectLeftOver(const CLI::App& app, std::vector<std::string>* left, std::string* where) {
+  std::vector<std::string> own = app.remaining();
+  // CLI11 keeps the "--" that ends the options among them.
+  const auto mark = std::find(own.begin(), own.end(), "--");
+  if (mark != own.end()) own.erase(mark);
+  left->insert(left->begin(), own.begin(), own.end());
+  for (const CLI::App* sub : app.get_subcommands()) {
+    *where = sub->get_name();
+    CollectLeftOver(*sub, left, where);
+  }
+}
+
+bool RefuseLeftOver(const CLI::App& app, std::string* error) {
+  std::vector<std::string> left;
+  std::string where = "noxlabel";
+  CollectLeftOver(app, &left, &where);
+  if (left.empty()) return true;
+  const std::string& first = left.front();
+  if (first.size() > 1 && first[0] == '-') {
+    *error = "unknown option " + first.substr(0, first.find('=')) + " for " + where;
+  } else {
+    *error = "unexpected argument \"" + first + "\"";
+  }
+  return false;
 }
 
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* command, std::string* error) {
   *command = CommandLine{};
+  CLI::App app("noxlabel prints labels from a description file.", "noxlabel");
+  app.footer(kExitCodes);  // the commands take it over when they are declared
+  app.require_subcommand(0, 1);
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.allow_extras();
+  bool version = false;
+  app.add_flag("--version", version, "Show the label library's version");
+  DeclarePrinters(app, command);
+  DeclareTypes(app, command);
+  DeclarePrint(app, command);
+  DeclarePreview(app, command);
+  std::string helpTopic;
+  DeclareHelp(app, command, &helpTopic);
+  app.footer(std::string(kMoreHelp) + kExitCodes);
+
   if (arguments.empty()) {
     *error = "no command given";
     return false;
   }
-  const std::string& word = arguments[0];
-  if (word == "help" || word == "--help" || word == "-h") return true;
-  if (word == "printers") {
-    command->kind = CommandKind::Printers;
-  } else if (word == "types") {
-    command->kind = CommandKind::Types;
-  } else if (word == "print") {
-    command->kind = CommandKind::Print;
-  } else if (word == "preview") {
-    command->kind = CommandKind::Preview;
-  } else {
-    *error = "unknown command \"" + word + "\"";
+  const std::string& first = arguments.front();
+  if (first.empty() || first[0] != '-') {
+    if (FindCommand(app, first) == nullptr) {
+      *error = "unknown command \"" + first + "\"";
+      return false;
+    }
+    command->word = first;
+  }
+  // CLI11 reads its arguments from the back.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    command->kind = CommandKind::Help;
+    command->helpText = app.help();
+    return true;
+  } catch (const CLI::RequiredError& failure) {
+    *error = MissingFile(app, command->word) ? command->word + " needs a label description file" : failure.what();
+    return false;
+  } catch (const CLI::ParseError& failure) {
+    *error = failure.what();
     return false;
   }
-  const bool takesFile = command->kind == CommandKind::Print || command->kind == CommandKind::Preview;
-  OptionReader reader{arguments, 1, error};
-  for (; reader.at < arguments.size(); ++reader.at) {
-    const std::string& argument = arguments[reader.at];
-    if (argument.size() > 1 && argument[0] == '-') {
-      if (!ReadOption(reader, command)) return false;
-    } else if (takesFile && command->file.empty()) {
-      command->file = argument;
-    } else {
-      *error = "unexpected argument \"" + argument + "\"";
-      return false;
-    }
+  if (!RefuseLeftOver(app, error)) return false;
+  if (version) {
+    command->kind = CommandKind::Version;
+    return true;
   }
-  if (takesFile && command->file.empty()) {
-    *error = word + " needs a label description file";
+  if (command->word.empty()) {
+    *error = "no command given";
     return false;
   }
-  if (command->kind == CommandKind::Preview) {
-    if (command->output.empty()) {
-      *error = "preview needs -o page.png";
+  if (command->kind == CommandKind::Help) {
+    if (helpTopic.empty()) return ParseCommandLine({"--help"}, command, error);
+    if (FindCommand(app, helpTopic) == nullptr) {
+      *error = "help: unknown command \"" + helpTopic + "\"";
       return false;
     }
-    if (command->dpi != 203 && command->dpi != 300) {
-      *error = "preview draws at 203 or 300 dpi, the two resolutions of the printer models";
-      return false;
-    }
+    return ParseCommandLine({helpTopic, "--help"}, command, error);
   }
   return true;
 }
 
-const char* UsageText() {
-  return "usage:\n"
-         "  noxlabel printers [--all]\n"
-         "  noxlabel types [--dpi N] [--orientation portrait|landscape] [--units mm|in]\n"
-         "  noxlabel print FILE [--printer NAME] [--copies N] [--data rows.csv]\n"
-         "  noxlabel preview FILE -o page.png [--dpi 203|300] [--data rows.csv [--row N]]\n"
-         "FILE is a label description; see tools/noxlabel/FORMAT.md.\n"
-         "Exit codes: 0 done, 1 the printer or library failed, 2 bad command line,\n"
-         "3 the description or data is invalid (nothing was printed).\n";
+std::string HelpPointer(const CommandLine& command) {
+  const std::string word = command.word.empty() ? std::string() : " " + command.word;
+  return "see \"noxlabel" + word + " --help\"";
 }
 
 }  // namespace noxlabel

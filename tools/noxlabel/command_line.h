@@ -7,25 +7,29 @@
 
 namespace noxlabel {
 
-enum class CommandKind { Help, Printers, Types, Print, Preview };
+enum class CommandKind { Help, Version, Printers, Types, Print, Preview };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Help;
-  std::string file;         // the description (print, preview)
-  std::string printer;      // print: empty for the first label printer found
+  std::string word;      // the command word as given, for pointers to its help
+  std::string helpText;  // help: the text to show
+  std::string file;      // the description (print, preview); "-" is standard input
+  std::string printer;   // print: empty for the first label printer found
   int32_t copies = 1;
-  std::string data;         // CSV rows (print, preview)
-  int32_t row = 1;          // preview: which row of the data
-  std::string output;       // preview: the page PNG
-  int32_t dpi = 300;        // types, preview
-  bool portrait = true;     // types
-  int units = 0;            // types: 0 the locale's, 1 mm, 2 inches
-  bool allPrinters = false; // printers
+  std::string data;          // CSV rows (print, preview); "-" is standard input
+  int32_t row = 1;           // preview: which row of the data
+  std::string output;        // preview: the page file; "-" is standard output
+  int32_t dpi = 300;         // types, preview
+  bool portrait = true;      // types
+  int units = 0;             // types: 0 the locale's, 1 mm, 2 inches
+  bool allPrinters = false;  // printers
 };
 
-// Parses argv[1..]; on failure *error says what is wrong.
+// Parses argv[1..]; on failure *error says what is wrong. --help and help give
+// CommandKind::Help with the text of the command asked about.
 bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* command, std::string* error);
 
-const char* UsageText();
+// Where a user who got the command line wrong reads on.
+std::string HelpPointer(const CommandLine& command);
 
 }  // namespace noxlabel

@@ -14,6 +14,7 @@
 #include "tools/noxlabel/library_errors.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
+#include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
 namespace noxlabel {
@@ -176,9 +177,21 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
     return Fail(err, kExitInvalid, RowPlace(job, command.data, index) + error);
   }
   if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
-  if (!spool.CopyLastPage(command.output, &error)) return Fail(err, kExitPrinterFailed, error);
-  std::fprintf(out, "Preview written to %s (canvas %d x %d dots at %d dpi)\n", command.output.c_str(),
-               int(printer.CanvasWidth()), int(printer.CanvasHeight()), int(printer.Dpi()));
+  std::string page;
+  if (!spool.ReadLastPage(&page, &error)) return Fail(err, kExitPrinterFailed, error);
+  if (!WriteOutputFile(command.output, page, out, &error)) return Fail(err, kExitPrinterFailed, error);
+  // With the page on standard output, the summary goes to standard error.
+  const bool pageOnOut = command.output == kStandardStreamName;
+  std::fprintf(pageOnOut ? err : out, "Preview written to %s (canvas %d x %d dots at %d dpi)\n",
+               pageOnOut ? "standard output" : command.output.c_str(), int(printer.CanvasWidth()),
+               int(printer.CanvasHeight()), int(printer.Dpi()));
+  return kExitDone;
+}
+
+int RunVersion(std::FILE* out) {
+  char version[32] = {};
+  NoxGetVersion(version);
+  std::fprintf(out, "noxlabel, libNoxApi62 %s\n", version);
   return kExitDone;
 }
 
@@ -187,8 +200,9 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
 int RunCommand(const CommandLine& command, std::FILE* out, std::FILE* err) {
   switch (command.kind) {
     case CommandKind::Help:
-      std::fputs(UsageText(), out);
+      std::fputs(command.helpText.c_str(), out);
       return kExitDone;
+    case CommandKind::Version: return RunVersion(out);
     case CommandKind::Printers: return RunPrinters(command, out, err);
     case CommandKind::Types: return RunTypes(command, out, err);
     case CommandKind::Print: return RunPrint(command, out, err);

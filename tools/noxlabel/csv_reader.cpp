@@ -3,6 +3,7 @@
 #include <fstream>
 #include <unordered_set>
 
+#include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
 namespace noxlabel {
@@ -167,7 +168,25 @@ bool ParseCsv(std::string_view text, const CsvLimits& limits, CsvTable* table, C
   return true;
 }
 
+namespace {
+
+// Errors read "name:line: ...".
+bool ParseCsvNamed(std::string_view text, const std::string& name, CsvTable* table, std::string* error) {
+  CsvError why;
+  if (!ParseCsv(text, CsvLimits{}, table, &why)) {
+    *error = name + ":" + std::to_string(why.line) + ": " + why.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ReadCsvFile(const std::string& path, CsvTable* table, std::string* error) {
+  if (path == kStandardStreamName) {
+    std::string text;
+    return ReadStandardInput(kMaxFileBytes, &text, error) && ParseCsvNamed(text, kStandardInputLabel, table, error);
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = path + ": cannot be read";
@@ -185,12 +204,7 @@ bool ReadCsvFile(const std::string& path, CsvTable* table, std::string* error) {
     *error = path + ": cannot be read";
     return false;
   }
-  CsvError why;
-  if (!ParseCsv(text, CsvLimits{}, table, &why)) {
-    *error = path + ":" + std::to_string(why.line) + ": " + why.message;
-    return false;
-  }
-  return true;
+  return ParseCsvNamed(text, path, table, error);
 }
 
 }  // namespace noxlabel

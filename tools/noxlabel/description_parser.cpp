@@ -4,6 +4,7 @@
 #include <set>
 
 #include "tools/noxlabel/label_catalogue.h"
+#include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/statement_line.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -426,6 +427,11 @@ bool ParseDescription(std::string_view text, const std::string& fileName, LabelD
 }
 
 bool ReadDescriptionFile(const std::string& path, LabelDescription* description, std::string* error) {
+  if (path == kStandardStreamName) {
+    std::string text;
+    return ReadStandardInput(kMaxFileBytes, &text, error) &&
+           ParseDescription(text, kStandardInputLabel, description, error);
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = path + ": cannot be read";

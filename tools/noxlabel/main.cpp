@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   noxlabel::CommandLine command;
   std::string error;
   if (!noxlabel::ParseCommandLine(arguments, &command, &error)) {
-    std::fprintf(stderr, "noxlabel: %s\n%s", error.c_str(), noxlabel::UsageText());
+    std::fprintf(stderr, "noxlabel: %s\nnoxlabel: %s\n", error.c_str(), noxlabel::HelpPointer(command).c_str());
     return noxlabel::kExitUsage;
   }
   return noxlabel::RunCommand(command, stdout, stderr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace noxlabel {
@@ -68,7 +69,7 @@ bool PrivateSpool::Create(int32_t dpi, std::string* error) {
   return true;
 }
 
-bool PrivateSpool::CopyLastPage(const std::string& output, std::string* error) const {
+bool PrivateSpool::ReadLastPage(std::string* bytes, std::string* error) const {
   // The job log has one line per page; its last field is the page file.
   std::ifstream log(folder_ + "/pages/jobs.log");
   std::string line;
@@ -82,17 +83,13 @@ bool PrivateSpool::CopyLastPage(const std::string& output, std::string* error) c
     return false;
   }
   std::ifstream in(page, std::ios::binary);
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  if (!in || !out) {
-    *error = output + ": cannot be written";
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    *error = page + ": the preview page cannot be read";
     return false;
   }
-  out << in.rdbuf();
-  out.close();
-  if (!out) {
-    *error = output + ": cannot be written";
-    return false;
-  }
+  *bytes = text.str();
   return true;
 }
 

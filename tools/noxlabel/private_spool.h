@@ -21,8 +21,8 @@ class PrivateSpool {
 
   static const char* PrinterName() { return "noxlabel preview"; }
 
-  // Copies the last page the printer wrote to output.
-  bool CopyLastPage(const std::string& output, std::string* error) const;
+  // The bytes of the last page the printer wrote.
+  bool ReadLastPage(std::string* bytes, std::string* error) const;
 
  private:
   struct SavedVariable {

@@ -34,6 +34,58 @@ TEST(CommandLine, PreviewTypesAndPrinters) {
   EXPECT_TRUE(command.allPrinters);
 }
 
+TEST(CommandLine, ConventionalForms) {
+  CommandLine command;
+  std::string error;
+  // --opt=value, a repeated option's last value, "-" as a file, and "--" before a
+  // file name that starts with a dash.
+  ASSERT_TRUE(ParseCommandLine({"print", "--copies=2", "--printer=Desk", "--copies", "4", "--data=-", "--", "-a.nox"},
+                               &command, &error))
+      << error;
+  EXPECT_EQ(command.kind, CommandKind::Print);
+  EXPECT_EQ(command.copies, 4);
+  EXPECT_EQ(command.printer, "Desk");
+  EXPECT_EQ(command.data, "-");
+  EXPECT_EQ(command.file, "-a.nox");
+  ASSERT_TRUE(ParseCommandLine({"preview", "-", "-o", "-", "--row=3", "--data", "rows.csv"}, &command, &error))
+      << error;
+  EXPECT_EQ(command.file, "-");
+  EXPECT_EQ(command.output, "-");
+  EXPECT_EQ(command.row, 3);
+  ASSERT_TRUE(ParseCommandLine({"preview", "a.nox", "--output=page.png"}, &command, &error)) << error;
+  EXPECT_EQ(command.output, "page.png");
+  ASSERT_TRUE(ParseCommandLine({"--version"}, &command, &error)) << error;
+  EXPECT_EQ(command.kind, CommandKind::Version);
+}
+
+// Every command explains itself, whichever way it is asked, without running.
+TEST(CommandLine, HelpForEveryCommand) {
+  const std::vector<std::string> words = {"printers", "types", "print", "preview", "help"};
+  for (const std::string& word : words) {
+    CommandLine asked;
+    CommandLine flag;
+    CommandLine shortFlag;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"help", word}, &asked, &error)) << word << ": " << error;
+    ASSERT_TRUE(ParseCommandLine({word, "--help"}, &flag, &error)) << word << ": " << error;
+    ASSERT_TRUE(ParseCommandLine({word, "-h"}, &shortFlag, &error)) << word << ": " << error;
+    EXPECT_EQ(flag.kind, CommandKind::Help) << word;
+    EXPECT_NE(flag.helpText.find("Usage: noxlabel " + word + " [OPTIONS]"), std::string::npos) << flag.helpText;
+    EXPECT_EQ(asked.helpText, flag.helpText) << word;
+    EXPECT_EQ(shortFlag.helpText, flag.helpText) << word;
+  }
+  // Help wins over mistakes elsewhere on the line.
+  CommandLine command;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"preview", "--dpi", "600", "--help"}, &command, &error)) << error;
+  EXPECT_NE(command.helpText.find("--row N"), std::string::npos) << command.helpText;
+  ASSERT_TRUE(ParseCommandLine({"help"}, &command, &error)) << error;
+  EXPECT_NE(command.helpText.find("Usage: noxlabel [OPTIONS]"), std::string::npos) << command.helpText;
+  for (const std::string& word : words) {
+    EXPECT_NE(command.helpText.find("  " + word + " "), std::string::npos) << word << " missing from the overview";
+  }
+}
+
 TEST(CommandLine, MistakesAreNamed) {
   struct Case {
     std::vector<std::string> arguments;
@@ -42,20 +94,26 @@ TEST(CommandLine, MistakesAreNamed) {
   const Case cases[] = {
       {{}, "no command given"},
       {{"draw"}, "unknown command \"draw\""},
+      {{"--bogus"}, "unknown option --bogus for noxlabel"},
       {{"print"}, "print needs a label description file"},
+      {{"preview", "-o", "p.png"}, "preview needs a label description file"},
       {{"print", "a", "b"}, "unexpected argument \"b\""},
-      {{"print", "a", "--copies"}, "--copies needs a value"},
-      {{"print", "a", "--copies", "0"}, "--copies takes a whole number from 1 to 9999, not \"0\""},
-      {{"print", "a", "--copies", "2x"}, "--copies takes a whole number from 1 to 9999, not \"2x\""},
+      {{"print", "a", "--copies"}, "--copies: 1 required N missing"},
+      {{"print", "a", "--copies", "0"}, "--copies: \"0\" is not a whole number from 1 to 9999"},
+      {{"print", "a", "--copies=2x"}, "--copies: \"2x\" is not a whole number from 1 to 9999"},
       {{"print", "a", "-o", "x.png"}, "unknown option -o for print"},
-      {{"print", "a", "--printer", ""}, "--printer needs a printer name"},
+      {{"print", "a", "--output=x.png"}, "unknown option --output for print"},
+      {{"print", "a", "--printer", ""}, "--printer: the printer name is empty"},
+      {{"print", "-", "--data", "-"}, "the description and --data cannot both be read from standard input"},
       {{"preview", "a"}, "preview needs -o page.png"},
       {{"preview", "a", "-o", "p.png", "--dpi", "600"},
        "preview draws at 203 or 300 dpi, the two resolutions of the printer models"},
-      {{"types", "--dpi", "50"}, "--dpi takes a whole number from 72 to 2400, not \"50\""},
-      {{"types", "--orientation", "up"}, "--orientation takes portrait or landscape, not \"up\""},
-      {{"types", "--units", "cm"}, "--units takes mm or in, not \"cm\""},
+      {{"preview", "a", "-o", "p.png", "--row", "2"}, "--row 2 picks a row of --data, and no --data was given"},
+      {{"types", "--dpi", "50"}, "--dpi: \"50\" is not a whole number from 72 to 2400"},
+      {{"types", "--orientation", "up"}, "--orientation: \"up\" is neither portrait nor landscape"},
+      {{"types", "--units=cm"}, "--units: \"cm\" is neither mm nor in"},
       {{"printers", "x"}, "unexpected argument \"x\""},
+      {{"help", "draw"}, "help: unknown command \"draw\""},
   };
   for (const Case& c : cases) {
     CommandLine command;

@@ -111,13 +111,13 @@ TEST(ToolErrors, PrinterAndFiles) {
       {"printer", "", "", {"--printer", "No Such Printer"}, kPrinterFailed,
        "printer \"No Such Printer\", label type 2: NoxOpenPrinterW failed: Printer open error (-14)"},
       {"csv-missing", "", "", {"--data", "@/none.csv"}, kInvalid, "@/none.csv: cannot be read"},
-      {"usage", "", "", {"--copies", "0"}, kUsage, "--copies takes a whole number from 1 to 9999, not \"0\""},
+      {"usage", "", "", {"--copies", "0"}, kUsage, "--copies: \"0\" is not a whole number from 1 to 9999"},
   };
   for (const Case& c : cases) {
     if (c.exitCode == kUsage) {
       const testing::ToolResult run = RunTool({"print", "x.nox", "--copies", "0"});
       EXPECT_EQ(run.exitCode, kUsage);
-      EXPECT_EQ(run.err.rfind("noxlabel: " + c.message + "\nusage:\n", 0), 0u) << run.err;
+      EXPECT_EQ(run.err, "noxlabel: " + c.message + "\nnoxlabel: see \"noxlabel print --help\"\n");
       continue;
     }
     RunCase(c);

@@ -46,9 +46,8 @@ std::string DrainTerminal(int master) {
   return text;
 }
 
-}  // namespace
-
-ToolResult RunTool(const std::vector<std::string>& arguments, bool stderrOnTerminal) {
+// Standard input comes from inputPath, or stays the test's when it is empty.
+ToolResult Spawn(const std::vector<std::string>& arguments, bool stderrOnTerminal, const std::string& inputPath) {
   const std::string outPath = TempRoot() + "/tool.out";
   const std::string errPath = TempRoot() + "/tool.err";
   std::vector<std::string> argv = {NOXLABEL_PROGRAM};
@@ -66,6 +65,7 @@ ToolResult RunTool(const std::vector<std::string>& arguments, bool stderrOnTermi
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!inputPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (stderrOnTerminal) {
     posix_spawn_file_actions_addopen(&actions, 2, slaveName.c_str(), O_RDWR | O_NOCTTY, 0);
@@ -89,6 +89,18 @@ ToolResult RunTool(const std::vector<std::string>& arguments, bool stderrOnTermi
   result.out = ReadAll(outPath);
   result.err = stderrOnTerminal ? terminal : ReadAll(errPath);
   return result;
+}
+
+}  // namespace
+
+ToolResult RunTool(const std::vector<std::string>& arguments, bool stderrOnTerminal) {
+  return Spawn(arguments, stderrOnTerminal, std::string());
+}
+
+ToolResult RunToolWithInput(const std::vector<std::string>& arguments, const std::string& input) {
+  const std::string inputPath = TempRoot() + "/tool.in";
+  WriteFile(inputPath, input);
+  return Spawn(arguments, false, inputPath);
 }
 
 std::string FreshFolder(const std::string& name) {

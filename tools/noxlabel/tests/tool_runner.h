@@ -19,6 +19,9 @@ struct ToolResult {
 // pseudo-terminal whose output is collected.
 ToolResult RunTool(const std::vector<std::string>& arguments, bool stderrOnTerminal = false);
 
+// Runs noxlabel with input on its standard input.
+ToolResult RunToolWithInput(const std::vector<std::string>& arguments, const std::string& input);
+
 // A folder of the test's own under $TMPDIR, made fresh.
 std::string FreshFolder(const std::string& name);
 
