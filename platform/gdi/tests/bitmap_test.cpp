@@ -209,6 +209,55 @@ TEST(Dib, GetDIBitsInTwoSteps) {
   DeleteDC(dc);
 }
 
+// A one-bit DIB painted at its own size (a picture scaled to its box) lands pixel for
+// pixel at any offset, clipped at the canvas' edges, with the operation; bottom-up and
+// top-down rows alike.
+TEST(Dib, StretchDIBitsAtTheSourceSizeCopiesEveryPixel) {
+  constexpr int32_t kW = 45, kH = 7, kStride = 8;
+  struct {
+    BITMAPINFO info;
+    uint8_t bits[kStride * kH];
+  } dib{};
+  std::mt19937 random(7);
+  for (uint8_t& b : dib.bits) b = uint8_t(random());
+  dib.info.bmiHeader.biWidth = kW;
+  dib.info.bmiHeader.biBitCount = 1;
+  dib.info.bmiColors[1] = RGBQUAD{255, 255, 255, 0};
+  auto dibPixel = [&](int32_t x, int32_t y, bool topDown) {
+    const int32_t row = topDown ? y : kH - 1 - y;
+    return (dib.bits[row * kStride + x / 8] >> (7 - x % 8)) & 1;
+  };
+  struct Case {
+    int32_t x, y;
+    DWORD rop;
+    bool topDown;
+  };
+  for (const Case& k : {Case{0, 0, SRCCOPY, false}, Case{13, 2, SRCCOPY, true}, Case{30, 5, SRCAND, false},
+                        Case{-9, -3, SRCPAINT, true}, Case{41, 9, SRCCOPY, false}}) {
+    SCOPED_TRACE(testing::Message() << k.x << ", " << k.y << " rop " << k.rop << " top-down " << k.topDown);
+    MemoryCanvas c(70, 14);
+    for (int32_t y = 0; y < 14; ++y) PatBlt(c.dc(), 0, y, 70, 1, y % 3 ? WHITENESS : BLACKNESS);
+    BitmapData before;
+    GetBitmapData(c.bitmap(), &before);
+    const std::vector<uint8_t> old(before.bits, before.bits + size_t(before.stride) * 14);
+    dib.info.bmiHeader.biHeight = k.topDown ? -kH : kH;
+    EXPECT_EQ(StretchDIBits(c.dc(), k.x, k.y, kW, kH, 0, 0, kW, kH, dib.bits, &dib.info, DIB_RGB_COLORS, k.rop), kH);
+    BitmapData after;
+    GetBitmapData(c.bitmap(), &after);
+    for (int32_t y = 0; y < 14; ++y) {
+      for (int32_t x = 0; x < 70; ++x) {
+        const uint32_t was = (old[size_t(y) * size_t(before.stride) + size_t(x / 8)] >> (7 - x % 8)) & 1;
+        uint32_t expected = was;
+        if (x >= k.x && x < k.x + kW && y >= k.y && y < k.y + kH) {
+          const uint32_t s = uint32_t(dibPixel(x - k.x, y - k.y, k.topDown));
+          expected = k.rop == SRCCOPY ? s : k.rop == SRCAND ? (s & was) : (s | was);
+        }
+        ASSERT_EQ(Pixel(after, x, y), expected) << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST(Dib, StretchDIBitsPaintsScaledWithTheOperation) {
   MemoryCanvas c(8, 4);
   PatBlt(c.dc(), 0, 0, 8, 4, BLACKNESS);
