@@ -64,6 +64,56 @@ void DrawThroughScratch(BarCodeJob& job, Use use, int32_t left, int32_t top, int
   CheckedBitBlt(kModule, ThePrinter().TargetDC(), left, top, width, height, scratch.dc(), 0, 0, gdi::SRCAND);
 }
 
+// Whether every dot of the box on the target's one-bit surface is white (false when the
+// surface cannot be read or the box leaves it).
+bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32_t height) {
+  gdi::BitmapData surface;
+  if (!gdi::GetBitmapData(gdi::HBITMAP(gdi::GetCurrentObject(target, gdi::OBJ_BITMAP)), &surface) ||
+      surface.bitsPerPixel != 1 || left < 0 || top < 0 || width > surface.width - left ||
+      height > surface.height - top) {
+    return false;
+  }
+  const int32_t right = left + width;
+  const int32_t firstByte = left / 8, lastByte = (right - 1) / 8;
+  const uint8_t headMask = uint8_t(0xFF >> (left % 8)), tailMask = uint8_t(0xFF << (7 - (right - 1) % 8));
+  for (int32_t y = top; y < top + height; ++y) {
+    const uint8_t* row = surface.bits + size_t(y) * size_t(surface.stride);
+    if (firstByte == lastByte) {
+      if ((row[firstByte] & headMask & tailMask) != (headMask & tailMask)) return false;
+      continue;
+    }
+    if ((row[firstByte] & headMask) != headMask || (row[lastByte] & tailMask) != tailMask) return false;
+    for (int32_t k = firstByte + 1; k < lastByte; ++k) {
+      if (row[k] != 0xFF) return false;
+    }
+  }
+  return true;
+}
+
+// A linear symbol without a turn into a box that is still blank: drawing it straight onto
+// the canvas, clipped to the box, paints the dots the scratch bitmap combined with AND
+// would (white onto white changes nothing), without the scratch and the blit.
+bool DrawStraightIn(BarCodeJob& job, int32_t left, int32_t top, int32_t width, int32_t height, const char16_t* data) {
+  const gdi::HDC target = ThePrinter().TargetDC();
+  const int32_t saved = gdi::SaveDC(target);
+  if (saved <= 0) return false;
+  gdi::SetViewportOrgEx(target, left, top, nullptr);
+  gdi::IntersectClipRect(target, 0, 0, width, height);
+  if (!job.DrawInBox(target, width, height, data)) SetError(NOX_ERR_GENERIC, kModule);
+  gdi::RestoreDC(target, saved);
+  return true;
+}
+
+bool CanDrawStraightIn(const BarCodeJob& job, Use use, int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (use != Use::Draw || GetRotation() != 0 || job.Linear() == nullptr) return false;
+  const gdi::HDC target = ThePrinter().TargetDC();
+  gdi::POINT origin{0, 0};  // the box's logical corner is its device corner
+  if (gdi::GetMapMode(target) != gdi::MM_TEXT || !gdi::LPtoDP(target, &origin, 1) || origin.x != 0 || origin.y != 0) {
+    return false;
+  }
+  return BoxIsBlank(target, left, top, width, height);
+}
+
 int32_t DrawOrMeasure(Use use, int32_t left, int32_t top, int32_t right, int32_t bottom, const char16_t* data) {
   const int64_t width = int64_t(right) - left;
   const int64_t height = int64_t(bottom) - top;
@@ -71,7 +121,9 @@ int32_t DrawOrMeasure(Use use, int32_t left, int32_t top, int32_t right, int32_t
 
   BarCodeJob job;
   if (job.SetUp(CurrentBarCodeStyle(), ThePrinter().GetDotsPerMetre())) {
-    DrawThroughScratch(job, use, left, top, int32_t(width), int32_t(height), data);
+    const bool straight = CanDrawStraightIn(job, use, left, top, int32_t(width), int32_t(height)) &&
+                          DrawStraightIn(job, left, top, int32_t(width), int32_t(height), data);
+    if (!straight) DrawThroughScratch(job, use, left, top, int32_t(width), int32_t(height), data);
   }
   if (job.JobError() != 0) SetError(NOX_ERR_GENERIC, kModule);
   return job.ResultWidth();

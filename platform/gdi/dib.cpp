@@ -250,17 +250,20 @@ int32_t StretchDIBits(HDC hdc, int32_t xDest, int32_t yDest, int32_t destWidth, 
   // the nearest samples are the source's own pixels, so the rows go straight across.
   if (dx1 - dx0 == srcWidth && dy1 - dy0 == srcHeight && srcWidth > 0 && srcHeight > 0 &&
       source->bitsPerPixel == target->bitsPerPixel) {
-    BlitDevice(*target, dx0, dy0, srcWidth, srcHeight, source, xSrc, srcTop, Rop3Code(rop),
-               EffectiveBrush(dc->state).lbColor, colors);
+    int32_t bx = dx0, by = dy0, bw = srcWidth, bh = srcHeight, bsx = xSrc, bsy = srcTop;
+    if (ClipBlock(dc->state.clip, &bx, &by, &bw, &bh, &bsx, &bsy)) {
+      BlitDevice(*target, bx, by, bw, bh, source, bsx, bsy, Rop3Code(rop), EffectiveBrush(dc->state).lbColor, colors);
+    }
     HandleTable::Instance().Remove(decoded);
     return srcHeight;
   }
   // Colours of the picture go to the nearest colour of the target (black or white on one bit).
   BitmapObject scaled;
   int32_t left = 0, top = 0;
-  if (ScaleBlock(*source, xSrc, int32_t(int64_t(xSrc) + srcWidth), srcTop, int32_t(int64_t(srcTop) + srcHeight), dx0,
-                 dx1, dy0, dy1, RECT{0, 0, target->width, target->height}, target->bitsPerPixel, &scaled, &left,
-                 &top)) {
+  RECT visible{0, 0, target->width, target->height};
+  if (IntersectRects(&visible, dc->state.clip) &&
+      ScaleBlock(*source, xSrc, int32_t(int64_t(xSrc) + srcWidth), srcTop, int32_t(int64_t(srcTop) + srcHeight), dx0,
+                 dx1, dy0, dy1, visible, target->bitsPerPixel, &scaled, &left, &top)) {
     BlitDevice(*target, left, top, scaled.width, scaled.height, &scaled, 0, 0, Rop3Code(rop),
                EffectiveBrush(dc->state).lbColor, colors);
   }
