@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -126,6 +127,11 @@ std::vector<Box> BoxesOf(const Case& c, const std::vector<std::string>& inputs) 
   return boxes;
 }
 
+// The label is 2137 x 496 dots; boxes go side by side and row under row, and a new label
+// (outside the timing) starts when the next box would leave it, so that every symbol is
+// drawn onto blank canvas as on a real label.
+constexpr int kLabelWidth = 2137, kLabelHeight = 496;
+
 void Ours(benchmark::State& state, const Case& c) {
   const std::vector<std::string> inputs = Inputs(c);
   const std::vector<Box> boxes = BoxesOf(c, inputs);
@@ -133,16 +139,30 @@ void Ours(benchmark::State& state, const Case& c) {
     state.SkipWithError("NoxSetBarCodeStyle failed");
     return;
   }
+  Box cell;
   double area = 0;
-  for (const Box& box : boxes) area += double(box.width) * box.height;
+  for (const Box& box : boxes) {
+    cell.width = std::max(cell.width, box.width);
+    cell.height = std::max(cell.height, box.height);
+    area += double(box.width) * box.height;
+  }
   state.counters["box_dots"] = area / double(boxes.size());
   size_t k = 0;
+  int x = 0, y = 0;
   for (auto _ : state) {
+    if (x + cell.width > kLabelWidth) x = 0, y += cell.height;
+    if (y + cell.height > kLabelHeight) {
+      state.PauseTiming();
+      NoxStartLabel();
+      x = y = 0;
+      state.ResumeTiming();
+    }
     const Box& box = boxes[k];
-    if (NoxDrawBarCode(10, 10, 10 + box.width, 10 + box.height, inputs[k].c_str()) != 1) {
+    if (NoxDrawBarCode(x, y, x + box.width, y + box.height, inputs[k].c_str()) != 1) {
       state.SkipWithError(("NoxDrawBarCode failed: " + inputs[k]).c_str());
       break;
     }
+    x += cell.width;
     k = (k + 1) % inputs.size();
   }
 }

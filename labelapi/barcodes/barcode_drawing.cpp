@@ -1,5 +1,6 @@
 #include "labelapi/barcodes/barcode_drawing.h"
 
+#include <cstring>
 #include <limits>
 
 #include "labelapi/barcodes/barcode_job.h"
@@ -64,8 +65,22 @@ void DrawThroughScratch(BarCodeJob& job, Use use, int32_t left, int32_t top, int
   CheckedBitBlt(kModule, ThePrinter().TargetDC(), left, top, width, height, scratch.dc(), 0, 0, gdi::SRCAND);
 }
 
+bool AllWhite(const uint8_t* bytes, size_t count) {
+  size_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + k, 8);
+    if (word != ~uint64_t(0)) return false;
+  }
+  for (; k < count; ++k) {
+    if (bytes[k] != 0xFF) return false;
+  }
+  return true;
+}
+
 // Whether every dot of the box on the target's one-bit surface is white (false when the
-// surface cannot be read or the box leaves it).
+// surface cannot be read or the box leaves it). The bits of the box's first and last
+// bytes that lie outside it count as white.
 bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32_t height) {
   gdi::BitmapData surface;
   if (!gdi::GetBitmapData(gdi::HBITMAP(gdi::GetCurrentObject(target, gdi::OBJ_BITMAP)), &surface) ||
@@ -73,18 +88,18 @@ bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32
       height > surface.height - top) {
     return false;
   }
-  const int32_t right = left + width;
-  const int32_t firstByte = left / 8, lastByte = (right - 1) / 8;
-  const uint8_t headMask = uint8_t(0xFF >> (left % 8)), tailMask = uint8_t(0xFF << (7 - (right - 1) % 8));
+  const int32_t firstByte = left / 8, lastByte = (left + width - 1) / 8;
+  const uint8_t outsideHead = uint8_t(~(0xFF >> (left % 8)));
+  const uint8_t outsideTail = uint8_t(0xFF >> ((left + width - 1) % 8 + 1));
   for (int32_t y = top; y < top + height; ++y) {
     const uint8_t* row = surface.bits + size_t(y) * size_t(surface.stride);
     if (firstByte == lastByte) {
-      if ((row[firstByte] & headMask & tailMask) != (headMask & tailMask)) return false;
+      if (uint8_t(row[firstByte] | outsideHead | outsideTail) != 0xFF) return false;
       continue;
     }
-    if ((row[firstByte] & headMask) != headMask || (row[lastByte] & tailMask) != tailMask) return false;
-    for (int32_t k = firstByte + 1; k < lastByte; ++k) {
-      if (row[k] != 0xFF) return false;
+    if (uint8_t(row[firstByte] | outsideHead) != 0xFF || uint8_t(row[lastByte] | outsideTail) != 0xFF ||
+        !AllWhite(row + firstByte + 1, size_t(lastByte - firstByte - 1))) {
+      return false;
     }
   }
   return true;
