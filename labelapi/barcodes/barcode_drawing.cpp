@@ -105,9 +105,9 @@ bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32
   return true;
 }
 
-// A linear symbol without a turn into a box that is still blank: drawing it straight onto
-// the canvas, clipped to the box, paints the dots the scratch bitmap combined with AND
-// would (white onto white changes nothing), without the scratch and the blit.
+// A symbol without a turn into a box that is still blank: drawing it straight onto the
+// canvas, clipped to the box, paints the dots the scratch bitmap combined with AND would
+// (white onto white changes nothing), without the scratch and the blit.
 bool DrawStraightIn(BarCodeJob& job, int32_t left, int32_t top, int32_t width, int32_t height, const char16_t* data) {
   const gdi::HDC target = ThePrinter().TargetDC();
   const int32_t saved = gdi::SaveDC(target);
@@ -120,7 +120,7 @@ bool DrawStraightIn(BarCodeJob& job, int32_t left, int32_t top, int32_t width, i
 }
 
 bool CanDrawStraightIn(const BarCodeJob& job, Use use, int32_t left, int32_t top, int32_t width, int32_t height) {
-  if (use != Use::Draw || GetRotation() != 0 || job.Linear() == nullptr) return false;
+  if (use != Use::Draw || GetRotation() != 0) return false;
   const gdi::HDC target = ThePrinter().TargetDC();
   gdi::POINT origin{0, 0};  // the box's logical corner is its device corner
   if (gdi::GetMapMode(target) != gdi::MM_TEXT || !gdi::LPtoDP(target, &origin, 1) || origin.x != 0 || origin.y != 0) {
