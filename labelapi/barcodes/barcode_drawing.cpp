@@ -119,8 +119,10 @@ bool DrawStraightIn(BarCodeJob& job, int32_t left, int32_t top, int32_t width, i
   return true;
 }
 
+// MaxiCode's hexagons and rings are shapes, which the graphics layer's clip does not
+// hold: it stays on the scratch.
 bool CanDrawStraightIn(const BarCodeJob& job, Use use, int32_t left, int32_t top, int32_t width, int32_t height) {
-  if (use != Use::Draw || GetRotation() != 0) return false;
+  if (use != Use::Draw || GetRotation() != 0 || job.Row() == nullptr || job.Row()->type == kBarMaxiCode) return false;
   const gdi::HDC target = ThePrinter().TargetDC();
   gdi::POINT origin{0, 0};  // the box's logical corner is its device corner
   if (gdi::GetMapMode(target) != gdi::MM_TEXT || !gdi::LPtoDP(target, &origin, 1) || origin.x != 0 || origin.y != 0) {
