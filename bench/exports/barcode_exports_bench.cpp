@@ -3,7 +3,7 @@
 // encode + raster of the same data at the same resolution (the box we draw into is the
 // size of libzint's raster of that input), and libqrencode (its matrix painted at the
 // same module size) and libdmtx (encode + its own raster) for QR Code and Data Matrix.
-// Each benchmark cycles through 64 inputs made by a fixed random generator, so no
+// Each benchmark cycles through bench::kVariedCount (64) inputs made by a fixed random generator, so no
 // encoder sees one input over and over.
 //
 // After the runs, one line per comparison: "ratio <case> <peer> <peer time / our time>"
@@ -24,14 +24,15 @@
 #include <vector>
 
 #include "NoxApi62.h"
+#include "bench/varied_texts.h"
 
 namespace {
 
-constexpr int kInputs = 64;
 constexpr int kLinearHeightDots = 150;
 constexpr float kLinearZintScale = 1.5f;  // 3 dots a module
 constexpr float kMatrixZintScale = 2.5f;  // 5 dots a module
 constexpr int kMatrixModuleDots = 5;
+constexpr float kMaxiCodeZintScale = 1.0f;  // about 300 dots: the symbol's inch at 300 dpi, as ours
 
 struct Case {
   const char* name;
@@ -39,13 +40,12 @@ struct Case {
   int option1, option2;
   int zintSymbology;
   int zintOption1;    // -1: libzint's default
-  const char* alphabet;
+  std::string_view alphabet;
   int length;
 };
 
-const char kPrintable[] =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-const char kDigits[] = "0123456789";
+constexpr std::string_view kPrintable = bench::kPrintableAscii;
+constexpr std::string_view kDigits = bench::kDigits;
 
 const Case kCases[] = {
     {"Code39_10", 1, 0, 0, BARCODE_CODE39, -1, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. ", 10},
@@ -76,7 +76,9 @@ zint_symbol* ZintSymbol(const Case& c) {
   zint_symbol* symbol = ZBarcode_Create();
   symbol->symbology = c.zintSymbology;
   symbol->show_hrt = 0;
-  if (IsMatrix(c)) {
+  if (c.zintSymbology == BARCODE_MAXICODE) {
+    symbol->scale = kMaxiCodeZintScale;
+  } else if (IsMatrix(c)) {
     symbol->scale = kMatrixZintScale;
   } else {
     symbol->scale = kLinearZintScale;
@@ -102,11 +104,9 @@ bool ZintRaster(const Case& c, const std::string& data, int* width, int* height)
 // UPC-E).
 std::vector<std::string> Inputs(const Case& c) {
   std::mt19937 random(20261226u + unsigned(c.length) * 131u + unsigned(c.publicNumber));
-  const size_t size = std::strlen(c.alphabet);
   std::vector<std::string> inputs;
-  while (inputs.size() < size_t(kInputs)) {
-    std::string text;
-    for (int i = 0; i < c.length; ++i) text += c.alphabet[random() % size];
+  while (inputs.size() < bench::kVariedCount) {
+    const std::string text = bench::RandomText(random, c.alphabet, size_t(c.length));
     if (ZintRaster(c, ZintData(c, text), nullptr, nullptr)) inputs.push_back(text);
   }
   return inputs;
