@@ -18,12 +18,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "NoxApi62.h"
+#include "bench/median_reporter.h"
 #include "bench/varied_texts.h"
 
 namespace {
@@ -229,36 +230,19 @@ void Dmtx(benchmark::State& state, const Case& c) {
   }
 }
 
-// Keeps the median of every run (the single time without repetitions) and prints the
-// ratios after the console report.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    for (const auto& [name, ours] : medians_) {
-      const size_t slash = name.rfind('/');
-      if (slash == std::string::npos || name.substr(slash + 1) != "Ours") continue;
-      const std::string symbol = name.substr(0, slash);
-      for (const char* peer : {"Zint", "Qrencode", "Dmtx"}) {
-        const auto found = medians_.find(symbol + "/" + peer);
-        if (found != medians_.end() && ours > 0) {
-          std::printf("ratio %-16s %-8s %5.2f\n", symbol.c_str(), peer, found->second / ours);
-        }
+// The ratios of the medians: peer time / our time.
+void PrintRatios(const bench::MedianReporter& reporter) {
+  for (const auto& [name, ours] : reporter.Medians()) {
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos || name.substr(slash + 1) != "Ours") continue;
+    const std::string symbol = name.substr(0, slash);
+    for (const char* peer : {"Zint", "Qrencode", "Dmtx"}) {
+      if (const std::optional<double> theirs = reporter.Median(symbol + "/" + peer)) {
+        std::printf("ratio %-16s %-8s %5.2f\n", symbol.c_str(), peer, *theirs / ours);
       }
     }
   }
-
- private:
-  std::map<std::string, double> medians_;
-};
+}
 
 void RegisterAll() {
   for (const Case& c : kCases) {
@@ -289,9 +273,9 @@ int main(int argc, char** argv) {
   }
   RegisterAll();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   NoxClosePrinter();
   std::filesystem::remove_all(folder);

@@ -10,11 +10,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "NoxApi62.h"
+#include "bench/median_reporter.h"
 #include "tools/noxlabel/description_parser.h"
 #include "tools/noxlabel/label_printer.h"
 
@@ -154,29 +155,6 @@ void BM_PngFloor(benchmark::State& state) {
 BENCHMARK(BM_SampleLabel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PngFloor)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's median (its single time without repetitions) for the ratio.
-class FloorReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    const auto label = medians_.find("BM_SampleLabel"), floor = medians_.find("BM_PngFloor");
-    if (label != medians_.end() && floor != medians_.end() && floor->second > 0) {
-      std::printf("label/floor %.2f\n", label->second / floor->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 // Pages go to a temporary spool folder that is removed afterwards. The sample's picture
@@ -187,9 +165,10 @@ int main(int argc, char** argv) {
   SpoolFolder() = folder;
   setenv("NOX_SPOOL_DIR", folder, 1);
   benchmark::Initialize(&argc, argv);
-  FloorReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  const std::optional<double> label = reporter.Median("BM_SampleLabel"), floor = reporter.Median("BM_PngFloor");
+  if (label && floor) std::printf("label/floor %.2f\n", *label / *floor);
   benchmark::Shutdown();
   fs::remove_all(folder);
   return 0;

@@ -14,6 +14,7 @@
 #include "barcode/matrix/datamatrix/data_matrix_encoder.h"
 #include "barcode/matrix/matrix_barcode.h"
 #include "barcode/matrix/qr/qr_code_encoder.h"
+#include "bench/matrix_symbols.h"
 #include "bench/varied_texts.h"
 #include "platform/gdi/owned.h"
 #include "platform/gdi/gdi.h"
@@ -63,27 +64,21 @@ void EncodeDataMatrix(benchmark::State& state, size_t length) {
 }
 
 void EncodeAndDraw(benchmark::State& state, int32_t type, size_t length) {
-  std::vector<std::unique_ptr<matrix::MatrixParams>> params;
-  const gdi::RECT area{0, 0, 0, 0};
-  int32_t widest = 0, tallest = 0;
-  for (const std::string& text : TextsOf(length)) {
-    params.push_back(Params(type, text));
-    matrix::DrawMatrixBarcode(0, &area, params.back().get(), 1, kDpi, kDpi);
-    if (params.back()->result != 0) {
-      state.SkipWithError("encoding failed");
-      return;
-    }
-    widest = std::max(widest, params.back()->outWidth);
-    tallest = std::max(tallest, params.back()->outHeight);
+  bench::MatrixSymbols symbols;
+  if (!bench::PrepareMatrixSymbols(TextsOf(length), kDpi, [type](const std::string& text) { return Params(type, text); },
+                                   &symbols)) {
+    state.SkipWithError("encoding failed");
+    return;
   }
-  gdi::MemoryCanvas target(widest * kDpi / 2540 + 8, tallest * kDpi / 2540 + 8);
+  gdi::MemoryCanvas target(symbols.widest * kDpi / 2540 + 8, symbols.tallest * kDpi / 2540 + 8);
+  const gdi::RECT area{0, 0, 0, 0};
   size_t k = 0;
   for (auto _ : state) {
-    matrix::DrawMatrixBarcode(target.dc(), &area, params[k].get(), 1, kDpi, kDpi);
-    benchmark::DoNotOptimize(params[k]->result);
-    k = (k + 1) % params.size();
+    matrix::DrawMatrixBarcode(target.dc(), &area, symbols.params[k].get(), 1, kDpi, kDpi);
+    benchmark::DoNotOptimize(symbols.params[k]->result);
+    k = (k + 1) % symbols.params.size();
   }
-  state.counters["width_dots"] = double(widest) * kDpi / 2540;
+  state.counters["width_dots"] = double(symbols.widest) * kDpi / 2540;
 }
 
 void Zint(benchmark::State& state, int symbology, size_t length, bool raster) {

@@ -15,6 +15,7 @@
 #include "barcode/matrix/maxicode/maxicode_encoder.h"
 #include "barcode/matrix/pdf417/pdf417_compaction.h"
 #include "barcode/matrix/pdf417/pdf417_symbol.h"
+#include "bench/matrix_symbols.h"
 #include "bench/varied_texts.h"
 #include "platform/gdi/owned.h"
 #include "platform/gdi/gdi.h"
@@ -47,28 +48,22 @@ std::unique_ptr<matrix::MatrixParams> Params(int32_t type, int32_t option1, int3
 
 void Ours(benchmark::State& state, int32_t type, int32_t option1, int32_t option2,
           const std::vector<std::string>& texts) {
-  std::vector<std::unique_ptr<matrix::MatrixParams>> params;
-  const gdi::RECT area{0, 0, 0, 0};
-  int32_t widest = 0, tallest = 0;
-  for (const std::string& text : texts) {
-    params.push_back(Params(type, option1, option2, text));
-    matrix::DrawMatrixBarcode(0, &area, params.back().get(), 1, kDpi, kDpi);
-    if (params.back()->result != 0) {
-      state.SkipWithError("encoding failed");
-      return;
-    }
-    widest = std::max(widest, params.back()->outWidth);
-    tallest = std::max(tallest, params.back()->outHeight);
+  bench::MatrixSymbols symbols;
+  const auto make = [=](const std::string& text) { return Params(type, option1, option2, text); };
+  if (!bench::PrepareMatrixSymbols(texts, kDpi, make, &symbols)) {
+    state.SkipWithError("encoding failed");
+    return;
   }
-  gdi::MemoryCanvas target(widest * kDpi / 2540 + 8, tallest * kDpi / 2540 + 8);
+  gdi::MemoryCanvas target(symbols.widest * kDpi / 2540 + 8, symbols.tallest * kDpi / 2540 + 8);
+  const gdi::RECT area{0, 0, 0, 0};
   size_t k = 0;
   for (auto _ : state) {
-    matrix::DrawMatrixBarcode(target.dc(), &area, params[k].get(), 1, kDpi, kDpi);
-    benchmark::DoNotOptimize(params[k]->result);
-    k = (k + 1) % params.size();
+    matrix::DrawMatrixBarcode(target.dc(), &area, symbols.params[k].get(), 1, kDpi, kDpi);
+    benchmark::DoNotOptimize(symbols.params[k]->result);
+    k = (k + 1) % symbols.params.size();
   }
-  state.counters["width_dots"] = double(widest) * kDpi / 2540;
-  state.counters["height_dots"] = double(tallest) * kDpi / 2540;
+  state.counters["width_dots"] = double(symbols.widest) * kDpi / 2540;
+  state.counters["height_dots"] = double(symbols.tallest) * kDpi / 2540;
 }
 
 void Zint(benchmark::State& state, int symbology, int option1, int option2, float scale,
