@@ -1,8 +1,9 @@
 # Shared build rules: one way to declare a module library and its tests.
 
-# Warnings for our own code only (third-party headers come in as SYSTEM).
+# Warnings for our own code only (third-party headers come in as SYSTEM); errors with
+# NOX_WERROR, which the test command turns on.
 function(nox_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${NOX_WERROR}>:-Werror>)
 endfunction()
 
 # nox_module(<name> SOURCES ... [DEPS ...] [PUBLIC_INCLUDE ...])
@@ -23,6 +24,9 @@ endfunction()
 # script that exists already. Every test runs with its own temporary folder and registry
 # so that none of them touches the user's files.
 function(nox_test name)
+  if(NOT BUILD_TESTING)
+    message(FATAL_ERROR "nox_test(${name}) with BUILD_TESTING=OFF: register tests inside if(BUILD_TESTING)")
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;COMMAND" ${ARGN})
   if(ARG_SOURCES AND ARG_COMMAND)
     message(FATAL_ERROR "nox_test(${name}): SOURCES or COMMAND, not both")

@@ -34,6 +34,66 @@ typedef int32_t NOX_BOOL;
 /* A font handle: a 32-bit handle value, never a pointer (it travels as a Java int). */
 typedef uint32_t NOX_HFONT;
 
+/* Label types for NoxOpenPrinter: the built-in catalogue (6 is an empty slot). */
+#define NOX_LABEL_ADDRESS 1
+#define NOX_LABEL_SHIPPING 2
+#define NOX_LABEL_DISKETTE 3
+#define NOX_LABEL_LARGE_ADDRESS_EURO 4
+#define NOX_LABEL_MULTI_PURPOSE_1X2 5
+#define NOX_LABEL_VIDEO_CASSETTE_SPINE 7
+#define NOX_LABEL_VIDEO_CASSETTE_FACE 8
+#define NOX_LABEL_8MM_SPINE 9
+#define NOX_LABEL_FILE_FOLDER 10
+#define NOX_LABEL_35MM_SLIDE 11
+#define NOX_LABEL_NAME_BADGE 12
+#define NOX_LABEL_EURO_FOLDER_NARROW 13
+#define NOX_LABEL_EURO_FOLDER_WIDE 14
+#define NOX_LABEL_REMOVABLE_DISK 15
+#define NOX_LABEL_ELECTRONIC_POSTAGE 16
+#define NOX_LABEL_JEWELRY 17
+#define NOX_LABEL_EURO_NAME_TAG 18
+#define NOX_LABEL_HANGING_FILE_FOLDER_1_3 19
+#define NOX_LABEL_HANGING_FILE_FOLDER_1_5 20
+#define NOX_LABEL_EURO_HANGING_FILE_FOLDER 21
+#define NOX_LABEL_FANFOLD_CARD_STOCK 22
+#define NOX_LABEL_EURO_NAME_TAG_LARGE 23
+#define NOX_LABEL_RETAIL 24
+#define NOX_LABEL_SECURITY_PAPER 25
+#define NOX_LABEL_TOPCOATED_PAPER 26
+#define NOX_LABEL_RETURN_ADDRESS 27
+#define NOX_LABEL_ROUND 28
+#define NOX_LABEL_MULTI_PART 29
+#define NOX_LABEL_CLEAR_RETURN_ADDRESS 30
+#define NOX_LABEL_TAMPER_PROOF 31
+#define NOX_LABEL_POSTAGE 32
+#define NOX_LABEL_LARGE_POSTAGE 33
+
+/* Rotations for NoxSetRotation: quarter turns counter-clockwise. */
+#define NOX_ROTATE_0 0
+#define NOX_ROTATE_90 1
+#define NOX_ROTATE_180 2
+#define NOX_ROTATE_270 3
+
+/* Text attributes for NoxCreateFont and the bar code text of NoxSetBarCodeStyle; they combine. */
+#define NOX_TEXT_BOLD 0x1
+#define NOX_TEXT_ITALIC 0x2
+#define NOX_TEXT_UNDERLINE 0x4
+
+/* Symbologies for NoxSetBarCodeStyle. */
+#define NOX_BARCODE_CODE39 1
+#define NOX_BARCODE_INTERLEAVED_2_OF_5 2
+#define NOX_BARCODE_CODABAR 3
+#define NOX_BARCODE_CODE128 4
+#define NOX_BARCODE_UPC_A 5
+#define NOX_BARCODE_UPC_E 6
+#define NOX_BARCODE_EAN13 7
+#define NOX_BARCODE_POSTNET 8
+#define NOX_BARCODE_RM4SCC 9
+#define NOX_BARCODE_MAXICODE 20
+#define NOX_BARCODE_PDF417 21
+#define NOX_BARCODE_DATA_MATRIX 22
+#define NOX_BARCODE_QR_CODE 23
+
 /* Debug modes for NoxDebugMode (1 stands for 0x26). */
 #define NOX_DEBUG_LOG 0x02
 #define NOX_DEBUG_VIRTUAL_PRINT 0x04

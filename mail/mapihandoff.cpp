@@ -25,28 +25,29 @@ MailState& ProcessMailState() {
   return state;
 }
 
-// The path of the library in the program's own folder; empty if unknown.
-std::string LibraryBesideProgram() {
+// The path of the library in the program's private library folder, named relative to
+// the program's own folder as its run path names it; empty if unknown.
+std::string LibraryInPrivateFolder() {
   char buffer[4096];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return {};
   std::string path(buffer, static_cast<size_t>(length));
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
-  return path.substr(0, slash + 1) + kMapiLibraryName;
+  return path.substr(0, slash + 1) + NOX_MAPI_FOLDER_FROM_PROGRAM + "/" + kMapiLibraryName;
 }
 
 // Found by name through the normal library search (LD_LIBRARY_PATH, then the
-// program's own folder through its run path, then the system's folders). When a
-// preloaded runtime such as a sanitizer intercepts dlopen, the program's run path
-// is not consulted, so its own folder is tried explicitly as the last resort.
+// program's private library folder through its run path, then the system's folders).
+// When a preloaded runtime such as a sanitizer intercepts dlopen, the program's run
+// path is not consulted, so that folder is tried explicitly as the last resort.
 void* MailLibrary() {
   MailState& state = ProcessMailState();
   if (state.library) return state.library;
   state.library = dlopen(kMapiLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (!state.library) {
-    const std::string beside = LibraryBesideProgram();
-    if (!beside.empty()) state.library = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string privateCopy = LibraryInPrivateFolder();
+    if (!privateCopy.empty()) state.library = dlopen(privateCopy.c_str(), RTLD_NOW | RTLD_LOCAL);
   }
   return state.library;
 }

@@ -13,7 +13,7 @@ PACKAGES="
   openjdk-17-jdk-headless
   cups-daemon cups-client cups-core-drivers cups-filters cups-ipp-utils libcups2-dev
   xdg-utils
-  libcli11-dev
+  libcli11-dev libcairo2-dev poppler-utils scdoc bash-completion
 "
 
 missing=""

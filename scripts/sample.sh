@@ -9,7 +9,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 sh scripts/install-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs" --target noxlabel
 
 ./build/tools/noxlabel/noxlabel print examples/sample.nox --printer "NOX Label Preview"

@@ -1,6 +1,7 @@
 // The bridge as the dynamic linker sees it: exactly the 28 natives exported, exactly
-// the 28 label library functions imported, libNoxApi62.so needed and bound at load
-// time, so that a missing library or a missing function stops the load.
+// the 28 label library functions imported at the library's symbol version,
+// libNoxApi62.so.7 needed and bound at load time, so that a missing library or a
+// missing function stops the load.
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,14 +47,22 @@ std::string Output(const std::string& command) {
   return text;
 }
 
-// The symbol names of `nm -D` lines of one kind ("--defined-only" or "--undefined-only").
-std::set<std::string> DynamicSymbols(const std::string& library, const std::string& kind) {
+// The symbols of `nm -D` lines of one kind ("--defined-only" or "--undefined-only"),
+// with their version ("NoxOpenPrinter@NOXAPI62_7"; "@@" where defined as the default).
+std::set<std::string> VersionedDynamicSymbols(const std::string& library, const std::string& kind) {
   std::set<std::string> names;
   std::istringstream lines(Output("nm -D " + kind + " '" + library + "'"));
   for (std::string line; std::getline(lines, line);) {
     size_t blank = line.rfind(' ');
     if (blank != std::string::npos) names.insert(line.substr(blank + 1));
   }
+  return names;
+}
+
+// The same names without their versions.
+std::set<std::string> DynamicSymbols(const std::string& library, const std::string& kind) {
+  std::set<std::string> names;
+  for (const std::string& name : VersionedDynamicSymbols(library, kind)) names.insert(name.substr(0, name.find('@')));
   return names;
 }
 
@@ -114,11 +123,15 @@ TEST(BridgeLibrary, ImportsExactlyTheLabelLibraryFunctionsItForwardsTo) {
   std::set<std::string> expected = Split(NOX_BRIDGE_IMPORTS, ',');
   ASSERT_EQ(expected.size(), 28u);
   EXPECT_EQ(WithPrefix(DynamicSymbols(NOX_BRIDGE_LIBRARY, "--undefined-only"), "Nox"), expected);
+  std::set<std::string> versioned;
+  for (const std::string& name : expected) versioned.insert(name + "@NOXAPI62_7");
+  EXPECT_EQ(WithPrefix(VersionedDynamicSymbols(NOX_BRIDGE_LIBRARY, "--undefined-only"), "Nox"), versioned);
 }
 
 TEST(BridgeLibrary, NeedsTheLabelLibraryAndBindsAtLoadTime) {
   std::string dynamic = Output(std::string("readelf -d '") + NOX_BRIDGE_LIBRARY + "'");
-  EXPECT_NE(dynamic.find("Shared library: [libNoxApi62.so]"), std::string::npos) << dynamic;
+  EXPECT_EQ(std::string(NOX_LABEL_SONAME), "libNoxApi62.so.7");
+  EXPECT_NE(dynamic.find("Shared library: [" NOX_LABEL_SONAME "]"), std::string::npos) << dynamic;
   bool bindNow = dynamic.find("BIND_NOW") != std::string::npos || dynamic.find("Flags: NOW") != std::string::npos;
   EXPECT_TRUE(bindNow) << dynamic;
   // Shipped beside the label library, it looks for it there.
@@ -136,7 +149,7 @@ TEST(BridgeLibrary, DoesNotLoadWithoutTheLabelLibrary) {
 TEST(BridgeLibrary, DoesNotLoadWhenTheLabelLibraryLacksOneFunction) {
   fs::path folder = FreshFolder("partial");
   fs::copy_file(NOX_BRIDGE_LIBRARY, folder / "libnox6_32.so");
-  fs::copy_file(NOX_PARTIAL_LIBRARY, folder / "libNoxApi62.so");
+  fs::copy_file(NOX_PARTIAL_LIBRARY, folder / NOX_LABEL_SONAME);
   LoadResult result = LoadInChild((folder / "libnox6_32.so").string());
   EXPECT_FALSE(result.loaded);
   EXPECT_NE(result.error.find("NoxDrawBarCodeW"), std::string::npos) << result.error;
@@ -152,7 +165,7 @@ TEST(BridgeLibrary, LoadsBesideTheLabelLibrary) {
 
   fs::path folder = FreshFolder("shipped");
   fs::copy_file(NOX_BRIDGE_LIBRARY, folder / "libnox6_32.so");
-  fs::copy_file(NOX_LABEL_LIBRARY, folder / "libNoxApi62.so");
+  fs::copy_file(NOX_LABEL_LIBRARY, folder / NOX_LABEL_SONAME);
   LoadResult result = LoadInChild((folder / "libnox6_32.so").string());
   EXPECT_TRUE(result.loaded) << result.error;
 }

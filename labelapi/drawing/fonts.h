@@ -10,9 +10,9 @@
 namespace nox {
 
 // Font attributes (other bits are ignored).
-constexpr int32_t kFontBold = 0x1;
-constexpr int32_t kFontItalic = 0x2;
-constexpr int32_t kFontUnderline = 0x4;
+constexpr int32_t kFontBold = NOX_TEXT_BOLD;
+constexpr int32_t kFontItalic = NOX_TEXT_ITALIC;
+constexpr int32_t kFontUnderline = NOX_TEXT_UNDERLINE;
 
 // The logical font of a label font: height = size * dotsPerInch / 72 (truncated; a
 // positive height is the character cell height), weight 700 or 400, italic and

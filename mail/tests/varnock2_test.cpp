@@ -217,8 +217,8 @@ TEST_F(Varnock2Test, MailLibraryWithoutMapiSendMail) {
 }
 
 TEST_F(Varnock2Test, NoMailLibrary) {
-  // A copy of the program in a folder of its own, so the real library beside the
-  // original is not found either; a library in the working folder is never taken.
+  // A copy of the program in a folder of its own, so the real library in the private
+  // folder of the original is not found either; a library in the working folder is never taken.
   const fs::path alone = root_ / "alone", working = root_ / "working";
   fs::create_directories(alone);
   fs::create_directories(working);
@@ -232,7 +232,7 @@ TEST_F(Varnock2Test, NoMailLibrary) {
   EXPECT_EQ(run.calls, "");
 }
 
-TEST_F(Varnock2Test, RealLibraryBesideTheProgramReachesXdgEmail) {
+TEST_F(Varnock2Test, RealLibraryInThePrivateFolderReachesXdgEmail) {
   const fs::path bin = root_ / "bin";
   fs::create_directories(bin);
   std::ofstream(bin / "xdg-email") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";

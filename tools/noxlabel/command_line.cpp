@@ -1,6 +1,7 @@
 #include "tools/noxlabel/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <CLI/CLI.hpp>
 
@@ -88,6 +89,7 @@ void DeclareDescriptionAndData(CLI::App* sub, CommandLine* command) {
       ->check(NotEmpty("file name"));
 }
 
+// The description file argument of the command word is missing.
 bool MissingFile(const CLI::App& app, const std::string& word) {
   const CLI::App* sub = FindCommand(app, word);
   if (sub == nullptr) return false;
@@ -95,7 +97,8 @@ bool MissingFile(const CLI::App& app, const std::string& word) {
   return file != nullptr && file->count() == 0;
 }
 
-void CheckFileArguments(const CommandLine& command) {
+// Standard input holds one file, so it cannot hold both.
+void CheckOneStandardInput(const CommandLine& command) {
   if (command.file == kStandardStreamName && command.data == kStandardStreamName) {
     throw CLI::ValidationError("the description and --data cannot both be read from standard input");
   }
@@ -112,34 +115,64 @@ void DeclarePrint(CLI::App& app, CommandLine* command) {
       ->check(WholeNumber(1, kMaxCopies));
   print->callback([command] {
     command->kind = CommandKind::Print;
-    CheckFileArguments(*command);
+    CheckOneStandardInput(*command);
   });
+}
+
+bool EndsWith(const std::string& name, const std::string& ending) {
+  if (name.size() < ending.size()) return false;
+  const std::string tail = name.substr(name.size() - ending.size());
+  return std::equal(tail.begin(), tail.end(), ending.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// The output name's ending tells the format; --format may say it instead, and must
+// agree with an ending that tells it.
+PageFormat ChooseFormat(const std::string& output, const std::string& asked) {
+  const bool png = EndsWith(output, ".png");
+  const bool pdf = EndsWith(output, ".pdf");
+  if (!asked.empty()) {
+    const PageFormat format = asked == "pdf" ? PageFormat::Pdf : PageFormat::Png;
+    if ((png && format == PageFormat::Pdf) || (pdf && format == PageFormat::Png)) {
+      throw CLI::ValidationError("-o " + output + " and --format " + asked +
+                                 " disagree; rename the file or drop --format");
+    }
+    return format;
+  }
+  if (pdf) return PageFormat::Pdf;
+  if (png || output == kStandardStreamName) return PageFormat::Png;
+  throw CLI::ValidationError("cannot tell the page format of " + output +
+                             "; end the name in .png or .pdf, or give --format png|pdf");
 }
 
 void DeclarePreview(CLI::App& app, CommandLine* command) {
   CLI::App* preview = app.add_subcommand("preview", "Draw one label into a page file without printing");
   DeclareDescriptionAndData(preview, command);
-  preview->add_option("-o,--output", command->output, "The page file (PNG); - for standard output")
+  preview->add_option("-o,--output", command->output, "The page file (.png or .pdf); - for standard output")
       ->type_name("FILE")
       ->check(NotEmpty("file name"));
   preview->add_option("--dpi", command->dpi, "Printer resolution, 203 or 300 (default 300)")
       ->type_name("N")
       ->check(WholeNumber(kMinDpi, kMaxDpi));
-  CLI::Option* row = preview->add_option("--row", command->row, "Which row of --data to draw (default 1)")
-                         ->type_name("N")
-                         ->check(WholeNumber(1, kMaxRow));
-  preview->callback([command, row] {
+  CLI::Option* format =
+      preview->add_option("--format", "Page format, png or pdf (default: from the name of -o, else png)")
+          ->type_name("png|pdf")
+          ->check(OneOf("png", "pdf"));
+  preview->add_option("--row", command->row, "Which row of --data to draw (default: the first; a PDF has every row)")
+      ->type_name("N")
+      ->check(WholeNumber(1, kMaxRow));
+  preview->callback([command, format] {
     command->kind = CommandKind::Preview;
-    CheckFileArguments(*command);
+    CheckOneStandardInput(*command);
     if (command->output.empty()) throw CLI::ValidationError("preview needs -o page.png");
     if (command->dpi != 203 && command->dpi != 300) {
       throw CLI::ValidationError("preview draws at 203 or 300 dpi, the two resolutions of the printer models");
     }
-    if (row->count() > 0 && command->data.empty()) {
+    command->format = ChooseFormat(command->output, format->count() > 0 ? format->as<std::string>() : "");
+    if (command->row > 0 && command->data.empty()) {
       throw CLI::ValidationError("--row " + std::to_string(command->row) +
                                  " picks a row of --data, and no --data was given");
     }
-    CheckFileArguments(*command);
   });
 }
 

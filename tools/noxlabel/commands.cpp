@@ -2,18 +2,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "NoxApi62.h"
 #include "tools/noxlabel/csv_reader.h"
 #include "tools/noxlabel/description_parser.h"
+#include "tools/noxlabel/font_faces.h"
 #include "tools/noxlabel/label_catalogue.h"
 #include "tools/noxlabel/label_checks.h"
 #include "tools/noxlabel/label_printer.h"
 #include "tools/noxlabel/library_errors.h"
+#include "tools/noxlabel/pdf_pages.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
+#include "tools/noxlabel/run_warnings.h"
 #include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -35,6 +39,21 @@ std::vector<std::string> PrinterNames(bool all) {
     if (NoxGetPrinterNameW(i, name, kPrinterNameRoom) > 0) names.push_back(Utf16ToUtf8(name));
   }
   return names;
+}
+
+// A printer name that names none of the printers: which ones there are instead.
+std::string NoSuchPrinter(const std::string& name) {
+  const std::vector<std::string> all = PrinterNames(true);
+  if (std::find(all.begin(), all.end(), name) != all.end()) return std::string();
+  const std::vector<std::string> labels = PrinterNames(false);
+  std::string message = "printer \"" + name + "\" is not set up; ";
+  if (labels.empty()) {
+    message += "there are no label printers";
+  } else {
+    message += labels.size() == 1 ? "the label printer is" : "the label printers are";
+    for (size_t i = 0; i < labels.size(); ++i) message += (i == 0 ? " \"" : ", \"") + labels[i] + "\"";
+  }
+  return message + " (\"noxlabel printers --all\" lists every printer)";
 }
 
 // The description and its data, bound and checked for every row.
@@ -65,18 +84,66 @@ std::string RowPlace(const LabelJob& job, const std::string& dataFile, size_t in
   return dataFile + ":" + std::to_string(job.data->rows[index].line) + ": row " + std::to_string(index + 1) + ": ";
 }
 
+void WarnIfReplaced(const std::string& key, const std::string& place, const std::string& face, int32_t attributes,
+                    RunWarnings* warnings) {
+  const std::string used = ReplacedFace(face, (attributes & 1) != 0, (attributes & 2) != 0);
+  if (used.empty()) return;
+  warnings->Add(key,
+                place + "the face \"" + face + "\" is not installed; fontconfig gives \"" + used + "\" in its place");
+}
+
+// Faces fontconfig replaces with another, in fonts and in bar codes' text: the text
+// will not look as laid out.
+void WarnOfReplacedFaces(const LabelDescription& description, RunWarnings* warnings) {
+  for (const FontSpec& font : description.fonts) {
+    WarnIfReplaced("font " + font.name, ItemPlace(description, font.line) + "font " + font.name + ": ", font.face,
+                   font.attributes, warnings);
+  }
+  for (const LabelItem& item : description.items) {
+    const auto* barcode = std::get_if<BarcodeItem>(&item.shape);
+    if (barcode == nullptr || !barcode->style.readable) continue;
+    WarnIfReplaced("textface " + std::to_string(item.line), ItemPlace(description, item.line) + "field textface: ",
+                   barcode->style.textFace, barcode->style.textAttributes, warnings);
+  }
+}
+
+void WarnOfItems(const LabelJob& job, const std::vector<ItemWarning>& items, const std::string& rowPlace,
+                 RunWarnings* warnings) {
+  for (const ItemWarning& item : items) {
+    warnings->Add("item " + std::to_string(item.line),
+                  rowPlace + ItemPlace(job.description, item.line) + item.message);
+  }
+}
+
+// What is known before the first label is drawn: the faces and the fixed geometry.
+void WarnBeforeDrawing(const LabelJob& job, const LabelPrinter& printer, RunWarnings* warnings) {
+  WarnOfReplacedFaces(job.description, warnings);
+  WarnOfItems(job,
+              GeometryWarnings(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight()),
+              std::string(), warnings);
+}
+
+// Draws one label and notes the texts the canvas cuts off.
+bool ComposeRow(LabelPrinter& printer, const LabelJob& job, const std::string& dataFile, size_t index,
+                RunWarnings* warnings, std::string* error) {
+  std::vector<ItemWarning> offCanvas;
+  if (!printer.Compose(job.description, job.rows[index], error, &offCanvas)) {
+    *error = RowPlace(job, dataFile, index) + *error;
+    return false;
+  }
+  WarnOfItems(job, offCanvas, RowPlace(job, dataFile, index), warnings);
+  return true;
+}
+
 bool UseStderrProgress(std::FILE* err) { return isatty(fileno(err)) != 0; }
 
 // Draws every label once without printing, so that a label the library refuses stops
 // the run before anything reaches the printer.
 bool Rehearse(LabelPrinter& printer, const LabelJob& job, const std::string& dataFile, std::FILE* err,
-              std::string* error) {
+              RunWarnings* warnings, std::string* error) {
   ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "checking", long(job.rows.size()));
   for (size_t i = 0; i < job.rows.size(); ++i) {
-    if (!printer.Compose(job.description, job.rows[i], error)) {
-      *error = RowPlace(job, dataFile, i) + *error;
-      return false;
-    }
+    if (!ComposeRow(printer, job, dataFile, i, warnings, error)) return false;
     progress.Update(long(i + 1));
   }
   return true;
@@ -125,11 +192,17 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
     printerName = names.front();
   }
   LabelPrinter printer;
-  if (!printer.Open(printerName, job.description, &error)) return Fail(err, kExitPrinterFailed, error);
+  if (!printer.Open(printerName, job.description, &error)) {
+    const std::string unknown = NoSuchPrinter(printerName);
+    return Fail(err, kExitPrinterFailed, unknown.empty() ? error : unknown);
+  }
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }
-  if (!Rehearse(printer, job, command.data, err, &error)) return Fail(err, kExitInvalid, error);
+  RunWarnings warnings;
+  WarnBeforeDrawing(job, printer, &warnings);
+  if (!Rehearse(printer, job, command.data, err, &warnings, &error)) return Fail(err, kExitInvalid, error);
+  warnings.Print(err);
 
   const auto start = std::chrono::steady_clock::now();
   size_t printed = 0;
@@ -155,7 +228,37 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   return kExitDone;
 }
 
+// The rows a preview draws: the one --row names, else the first, or every row in a PDF.
+std::vector<size_t> PreviewRows(const CommandLine& command, const LabelJob& job) {
+  if (command.row > 0) return {static_cast<size_t>(command.row - 1)};
+  std::vector<size_t> rows = {0};
+  if (command.format == PageFormat::Pdf) {
+    for (size_t i = 1; i < job.rows.size(); ++i) rows.push_back(i);
+  }
+  return rows;
+}
+
+// The file the preview writes: the page itself, or a PDF of every page.
+bool PreviewFile(const CommandLine& command, const LabelJob& job, int32_t dpi, const std::vector<std::string>& pages,
+                 std::string* bytes, std::string* error) {
+  if (command.format == PageFormat::Png) {
+    *bytes = pages.back();
+    return true;
+  }
+  const CatalogueEntry label = CatalogueEntryOf(job.description.labelType);
+  PdfPages pdf;
+  for (const std::string& page : pages) {
+    if (!pdf.AddPage(page, dpi, label.widthMm, label.lengthMm, error)) return false;
+  }
+  return pdf.Finish(bytes, error);
+}
+
 int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  // A page's bytes on a terminal are noise that can unsettle it.
+  if (command.output == kStandardStreamName && isatty(fileno(out)) != 0) {
+    return Fail(err, kExitUsage,
+                "standard output is a terminal; redirect it to a file or a program, or name a file with -o");
+  }
   LabelJob job;
   std::string error;
   if (!LoadJob(command.file, command.data, &job, &error)) return Fail(err, kExitInvalid, error);
@@ -163,7 +266,6 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
     return Fail(err, kExitUsage, "--row " + std::to_string(command.row) + ": " + command.data + " has " +
                                      std::to_string(job.rows.size()) + " rows");
   }
-  const size_t index = static_cast<size_t>(command.row - 1);
   PrivateSpool spool;
   if (!spool.Create(command.dpi, &error)) return Fail(err, kExitPrinterFailed, error);
   LabelPrinter printer;
@@ -173,16 +275,24 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   if (!CheckGeometry(job.description, printer.Dpi(), printer.CanvasWidth(), printer.CanvasHeight(), &error)) {
     return Fail(err, kExitInvalid, error);
   }
-  if (!printer.Compose(job.description, job.rows[index], &error)) {
-    return Fail(err, kExitInvalid, RowPlace(job, command.data, index) + error);
+  RunWarnings warnings;
+  WarnBeforeDrawing(job, printer, &warnings);
+  const std::vector<size_t> rows = PreviewRows(command, job);
+  for (const size_t index : rows) {
+    if (!ComposeRow(printer, job, command.data, index, &warnings, &error)) return Fail(err, kExitInvalid, error);
+    if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
   }
-  if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
-  std::string page;
-  if (!spool.ReadLastPage(&page, &error)) return Fail(err, kExitPrinterFailed, error);
-  if (!WriteOutputFile(command.output, page, out, &error)) return Fail(err, kExitPrinterFailed, error);
+  warnings.Print(err);
+  std::vector<std::string> pages;
+  std::string bytes;
+  if (!spool.ReadPages(&pages, &error) || !PreviewFile(command, job, printer.Dpi(), pages, &bytes, &error) ||
+      !WriteOutputFile(command.output, bytes, out, &error)) {
+    return Fail(err, kExitPrinterFailed, error);
+  }
   // With the page on standard output, the summary goes to standard error.
   const bool pageOnOut = command.output == kStandardStreamName;
-  std::fprintf(pageOnOut ? err : out, "Preview written to %s (canvas %d x %d dots at %d dpi)\n",
+  const std::string labels = rows.size() == 1 ? std::string() : " of " + std::to_string(rows.size()) + " labels";
+  std::fprintf(pageOnOut ? err : out, "Preview%s written to %s (canvas %d x %d dots at %d dpi)\n", labels.c_str(),
                pageOnOut ? "standard output" : command.output.c_str(), int(printer.CanvasWidth()),
                int(printer.CanvasHeight()), int(printer.Dpi()));
   return kExitDone;

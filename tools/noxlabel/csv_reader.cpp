@@ -1,5 +1,6 @@
 #include "tools/noxlabel/csv_reader.h"
 
+#include <cerrno>
 #include <fstream>
 #include <unordered_set>
 
@@ -187,9 +188,10 @@ bool ReadCsvFile(const std::string& path, CsvTable* table, std::string* error) {
     std::string text;
     return ReadStandardInput(kMaxFileBytes, &text, error) && ParseCsvNamed(text, kStandardInputLabel, table, error);
   }
+  errno = 0;  // the reason a failure below reports
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    *error = path + ": cannot be read";
+    *error = FileFailure(path, errno);
     return false;
   }
   in.seekg(0, std::ios::end);
@@ -201,7 +203,7 @@ bool ReadCsvFile(const std::string& path, CsvTable* table, std::string* error) {
   }
   std::string text(static_cast<size_t>(size), '\0');
   if (size > 0 && !in.read(text.data(), size)) {
-    *error = path + ": cannot be read";
+    *error = FileFailure(path, errno);
     return false;
   }
   return ParseCsvNamed(text, path, table, error);

@@ -1,5 +1,6 @@
 #include "tools/noxlabel/description_parser.h"
 
+#include <cerrno>
 #include <fstream>
 #include <set>
 
@@ -432,9 +433,10 @@ bool ReadDescriptionFile(const std::string& path, LabelDescription* description,
     return ReadStandardInput(kMaxFileBytes, &text, error) &&
            ParseDescription(text, kStandardInputLabel, description, error);
   }
+  errno = 0;  // the reason a failure below reports
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    *error = path + ": cannot be read";
+    *error = FileFailure(path, errno);
     return false;
   }
   std::string text;
@@ -447,7 +449,7 @@ bool ReadDescriptionFile(const std::string& path, LabelDescription* description,
     }
   }
   if (in.bad()) {
-    *error = path + ": cannot be read";
+    *error = FileFailure(path, errno);
     return false;
   }
   return ParseDescription(text, path, description, error);

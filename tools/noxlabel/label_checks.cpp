@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
+#include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
 namespace noxlabel {
@@ -60,8 +63,12 @@ bool CheckPicture(const LabelDescription& description, const PictureItem& pictur
   if (!PicturePath(description, picture, row, &path, error)) return false;
   const std::string where = "field file: ";
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    *error = where + path + ": no such file";
+  if (stat(path.c_str(), &info) != 0) {
+    *error = where + FileFailure(path, errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *error = where + path + ": not a regular file";
     return false;
   }
   if (!HasPictureSignature(path)) {
@@ -91,6 +98,13 @@ std::string CanvasText(int32_t width, int32_t height) {
 }
 
 }  // namespace
+
+std::string OffCanvas(const char* what, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
+                      int32_t height) {
+  if (Inside(left, top, right, bottom, width, height)) return std::string();
+  return std::string("the ") + what + " (" + std::to_string(left) + ", " + std::to_string(top) + ") to (" +
+         std::to_string(right) + ", " + std::to_string(bottom) + ") runs off " + CanvasText(width, height);
+}
 
 std::string ItemPlace(const LabelDescription& description, int line) {
   return description.fileName + ":" + std::to_string(line) + ": ";
@@ -210,6 +224,45 @@ bool CheckGeometry(const LabelDescription& description, int32_t dpi, int32_t wid
     }
   }
   return true;
+}
+
+std::vector<ItemWarning> GeometryWarnings(const LabelDescription& description, int32_t dpi, int32_t width,
+                                          int32_t height) {
+  std::vector<ItemWarning> warnings;
+  for (const LabelItem& item : description.items) {
+    std::string message;
+    if (const auto* line = std::get_if<LineItem>(&item.shape)) {
+      const int32_t x1 = ToDots(line->x1, dpi);
+      const int32_t y1 = ToDots(line->y1, dpi);
+      const int32_t x2 = ToDots(line->x2, dpi);
+      const int32_t y2 = ToDots(line->y2, dpi);
+      // Drawn up to its end point, not onto it, so a line may end on the canvas's edge.
+      const int32_t left = std::min(x1, x2);
+      const int32_t top = std::min(y1, y2);
+      if (!Inside(left, top, std::max(std::max(x1, x2), left + 1), std::max(std::max(y1, y2), top + 1), width,
+                  height)) {
+        message = "the line (" + std::to_string(x1) + ", " + std::to_string(y1) + ") to (" + std::to_string(x2) +
+                  ", " + std::to_string(y2) + ") runs off " + CanvasText(width, height);
+      }
+    } else if (const auto* frame = std::get_if<FrameItem>(&item.shape)) {
+      const int32_t left = ToDots(frame->x, dpi);
+      const int32_t top = ToDots(frame->y, dpi);
+      message = OffCanvas("frame", left, top, left + ToDots(frame->width, dpi), top + ToDots(frame->height, dpi),
+                          width, height);
+    } else if (const auto* picture = std::get_if<PictureItem>(&item.shape)) {
+      const int32_t left = ToDots(picture->x, dpi);
+      const int32_t top = ToDots(picture->y, dpi);
+      if (picture->width.has_value() && picture->height.has_value()) {
+        message = OffCanvas("picture box", left, top, left + ToDots(*picture->width, dpi),
+                            top + ToDots(*picture->height, dpi), width, height);
+      } else if (!Inside(left, top, left + 1, top + 1, width, height)) {
+        message = "the picture at (" + std::to_string(left) + ", " + std::to_string(top) + ") lies off " +
+                  CanvasText(width, height);
+      }
+    }
+    if (!message.empty()) warnings.push_back(ItemWarning{item.line, message});
+  }
+  return warnings;
 }
 
 }  // namespace noxlabel

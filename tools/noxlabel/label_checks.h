@@ -35,6 +35,22 @@ bool PicturePath(const LabelDescription& description, const PictureItem& picture
 bool CheckGeometry(const LabelDescription& description, int32_t dpi, int32_t width, int32_t height,
                    std::string* error);
 
+// Something drawn that the canvas will cut off: a warning, not an error.
+struct ItemWarning {
+  int line = 0;  // the item's line in the description
+  std::string message;
+};
+
+// "the WHAT (left, top) to (right, bottom) runs off the canvas of W x H dots", or
+// empty when the box lies on the canvas.
+std::string OffCanvas(const char* what, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
+                      int32_t height);
+
+// Lines, frames and pictures that the canvas of width x height dots cuts off: a
+// picture by its box when both sides are given, else by its corner.
+std::vector<ItemWarning> GeometryWarnings(const LabelDescription& description, int32_t dpi, int32_t width,
+                                          int32_t height);
+
 // "file:line: "
 std::string ItemPlace(const LabelDescription& description, int line);
 

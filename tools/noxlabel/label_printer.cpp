@@ -1,5 +1,7 @@
 #include "tools/noxlabel/label_printer.h"
 
+#include <algorithm>
+
 #include "tools/noxlabel/library_errors.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -40,13 +42,14 @@ bool LabelPrinter::Open(const std::string& printerName, const LabelDescription& 
   return true;
 }
 
-bool LabelPrinter::Compose(const LabelDescription& description, const CsvRow* row, std::string* error) {
+bool LabelPrinter::Compose(const LabelDescription& description, const CsvRow* row, std::string* error,
+                           std::vector<ItemWarning>* offCanvas) {
   if (!NoxStartLabel()) {
     *error = LibraryFailure("NoxStartLabel");
     return false;
   }
   for (const LabelItem& item : description.items) {
-    if (!Draw(description, item, row, error)) {
+    if (!Draw(description, item, row, error, offCanvas)) {
       *error = ItemPlace(description, item.line) + *error;
       Rotate(0);
       return false;
@@ -56,10 +59,37 @@ bool LabelPrinter::Compose(const LabelDescription& description, const CsvRow* ro
   return true;
 }
 
+std::string LabelPrinter::TextOffCanvas(const TextItem& text, const std::u16string& value) const {
+  // The library lays text out line by line but measures one line at a time.
+  const NOX_HFONT font = fonts_[text.font];
+  int32_t width = 0;
+  int32_t height = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = value.find(u'\n', start);
+    const std::u16string line = value.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+    width = std::max(width, line.empty() ? 0 : NoxGetTextWidthW(font, line.c_str()));
+    height += NoxGetTextHeightW(font, line.empty() ? u" " : line.c_str());
+    if (end == std::u16string::npos) break;
+    start = end + 1;
+  }
+  if (width <= 0 || height <= 0) return std::string();
+  // Centred by its unturned width, as the library centres it.
+  const int32_t left = text.centred ? (width_ < width ? 0 : (width_ - width) / 2) : Dots(text.x);
+  const int32_t top = Dots(text.y);
+  const bool across = text.rotation % 2 == 1;
+  return OffCanvas("text", left, top, left + (across ? height : width), top + (across ? width : height), width_,
+                   height_);
+}
+
 bool LabelPrinter::Draw(const LabelDescription& description, const LabelItem& item, const CsvRow* row,
-                        std::string* error) {
+                        std::string* error, std::vector<ItemWarning>* offCanvas) {
   if (const auto* text = std::get_if<TextItem>(&item.shape)) {
     const std::u16string value = Utf8ToUtf16(FillTemplate(text->value, row));
+    if (offCanvas != nullptr) {
+      const std::string message = TextOffCanvas(*text, value);
+      if (!message.empty()) offCanvas->push_back(ItemWarning{item.line, message});
+    }
     Rotate(text->rotation);
     const int32_t x = text->centred ? -1 : Dots(text->x);
     if (!NoxDrawTextXYW(x, Dots(text->y), fonts_[text->font], value.c_str())) {

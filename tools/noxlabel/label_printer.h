@@ -29,13 +29,18 @@ class LabelPrinter {
   int32_t CanvasHeight() const { return height_; }
 
   // Starts a label and draws every item with the row's values; nothing is printed.
-  bool Compose(const LabelDescription& description, const CsvRow* row, std::string* error);
+  // Texts the canvas cuts off are added to *offCanvas when it is given.
+  bool Compose(const LabelDescription& description, const CsvRow* row, std::string* error,
+               std::vector<ItemWarning>* offCanvas = nullptr);
 
   // Prints the composed label `copies` times.
   bool Print(int32_t copies, std::string* error);
 
  private:
-  bool Draw(const LabelDescription& description, const LabelItem& item, const CsvRow* row, std::string* error);
+  bool Draw(const LabelDescription& description, const LabelItem& item, const CsvRow* row, std::string* error,
+            std::vector<ItemWarning>* offCanvas);
+  // The text's box where the library places it, when the canvas cuts it off.
+  std::string TextOffCanvas(const TextItem& text, const std::u16string& value) const;
   bool DrawBarcode(const BarcodeItem& barcode, const CsvRow* row, std::string* error);
   int32_t Dots(const Length& length) const { return ToDots(length, dpi_); }
 

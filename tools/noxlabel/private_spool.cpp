@@ -69,27 +69,28 @@ bool PrivateSpool::Create(int32_t dpi, std::string* error) {
   return true;
 }
 
-bool PrivateSpool::ReadLastPage(std::string* bytes, std::string* error) const {
+bool PrivateSpool::ReadPages(std::vector<std::string>* pages, std::string* error) const {
   // The job log has one line per page; its last field is the page file.
   std::ifstream log(folder_ + "/pages/jobs.log");
   std::string line;
-  std::string page;
+  pages->clear();
   while (std::getline(log, line)) {
     const size_t tab = line.rfind('\t');
-    if (line.find("\tpage ") != std::string::npos && tab != std::string::npos) page = line.substr(tab + 1);
+    if (line.find("\tpage ") == std::string::npos || tab == std::string::npos) continue;
+    const std::string path = line.substr(tab + 1);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) {
+      *error = path + ": the preview page cannot be read";
+      return false;
+    }
+    pages->push_back(bytes.str());
   }
-  if (page.empty()) {
+  if (pages->empty()) {
     *error = "the preview printer wrote no page";
     return false;
   }
-  std::ifstream in(page, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    *error = page + ": the preview page cannot be read";
-    return false;
-  }
-  *bytes = text.str();
   return true;
 }
 

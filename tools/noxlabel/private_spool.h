@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace noxlabel {
 
@@ -21,8 +22,8 @@ class PrivateSpool {
 
   static const char* PrinterName() { return "noxlabel preview"; }
 
-  // The bytes of the last page the printer wrote.
-  bool ReadLastPage(std::string* bytes, std::string* error) const;
+  // The bytes of every page the printer wrote, in the order printed.
+  bool ReadPages(std::vector<std::string>* pages, std::string* error) const;
 
  private:
   struct SavedVariable {

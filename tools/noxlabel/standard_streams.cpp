@@ -11,8 +11,6 @@
 namespace noxlabel {
 namespace {
 
-std::string Reason(int code) { return std::strerror(code); }
-
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -32,6 +30,10 @@ mode_t UsualFileMode() {
 
 }  // namespace
 
+std::string FileFailure(const std::string& path, int code) {
+  return path + ": " + (code != 0 ? std::strerror(code) : "failed, and the system gave no reason");
+}
+
 bool ReadStandardInput(size_t maxBytes, std::string* text, std::string* error) {
   text->clear();
   char buffer[65536];
@@ -39,7 +41,7 @@ bool ReadStandardInput(size_t maxBytes, std::string* text, std::string* error) {
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      *error = std::string(kStandardInputLabel) + ": cannot be read: " + Reason(errno);
+      *error = FileFailure(kStandardInputLabel, errno);
       return false;
     }
     if (n == 0) return true;
@@ -55,7 +57,7 @@ bool WriteOutputFile(const std::string& output, std::string_view bytes, std::FIL
   if (output == kStandardStreamName) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), standardOutput) != bytes.size() ||
         std::fflush(standardOutput) != 0) {
-      *error = "standard output cannot be written: " + Reason(errno);
+      *error = FileFailure("standard output", errno);
       return false;
     }
     return true;
@@ -63,7 +65,7 @@ bool WriteOutputFile(const std::string& output, std::string_view bytes, std::FIL
   std::string temporary = output + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
-    *error = output + ": cannot be written: " + Reason(errno);
+    *error = FileFailure(output, errno);
     return false;
   }
   const bool written = ::fchmod(fd, UsualFileMode()) == 0 && WriteAll(fd, bytes);
@@ -72,7 +74,7 @@ bool WriteOutputFile(const std::string& output, std::string_view bytes, std::FIL
   if (!written || !closed || std::rename(temporary.c_str(), output.c_str()) != 0) {
     const int code = !written ? writeError : errno;
     ::unlink(temporary.c_str());
-    *error = output + ": cannot be written: " + Reason(code);
+    *error = FileFailure(output, code);
     return false;
   }
   return true;

@@ -74,9 +74,11 @@ TEST(Code128, ModuleStringHasCheckStopAndQuietModules) {
   EncodedSymbol s = EncodeCode128(u"123456", {});
   ASSERT_EQ(s.result, kResultOk);
   // 105 + 1*12 + 2*34 + 3*56 = 353 -> 353 mod 103 = 44.
-  const std::string expected = "0" + std::string(Code128Pattern(105)) + std::string(Code128Pattern(12)) +
-                               std::string(Code128Pattern(34)) + std::string(Code128Pattern(56)) +
-                               std::string(Code128Pattern(44)) + "1100011101011" + "0";
+  // Appended piece by piece: GCC 12 at -O3 takes a literal plus a temporary for an overlapping copy.
+  std::string expected = "0";
+  for (int value : {105, 12, 34, 56, 44}) expected += Code128Pattern(value);
+  expected += "1100011101011";
+  expected += "0";
   EXPECT_EQ(s.modules.view(), expected);
   EXPECT_EQ(linear_test::Ascii(s.printed.view()), "123456");
 }

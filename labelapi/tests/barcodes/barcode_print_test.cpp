@@ -165,7 +165,10 @@ std::vector<SymbologyCase> Cases() {
   cases.push_back({"POSTNET", 8, ReadBack::PostnetBars, Symbology::Code39, nullptr, [](std::mt19937& rng) {
                      const std::string digits = RandomFrom(rng, kDigits, 11);
                      std::string written = digits;
-                     for (size_t dashes = rng() % 3; dashes > 0; --dashes) written.insert(1 + rng() % 10, "-");
+                     // One character at an iterator: GCC 12 at -O3 takes inserting a literal for an overlapping copy.
+                     for (size_t dashes = rng() % 3; dashes > 0; --dashes) {
+                       written.insert(written.begin() + std::ptrdiff_t(1 + rng() % 10), '-');
+                     }
                      return Sample{Wide(written), linear_test::PostnetSymbol(digits)};
                    }});
   cases.push_back({"RM4SCC", 9, ReadBack::Rm4sccBars, Symbology::Code39, nullptr, [](std::mt19937& rng) {

@@ -24,6 +24,11 @@ std::set<std::string> DeclaredExports() {
   return names;
 }
 
+// The symbol version of every export: the SONAME's major number.
+constexpr const char* kSymbolVersion = "NOXAPI62_7";
+
+// The defined dynamic symbols without their versions; each must be the default
+// definition at kSymbolVersion. The version node's own absolute symbol is not a name.
 std::vector<std::string> DefinedDynamicSymbols() {
   std::vector<std::string> names;
   FILE* nm = popen("nm -D --defined-only '" NOX_SHARED_LIBRARY "'", "r");
@@ -34,7 +39,9 @@ std::vector<std::string> DefinedDynamicSymbols() {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     const size_t last = text.rfind(' ');
     std::string name = last == std::string::npos ? text : text.substr(last + 1);
+    if (name == kSymbolVersion && text.find(" A ") != std::string::npos) continue;
     const size_t version = name.find('@');
+    EXPECT_EQ(version == std::string::npos ? "" : name.substr(version), std::string("@@") + kSymbolVersion) << name;
     if (version != std::string::npos) name.resize(version);
     if (!name.empty()) names.push_back(name);
   }

@@ -42,7 +42,8 @@ std::vector<Seed> Seeds() {
   palette.value = [](int32_t x, int32_t y) { return uint32_t(x + y) % 4; };
   BmpLayout bilevel = palette;
   bilevel.bitCount = 1;
-  bilevel.palette.resize(2);
+  // Cut by erasing: GCC 12 at -O3 takes resize() for a growth and reports a false overflow.
+  bilevel.palette.erase(bilevel.palette.begin() + 2, bilevel.palette.end());
   bilevel.value = [](int32_t x, int32_t) { return uint32_t(x & 1); };
   return {
       {"png", RgbPng(Gradient(9, 7))},

@@ -1,5 +1,6 @@
 #include "platform/imaging/tests/picture_fixtures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +29,20 @@ RgbPicture Gradient(int32_t width, int32_t height) {
 
 namespace {
 
+void StoreU32BigEndian(uint8_t* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (24 - 8 * i));
+}
 void PutU32BigEndian(Bytes& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+  out.resize(out.size() + 4);
+  StoreU32BigEndian(out.data() + out.size() - 4, v);
+}
+Bytes Concatenated(const std::vector<const Bytes*>& pieces) {
+  size_t size = 0;
+  for (const Bytes* piece : pieces) size += piece->size();
+  Bytes whole(size);
+  auto at = whole.begin();
+  for (const Bytes* piece : pieces) at = std::copy(piece->begin(), piece->end(), at);
+  return whole;
 }
 void PutU16(Bytes& out, uint32_t v) {
   out.push_back(uint8_t(v));
@@ -42,14 +55,16 @@ void PutU32(Bytes& out, uint32_t v) {
 
 }  // namespace
 
+// PNG pieces are put in place in vectors sized once: GCC 12 at -O3 reports false
+// overflows for inserts that grow a fresh vector.
 Bytes PngChunk(const char type[4], const Bytes& data) {
-  Bytes chunk;
-  PutU32BigEndian(chunk, uint32_t(data.size()));
-  chunk.insert(chunk.end(), type, type + 4);
-  chunk.insert(chunk.end(), data.begin(), data.end());
+  Bytes chunk(4 + 4 + data.size() + 4);
+  StoreU32BigEndian(chunk.data(), uint32_t(data.size()));
+  std::memcpy(chunk.data() + 4, type, 4);
+  std::copy(data.begin(), data.end(), chunk.begin() + 8);
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
   crc = crc32(crc, data.data(), uInt(data.size()));
-  PutU32BigEndian(chunk, uint32_t(crc));
+  StoreU32BigEndian(chunk.data() + 8 + data.size(), uint32_t(crc));
   return chunk;
 }
 
@@ -72,14 +87,14 @@ Bytes PngFile(const Bytes& ihdr, const std::vector<Bytes>& extraChunks, const st
   if (compress(packed.data(), &packedSize, raw.data(), uLong(raw.size())) != Z_OK) throw std::runtime_error("zlib");
   packed.resize(packedSize);
 
-  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  file.insert(file.end(), ihdr.begin(), ihdr.end());
-  for (const Bytes& chunk : extraChunks) file.insert(file.end(), chunk.begin(), chunk.end());
+  const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const Bytes idat = PngChunk("IDAT", packed);
-  file.insert(file.end(), idat.begin(), idat.end());
   const Bytes iend = PngChunk("IEND", {});
-  file.insert(file.end(), iend.begin(), iend.end());
-  return file;
+  std::vector<const Bytes*> pieces = {&signature, &ihdr};
+  for (const Bytes& chunk : extraChunks) pieces.push_back(&chunk);
+  pieces.push_back(&idat);
+  pieces.push_back(&iend);
+  return Concatenated(pieces);
 }
 
 Bytes RgbPng(const RgbPicture& picture) {

@@ -194,7 +194,11 @@ TEST_F(Registry, ConcurrentWritersLoseNoValue) {
     if (children[w] == 0) {
       int failures = 0;
       for (int i = 0; i < kValuesEach; ++i) {
-        const std::string name = "w" + std::to_string(w) + "v" + std::to_string(i);
+        // Appended: GCC 12 at -O3 takes a literal plus a temporary for an overlapping copy.
+        std::string name = "w";
+        name += std::to_string(w);
+        name += 'v';
+        name += std::to_string(i);
         failures += SetDword(key, std::u16string(name.begin(), name.end()), uint32_t(i)) != 0;
       }
       _exit(failures == 0 ? 0 : 1);

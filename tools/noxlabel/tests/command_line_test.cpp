@@ -54,6 +54,14 @@ TEST(CommandLine, ConventionalForms) {
   EXPECT_EQ(command.row, 3);
   ASSERT_TRUE(ParseCommandLine({"preview", "a.nox", "--output=page.png"}, &command, &error)) << error;
   EXPECT_EQ(command.output, "page.png");
+  EXPECT_EQ(command.format, PageFormat::Png);
+  const std::vector<std::vector<std::string>> pdfs = {
+      {"preview", "a.nox", "-o", "Labels.PDF"}, {"preview", "a.nox", "-o", "-", "--format=pdf"},
+      {"preview", "a.nox", "-o", "labels", "--format", "pdf"}};
+  for (const std::vector<std::string>& arguments : pdfs) {
+    ASSERT_TRUE(ParseCommandLine(arguments, &command, &error)) << error;
+    EXPECT_EQ(command.format, PageFormat::Pdf) << arguments[3];
+  }
   ASSERT_TRUE(ParseCommandLine({"--version"}, &command, &error)) << error;
   EXPECT_EQ(command.kind, CommandKind::Version);
 }
@@ -109,6 +117,11 @@ TEST(CommandLine, MistakesAreNamed) {
       {{"preview", "a", "-o", "p.png", "--dpi", "600"},
        "preview draws at 203 or 300 dpi, the two resolutions of the printer models"},
       {{"preview", "a", "-o", "p.png", "--row", "2"}, "--row 2 picks a row of --data, and no --data was given"},
+      {{"preview", "a", "-o", "p.jpg"},
+       "cannot tell the page format of p.jpg; end the name in .png or .pdf, or give --format png|pdf"},
+      {{"preview", "a", "-o", "p.png", "--format", "pdf"},
+       "-o p.png and --format pdf disagree; rename the file or drop --format"},
+      {{"preview", "a", "-o", "p", "--format", "tiff"}, "--format: \"tiff\" is neither png nor pdf"},
       {{"types", "--dpi", "50"}, "--dpi: \"50\" is not a whole number from 72 to 2400"},
       {{"types", "--orientation", "up"}, "--orientation: \"up\" is neither portrait nor landscape"},
       {{"types", "--units=cm"}, "--units: \"cm\" is neither mm nor in"},

@@ -89,7 +89,7 @@ TEST(CsvReader, FileErrorsStartWithThePath) {
   EXPECT_FALSE(ReadCsvFile(path, &table, &error));
   EXPECT_EQ(error, path + ":3: row 2: 1 fields where the header has 2");
   EXPECT_FALSE(ReadCsvFile(path + ".missing", &table, &error));
-  EXPECT_EQ(error, path + ".missing: cannot be read");
+  EXPECT_EQ(error, path + ".missing: No such file or directory");
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(LabelChecks, PictureFilesMustExistAndBePictures) {
   EXPECT_FALSE(CheckLabelValues(d, &table.rows[1].fields, &error));
   EXPECT_EQ(error, folder_ + "/d.nox:2: field file: " + folder_ + "/pictures/notes.txt: not a PNG, JPEG or BMP picture");
   EXPECT_FALSE(CheckLabelValues(d, &table.rows[2].fields, &error));
-  EXPECT_EQ(error, folder_ + "/d.nox:2: field file: " + folder_ + "/pictures/gone.png: no such file");
+  EXPECT_EQ(error, folder_ + "/d.nox:2: field file: " + folder_ + "/pictures/gone.png: No such file or directory");
 }
 
 TEST_F(LabelChecks, PictureNamesMustFitTheLibrarysCodePage) {

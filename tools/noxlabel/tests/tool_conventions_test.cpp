@@ -2,6 +2,8 @@
 // command, --opt=value, "--", "-" for standard input and "-o -" for standard output;
 // each with its exit code and message.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "NoxApi62.h"
 #include "tools/noxlabel/tests/tool_runner.h"
@@ -100,6 +102,38 @@ TEST(ToolConventions, PreviewThroughStandardStreams) {
   ASSERT_EQ(piped.exitCode, 0) << piped.err;
   EXPECT_TRUE(piped.out == page) << "standard output holds " << piped.out.size() << " bytes, the file " << page.size();
   EXPECT_EQ(piped.err, "Preview written to standard output (canvas 566 x 1098 dots at 300 dpi)\n");
+}
+
+// The page replaces a link at its name instead of writing through it, and a page that
+// cannot be written says why.
+TEST(ToolConventions, OutputReplacesItsName) {
+  const std::string folder = FreshFolder("conventions-output");
+  WriteFile(folder + "/plain.nox", kPlain);
+  WriteFile(folder + "/target", "keep");
+  ASSERT_EQ(symlink((folder + "/target").c_str(), (folder + "/page.png").c_str()), 0);
+  const testing::ToolResult run = RunTool({"preview", folder + "/plain.nox", "-o", folder + "/page.png"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFile(folder + "/target"), "keep");
+  struct stat info {};
+  ASSERT_EQ(lstat((folder + "/page.png").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(ReadFile(folder + "/page.png").rfind("\x89PNG", 0), 0u);
+
+  const testing::ToolResult nowhere = RunTool({"preview", folder + "/plain.nox", "-o", folder + "/no/page.pdf"});
+  EXPECT_EQ(nowhere.exitCode, 1);
+  EXPECT_EQ(nowhere.err, "noxlabel: " + folder + "/no/page.pdf: No such file or directory\n");
+  EXPECT_EQ(nowhere.out, "");
+}
+
+// A page is not poured onto a terminal.
+TEST(ToolConventions, NoPageOntoATerminal) {
+  const std::string folder = FreshFolder("conventions-terminal");
+  WriteFile(folder + "/plain.nox", kPlain);
+  const testing::ToolResult run = testing::RunToolWithOutputOnTerminal({"preview", folder + "/plain.nox", "-o", "-"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err,
+            "noxlabel: standard output is a terminal; redirect it to a file or a program, or name a file with -o\n");
+  EXPECT_EQ(run.out, "");
 }
 
 // Rows from standard input, "--opt=value" and "--" before the description.

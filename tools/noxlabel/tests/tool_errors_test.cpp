@@ -73,7 +73,7 @@ TEST(ToolErrors, BrokenDescriptions) {
       {"outside", "barcode type=qrcode x=300 y=0 width=300 height=300 data=x\n", "", {}, kInvalid,
        "@/d.nox:3: the bar code box (300, 0) to (600, 300) does not fit the canvas of 566 x 1098 dots"},
       {"no-picture", "picture x=0 y=0 file=missing.png\n", "", {}, kInvalid,
-       "@/d.nox:3: field file: @/missing.png: no such file"},
+       "@/d.nox:3: field file: @/missing.png: No such file or directory"},
       // Looks like a PNG but is not one: only the library can tell, before anything prints.
       {"damaged-picture", "picture x=0 y=0 width=100 file=good.png\n", "", {}, kInvalid,
        "@/d.nox:3: picture @/good.png: NoxDrawPictureW failed: Image error (-16)"},
@@ -109,8 +109,9 @@ TEST(ToolErrors, BrokenData) {
 TEST(ToolErrors, PrinterAndFiles) {
   const Case cases[] = {
       {"printer", "", "", {"--printer", "No Such Printer"}, kPrinterFailed,
-       "printer \"No Such Printer\", label type 2: NoxOpenPrinterW failed: Printer open error (-14)"},
-      {"csv-missing", "", "", {"--data", "@/none.csv"}, kInvalid, "@/none.csv: cannot be read"},
+       "printer \"No Such Printer\" is not set up; the label printer is \"NOX Label Preview\" (\"noxlabel printers "
+       "--all\" lists every printer)"},
+      {"csv-missing", "", "", {"--data", "@/none.csv"}, kInvalid, "@/none.csv: No such file or directory"},
       {"usage", "", "", {"--copies", "0"}, kUsage, "--copies: \"0\" is not a whole number from 1 to 9999"},
   };
   for (const Case& c : cases) {
@@ -124,7 +125,11 @@ TEST(ToolErrors, PrinterAndFiles) {
   }
   const testing::ToolResult missing = RunTool({"print", "/nonexistent/label.nox"});
   EXPECT_EQ(missing.exitCode, kInvalid);
-  EXPECT_EQ(missing.err, "noxlabel: /nonexistent/label.nox: cannot be read\n");
+  EXPECT_EQ(missing.err, "noxlabel: /nonexistent/label.nox: No such file or directory\n");
+  const std::string folder = FreshFolder("errors-folder");
+  const testing::ToolResult notAFile = RunTool({"print", folder});
+  EXPECT_EQ(notAFile.exitCode, kInvalid);
+  EXPECT_EQ(notAFile.err, "noxlabel: " + folder + ": Is a directory\n");
 }
 
 }  // namespace

@@ -46,8 +46,13 @@ std::string DrainTerminal(int master) {
   return text;
 }
 
+// The stream, standard output (1) or standard error (2), that goes to a
+// pseudo-terminal, or none (0).
+using TerminalStream = int;
+
 // Standard input comes from inputPath, or stays the test's when it is empty.
-ToolResult Spawn(const std::vector<std::string>& arguments, bool stderrOnTerminal, const std::string& inputPath) {
+ToolResult Spawn(const std::vector<std::string>& arguments, TerminalStream terminalStream,
+                 const std::string& inputPath) {
   const std::string outPath = TempRoot() + "/tool.out";
   const std::string errPath = TempRoot() + "/tool.err";
   std::vector<std::string> argv = {NOXLABEL_PROGRAM};
@@ -58,7 +63,7 @@ ToolResult Spawn(const std::vector<std::string>& arguments, bool stderrOnTermina
 
   int master = -1;
   std::string slaveName;
-  if (stderrOnTerminal) {
+  if (terminalStream != 0) {
     master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return ToolResult{};
     slaveName = ptsname(master);
@@ -66,11 +71,13 @@ ToolResult Spawn(const std::vector<std::string>& arguments, bool stderrOnTermina
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!inputPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (stderrOnTerminal) {
-    posix_spawn_file_actions_addopen(&actions, 2, slaveName.c_str(), O_RDWR | O_NOCTTY, 0);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (const int stream : {1, 2}) {
+    if (stream == terminalStream) {
+      posix_spawn_file_actions_addopen(&actions, stream, slaveName.c_str(), O_RDWR | O_NOCTTY, 0);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, stream, (stream == 1 ? outPath : errPath).c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
   }
   pid_t pid = 0;
   ToolResult result;
@@ -81,26 +88,30 @@ ToolResult Spawn(const std::vector<std::string>& arguments, bool stderrOnTermina
     return result;
   }
   std::string terminal;
-  if (stderrOnTerminal) terminal = DrainTerminal(master);
+  if (terminalStream != 0) terminal = DrainTerminal(master);
   int status = 0;
   waitpid(pid, &status, 0);
   if (master >= 0) close(master);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadAll(outPath);
-  result.err = stderrOnTerminal ? terminal : ReadAll(errPath);
+  result.out = terminalStream == 1 ? terminal : ReadAll(outPath);
+  result.err = terminalStream == 2 ? terminal : ReadAll(errPath);
   return result;
 }
 
 }  // namespace
 
 ToolResult RunTool(const std::vector<std::string>& arguments, bool stderrOnTerminal) {
-  return Spawn(arguments, stderrOnTerminal, std::string());
+  return Spawn(arguments, stderrOnTerminal ? 2 : 0, std::string());
+}
+
+ToolResult RunToolWithOutputOnTerminal(const std::vector<std::string>& arguments) {
+  return Spawn(arguments, 1, std::string());
 }
 
 ToolResult RunToolWithInput(const std::vector<std::string>& arguments, const std::string& input) {
   const std::string inputPath = TempRoot() + "/tool.in";
   WriteFile(inputPath, input);
-  return Spawn(arguments, false, inputPath);
+  return Spawn(arguments, 0, inputPath);
 }
 
 std::string FreshFolder(const std::string& name) {

@@ -19,6 +19,9 @@ struct ToolResult {
 // pseudo-terminal whose output is collected.
 ToolResult RunTool(const std::vector<std::string>& arguments, bool stderrOnTerminal = false);
 
+// Runs noxlabel with standard output on a pseudo-terminal, whose output is collected.
+ToolResult RunToolWithOutputOnTerminal(const std::vector<std::string>& arguments);
+
 // Runs noxlabel with input on its standard input.
 ToolResult RunToolWithInput(const std::vector<std::string>& arguments, const std::string& input);
 

@@ -15,7 +15,7 @@ using testing::WriteFile;
 // A parcel label whose text and Code 128 come from the row.
 const char kParcel[] =
     "label type=2\n"
-    "font name=f face=Arial size=10\n"
+    "font name=f face=Arial size=9\n"
     "text x=2mm y=2mm font=f value=\"Parcel {{id}} for {{name}}\"\n"
     "barcode type=code128 x=2mm y=10mm width=44mm height=15mm data=\"PKG{{id}}\"\n";
 
@@ -82,7 +82,10 @@ TEST(ToolRuns, ProgressBarOnlyOnATerminal) {
 // The listing's line of one label type: name and canvas size with the blanks between
 // them squeezed to one.
 std::string TypeLine(const std::string& listing, int number) {
-  const std::string start = "\n" + std::string(number < 10 ? "   " : "  ") + std::to_string(number) + "  ";
+  // Appended: GCC 12 at -O3 takes a literal plus a temporary for an overlapping copy.
+  std::string start = number < 10 ? "\n   " : "\n  ";
+  start += std::to_string(number);
+  start += "  ";
   const size_t at = listing.find(start);
   if (at == std::string::npos) return "";
   const size_t end = listing.find('\n', at + 1);
