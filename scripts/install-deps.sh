@@ -8,10 +8,13 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
   fonts-liberation2 fonts-dejavu-core
+  libharfbuzz-dev libfribidi-dev libharfbuzz-bin
+  fonts-dejavu-extra fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-loma-ttf
   zxing-cpp-tools libzxing-dev python3-zxing-cpp python3-numpy python3-pil
   zbar-tools libzbar-dev zint libzint-dev libqrencode-dev libdmtx-dev
   openjdk-17-jdk-headless
   cups-daemon cups-client cups-core-drivers cups-filters cups-ipp-utils libcups2-dev
+  cups printer-driver-dymo printer-driver-ptouch
   xdg-utils
   libcli11-dev libcairo2-dev poppler-utils scdoc bash-completion
 "

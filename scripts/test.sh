@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test: once in the Release build with
 # warnings as errors (then its staged install, and the Debian packages when the Debian
-# build tools are there), once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build tools are there), once with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the threaded tests with ThreadSanitizer.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -27,4 +28,10 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitizer
 
-echo "test.sh: all tests passed in both builds"
+# ThreadSanitizer: the library and the tests that call it from several threads.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOX_WERROR=ON -DNOX_TSAN=ON -DNOX_BENCHMARKS=OFF
+cmake --build build-tsan -j "$jobs" --target NoxApi62 nox_labelapi_threads_test
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^nox_labelapi_threads_test$'
+
+echo "test.sh: all tests passed in the normal, sanitizer and ThreadSanitizer builds"

@@ -23,9 +23,9 @@ class CupsFixture : public testing::Test {
     scheduler_ = std::make_unique<PrivateScheduler>();
     bool ready =
         scheduler_->Start() &&
-        scheduler_->AddQueue({kSpruceQueue, "Tessaly Spruce", 300, {"image/png"}, "Dock 3 labels", "Dock 3"}) &&
-        scheduler_->AddQueue({kHazelQueue, "Tessaly Hazel", 203, {"image/pwg-raster"}, "", ""}) &&
-        scheduler_->AddQueue({kRawQueue, "", 0, {}, "", "", true});
+        scheduler_->AddQueue({kSpruceQueue, "Tessaly Spruce", 300, {"image/png"}, "Dock 3 labels", "Dock 3", false, "", {}}) &&
+        scheduler_->AddQueue({kHazelQueue, "Tessaly Hazel", 203, {"image/pwg-raster"}, "", "", false, "", {}}) &&
+        scheduler_->AddQueue({kRawQueue, "", 0, {}, "", "", true, "", {}});
     if (!ready) problem_ = scheduler_->Problem();
   }
   static void TearDownTestSuite() {

@@ -219,15 +219,16 @@ std::string LabelPpd(const QueueSpec& queue) {
       << "*DefaultPaperDimension: 54x101mm\n"
       << SizeLines("PaperDimension", Dimensions)
       << "*HWMargins: 0 0 0 0\n"
-         "*MaxMediaWidth: \"288\"\n"
-         "*MaxMediaHeight: \"1440\"\n"
-         "*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice\"\n"
-         "*ParamCustomPageSize Width: 1 points 36 288\n"
-         "*ParamCustomPageSize Height: 2 points 36 1440\n"
-         "*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
-         "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
-         "*ParamCustomPageSize Orientation: 5 int 0 0\n"
-         "*OpenUI *Resolution/Resolution: PickOne\n"
+      << (queue.customSizes ? "*MaxMediaWidth: \"288\"\n"
+                              "*MaxMediaHeight: \"1440\"\n"
+                              "*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice\"\n"
+                              "*ParamCustomPageSize Width: 1 points 36 288\n"
+                              "*ParamCustomPageSize Height: 2 points 36 1440\n"
+                              "*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
+                              "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+                              "*ParamCustomPageSize Orientation: 5 int 0 0\n"
+                            : "")
+      << "*OpenUI *Resolution/Resolution: PickOne\n"
          "*OrderDependency: 10 AnySetup *Resolution\n"
       << "*DefaultResolution: " << queue.dpi << "dpi\n"
       << "*Resolution 203dpi/203 dpi: \"<</HWResolution[203 203]>>setpagedevice\"\n"
@@ -251,7 +252,8 @@ bool PrivateScheduler::WriteConfiguration() {
                       "/printcap\nFileDevice Yes\nSystemGroup root\n";
   std::string daemon = "LogLevel info\nListen " + socket_ + "\nListen " + TcpAddress() +
                        "\nBrowsing No\nBrowseLocalProtocols none\nDefaultShared No\nWebInterface No\n"
-                       "DefaultAuthType None\nMaxJobTime 60\nPreserveJobHistory Yes\nPreserveJobFiles No\n"
+                       "DefaultAuthType None\nMaxJobTime 60\nPreserveJobHistory Yes\nPreserveJobFiles No\n" +
+                       (maxJobs_ > 0 ? "MaxJobs " + std::to_string(maxJobs_) + "\n" : std::string()) +
                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                        "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
                        "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
@@ -348,6 +350,8 @@ bool PrivateScheduler::AddQueue(const QueueSpec& queue) {
   std::vector<std::string> argv = {"lpadmin", "-p", queue.name, "-E", "-v", "file://" + DevicePath(queue.name)};
   if (queue.raw) {
     argv.insert(argv.end(), {"-m", "raw"});
+  } else if (!queue.driver.empty()) {
+    argv.insert(argv.end(), {"-m", queue.driver});
   } else {
     std::string ppd = folder_ + "/ppd/" + queue.name + ".ppd";
     if (!WriteFile(ppd, LabelPpd(queue))) return false;
@@ -355,11 +359,22 @@ bool PrivateScheduler::AddQueue(const QueueSpec& queue) {
   }
   if (!queue.info.empty()) argv.insert(argv.end(), {"-D", queue.info});
   if (!queue.location.empty()) argv.insert(argv.end(), {"-L", queue.location});
+  for (const std::string& option : queue.options) argv.insert(argv.end(), {"-o", option});
   if (!RunTool(argv)) {
     problem_ = "lpadmin cannot add " + queue.name + ": " + Tail(ReadFile(ToolLog()), 600);
     return false;
   }
   return true;
+}
+
+bool PrivateScheduler::AddClass(const std::string& name, const std::vector<std::string>& members) {
+  for (const std::string& member : members) {
+    if (!RunTool({"lpadmin", "-p", member, "-c", name})) {
+      problem_ = "lpadmin cannot add " + member + " to class " + name + ": " + Tail(ReadFile(ToolLog()), 600);
+      return false;
+    }
+  }
+  return RunTool({"cupsenable", name}) && RunTool({"cupsaccept", name});
 }
 
 std::vector<unsigned char> PrivateScheduler::DeviceBytes(const std::string& queue) const {
@@ -395,11 +410,15 @@ FinishedJob PrivateScheduler::WaitForQueue(const std::string& queue, double seco
   return finished;
 }
 
-int PrivateScheduler::JobCount(const std::string& queue) const {
+int PrivateScheduler::JobCount(const std::string& queue) const { return CountJobs(queue, CUPS_WHICHJOBS_ALL); }
+
+int PrivateScheduler::ActiveJobCount(const std::string& queue) const { return CountJobs(queue, CUPS_WHICHJOBS_ACTIVE); }
+
+int PrivateScheduler::CountJobs(const std::string& queue, int which) const {
   Http http = Connect(socket_);
   if (http == nullptr) return -1;
   cups_job_t* jobs = nullptr;
-  int count = cupsGetJobs2(http.get(), &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+  int count = cupsGetJobs2(http.get(), &jobs, queue.c_str(), 0, which);
   cupsFreeJobs(count, jobs);
   return count;
 }

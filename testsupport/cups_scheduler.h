@@ -18,6 +18,9 @@ struct QueueSpec {
   std::string info;                  // lpadmin -D
   std::string location;              // lpadmin -L
   bool raw = false;                  // no PPD at all: a raw queue
+  std::string driver;                // lpadmin -m: a driver of the system (drv:///..., dymo:...)
+  std::vector<std::string> options;  // lpadmin -o: the queue's defaults ("Resolution=300dpi")
+  bool customSizes = true;           // our own PPD: custom page sizes allowed
 };
 
 struct FinishedJob {
@@ -45,6 +48,11 @@ class PrivateScheduler {
   std::string TcpAddress() const { return "127.0.0.1:" + std::to_string(tcpPort_); }
 
   bool AddQueue(const QueueSpec& queue);
+  // A class of queues (lpadmin -c), accepting and enabled.
+  bool AddClass(const std::string& name, const std::vector<std::string>& members);
+  // The scheduler's job limit (MaxJobs, active jobs at once); before Start. 0: CUPS's
+  // default, 500.
+  void SetMaxJobs(int maxJobs) { maxJobs_ = maxJobs; }
   // Runs a CUPS command-line tool (lpadmin, cupsreject, ...) against this scheduler.
   bool RunTool(const std::vector<std::string>& argv);
 
@@ -55,18 +63,21 @@ class PrivateScheduler {
 
   // Waits until queue has no job left to do, then describes its newest job.
   FinishedJob WaitForQueue(const std::string& queue, double seconds = 30) const;
-  // Jobs the scheduler has, of every state.
+  // Jobs the scheduler has, of every state; ActiveJobCount: those not finished.
   int JobCount(const std::string& queue) const;
+  int ActiveJobCount(const std::string& queue) const;
 
  private:
   bool WriteConfiguration();
   bool WaitUntilAccepting();
+  int CountJobs(const std::string& queue, int which) const;
   std::string ToolLog() const { return folder_ + "/log/tools.out"; }
 
   std::string folder_;
   std::string socket_;
   std::string problem_;
   int tcpPort_ = 0;
+  int maxJobs_ = 0;
   pid_t pid_ = -1;
 };
 

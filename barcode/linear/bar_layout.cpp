@@ -38,6 +38,34 @@ bool Shortened(const GuardOffsets& guards, int32_t position) {
   return false;
 }
 
+// floor(numerator / denominator + 1/2), denominator > 0: the nearest dot, halves up, as
+// the graphics layer maps a logical coordinate.
+int64_t RoundedQuotient(int64_t numerator, int64_t denominator) {
+  const int64_t n = 2 * numerator + denominator;
+  const int64_t d = 2 * denominator;
+  return n / d - ((n % d != 0 && n < 0) ? 1 : 0);
+}
+
+int32_t DeviceY(int32_t y, const DeviceScale& scale) {
+  return int32_t(RoundedQuotient(int64_t(y) * scale.deviceY, scale.frameY));
+}
+
+// Bar edges in dots: the place `units` of n along the symbol rectangle (left and width in
+// logical units), moved by `shift` logical units, rounded once.
+struct DeviceEdges {
+  int64_t left, width, n;
+  DeviceScale scale;
+
+  int32_t At(int32_t units, float shift) const {
+    const int64_t numerator = (left * n + width * units) * scale.deviceX;
+    const int64_t denominator = n * scale.frameX;
+    if (shift == 0.0f) return int32_t(RoundedQuotient(numerator, denominator));
+    const double exact = (double(numerator) / double(denominator)) +
+                         double(shift) * double(scale.deviceX) / double(scale.frameX);
+    return int32_t(std::floor(exact + 0.5));
+  }
+};
+
 bool Push(BarList* out, const Bar& bar) {
   if (out->count >= BarList::kCapacity) return false;
   out->bars[out->count++] = bar;
@@ -79,15 +107,19 @@ int32_t ExpandedLength(std::string_view modules, const BarOptions& options) {
 }
 
 int32_t LayoutBars(std::string_view modules, const gdi::RECT& rect, int32_t reserve, const BarOptions& options,
-                   const GuardOffsets& guards, BarList* out) {
+                   const GuardOffsets& guards, BarList* out, const DeviceScale& scale) {
   out->count = 0;
   const int32_t n = ExpandedLength(modules, options);
   if (n == 0) return kResultLineWidthTooSmall;
-  const float e = float(rect.right - rect.left) / float(n);
+  const int64_t width = int64_t(rect.right) - rect.left;
+  const float e = float(width) / float(n);
   if (e < (options.expand ? kMinimumExpandedUnit : kMinimumUnit)) return kResultLineWidthTooSmall;
+  if (scale.frameX < 1 || scale.frameY < 1 || scale.deviceX < 0 || scale.deviceY < 0) return kResultLineWidthTooSmall;
   // In float: the magnitude of INT32_MIN has no int.
   const float narrowReduction =
       std::fabs(float(options.barReduction)) * e / 200.0f * float(options.expand ? kTenths : 1);
+  const DeviceEdges edges{rect.left, width, n, scale};
+  const int32_t top = DeviceY(rect.top, scale);
 
   int32_t position = 0;  // in renderer units
   size_t i = 0;
@@ -114,15 +146,16 @@ int32_t LayoutBars(std::string_view modules, const gdi::RECT& rect, int32_t rese
     const float leftEdge = float(start) * e + reduction;
     const float rightEdge = float(position) * e - reduction;
     if (!(leftEdge < rightEdge)) return kResultLineWidthTooSmall;
+    // A bar narrower than one logical unit is refused as before the edges went to dots.
+    if (int32_t(rightEdge) <= int32_t(leftEdge)) return kResultLineWidthTooSmall;
     // A tall text reserve (taken twice for the shortened retail bars) can pass INT32_MIN.
     const int64_t bottom = int64_t(rect.bottom) - reserve - (Shortened(guards, start) ? int64_t(reserve) : 0);
     if (bottom <= rect.top || bottom > INT32_MAX) return kResultLineWidthTooSmall;
     Bar bar;
-    bar.left = rect.left + int32_t(leftEdge);
-    bar.right = rect.left + int32_t(rightEdge);
-    bar.top = rect.top;
-    bar.bottom = int32_t(bottom);
-    if (bar.right <= bar.left) return kResultLineWidthTooSmall;
+    bar.left = edges.At(start, reduction);
+    bar.right = edges.At(position, -reduction);
+    bar.top = top;
+    bar.bottom = DeviceY(int32_t(bottom), scale);
     if (!Push(out, bar)) return kResultLineWidthTooSmall;
   }
   return kResultOk;

@@ -1,6 +1,7 @@
 // Bars of a module string in the symbol rectangle: the ratio expansion, the bar width
 // reduction, the retail guard offsets and the postal bar heights. Pure geometry: the
-// rectangles come out in logical units for the caller to fill.
+// postal rectangles come out in logical units, the other bars in device dots (each edge
+// rounded once from its exact place), for the caller to fill.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +42,24 @@ struct BarOptions {
   int32_t barReduction = 0;   // > 0: percent of each bar; <= 0: percent of a narrow module
 };
 
+// How logical units of the frame become device dots along each axis: logical x becomes
+// x * deviceX / frameX dots from the viewport's origin. The default maps one to one.
+struct DeviceScale {
+  int64_t frameX = 1, deviceX = 1;
+  int64_t frameY = 1, deviceY = 1;
+};
+
 // Length of the module string in the renderer's units (tenths when expanded).
 int32_t ExpandedLength(std::string_view modules, const BarOptions& options);
 
-// The bar renderer: bars from top to rect.bottom - reserve (less the guard offset).
-// Result 6 when the unit is below 1 logical unit (0.03 expanded) or a bar comes out empty.
+// The bar renderer: bars from top to rect.bottom - reserve (less the guard offset), rect
+// and reserve in logical units, the bars in device dots of `scale`. Every bar edge is
+// its exact place (the rectangle's width x units before it / all units, less or more the
+// reduction) rounded once to the nearest dot, so no element is more than a dot off and
+// whole-dot modules come out exact. Result 6 when the unit is below 1 logical unit (0.03
+// expanded) or a bar comes out empty in logical units.
 int32_t LayoutBars(std::string_view modules, const gdi::RECT& rect, int32_t reserve, const BarOptions& options,
-                   const GuardOffsets& guards, BarList* out);
+                   const GuardOffsets& guards, BarList* out, const DeviceScale& scale = {});
 
 // POSTNET: "1" full, "0" half bars on a whole-unit pitch of at least 5.
 int32_t LayoutPostnet(std::string_view modules, const gdi::RECT& rect, int32_t barReduction, BarList* out);

@@ -64,7 +64,8 @@ EncodedSymbol EncodeCode39(std::u16string_view text, const EncodeOptions& option
   int sum = 0;
   for (char16_t c : text) {
     const int value = Code39Value(c);
-    if (value < 0) {
+    // "*" inside the data would end the symbol for a reader.
+    if (value < 0 || value == kStartStopValue) {
       symbol.result = kResultIllegalCharacter;
       return symbol;
     }

@@ -40,7 +40,8 @@ EncodedSymbol EncodeInterleaved2of5(std::u16string_view text, const EncodeOption
     digits[0] = u'0';
     ++count;
   }
-  symbol.printed.Append(text);
+  // The text shows the digits a reader gets, the leading "0" included.
+  symbol.printed.Append(std::u16string_view(digits, size_t(count)));
   if (options.checkDigit) {
     const bool variant = (options.flags & kFlagVariant10) != 0;
     const int evenWeight = variant ? 4 : 3;

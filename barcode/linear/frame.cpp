@@ -57,13 +57,14 @@ int32_t TextHeight(const Frame& frame, int32_t fontHeight, int64_t areaHeight) {
 }
 
 Viewport ViewportForArea(const gdi::RECT& area, int64_t outWidth, int64_t outHeight, bool givenResolution, int32_t dpiX,
-                         int32_t dpiY, int32_t targetDpiX, int32_t targetDpiY) {
+                         int32_t dpiY, int32_t targetDpiX, int32_t targetDpiY, ExtentRounding rounding) {
+  const double half = rounding == ExtentRounding::Nearest ? 0.5 : 0.0;
   Viewport v;
-  v.extentX = Truncate(double(outWidth) * dpiX / kHundredthsPerInch);
-  v.extentY = Truncate(double(outHeight) * dpiY / kHundredthsPerInch);
+  v.extentX = Truncate(double(outWidth) * dpiX / kHundredthsPerInch + half);
+  v.extentY = Truncate(double(outHeight) * dpiY / kHundredthsPerInch + half);
   if (!givenResolution) {
-    v.extentX = Truncate(double(targetDpiX) * v.extentX / dpiX);
-    v.extentY = Truncate(double(targetDpiY) * v.extentY / dpiY);
+    v.extentX = Truncate(double(targetDpiX) * v.extentX / dpiX + half);
+    v.extentY = Truncate(double(targetDpiY) * v.extentY / dpiY + half);
   }
   v.originX = Truncate(double(targetDpiX) * area.left / kHundredthsPerInch);
   v.originY = Truncate(double(targetDpiY) * area.top / kHundredthsPerInch);

@@ -31,10 +31,16 @@ struct Viewport {
   int32_t extentX = 0, extentY = 0;
 };
 
+// How the area's size in 0.01 mm becomes whole dots. Nearest gives back the box in dots
+// the caller measured the area from (its truncation to 0.01 mm is under 0.12 dots);
+// Truncate keeps the postal symbols' dots as they have always been printed.
+enum class ExtentRounding { Truncate, Nearest };
+
 // Where the frame lands on the target, in device pixels. dpiX/dpiY are the resolutions the
 // caller gave; targetDpiX/Y the target's own (used for the origin, and for the extent when
 // givenResolution is 0). The caller guarantees dpiX, dpiY > 0.
 Viewport ViewportForArea(const gdi::RECT& area, int64_t outWidth, int64_t outHeight, bool givenResolution, int32_t dpiX,
-                         int32_t dpiY, int32_t targetDpiX, int32_t targetDpiY);
+                         int32_t dpiY, int32_t targetDpiX, int32_t targetDpiY,
+                         ExtentRounding rounding = ExtentRounding::Truncate);
 
 }  // namespace linear

@@ -8,6 +8,7 @@
 #include "barcode/linear/frame.h"
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/linear/symbology.h"
+#include "barcode/linear/text_font.h"
 #include "barcode/linear/text_layout.h"
 #include "platform/gdi/owned.h"
 
@@ -22,7 +23,6 @@ constexpr int32_t kSizePercentMax = 399;
 constexpr int32_t kCharSpacingOn = 10;
 constexpr uint32_t kKnownFlags = kFlagOutsideMarks | kFlagBearerVariant | kFlagTransparent | kFlagBearerFullWidth |
                                  kFlagVariant10 | kFlagVariant20;
-constexpr uint8_t kTextClipPrecision = gdi::CLIP_LH_ANGLES | gdi::CLIP_STROKE_PRECIS;
 
 size_t BoundedLength(const char16_t* text, size_t capacity) {
   size_t n = 0;
@@ -79,18 +79,6 @@ struct DrawingTools {
   }
 };
 
-gdi::HFONT CreateTextFont(const gdi::LOGFONTW& given, int32_t height) {
-  gdi::LOGFONTW lf = given;
-  lf.lfHeight = height;  // positive: character cell height
-  lf.lfEscapement = 0;
-  lf.lfOrientation = 0;
-  lf.lfUnderline = 0;
-  lf.lfStrikeOut = 0;
-  lf.lfOutPrecision = 0;
-  lf.lfClipPrecision = kTextClipPrecision;
-  return gdi::CreateFontIndirectW(&lf);
-}
-
 // The bars in the brush, as one batch of rectangles, so that the graphics layer paints the
 // bars on the same rows together.
 void PaintBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
@@ -101,6 +89,16 @@ void PaintBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
   }
   const gdi::ObjectSelection selection(dc, brush);
   gdi::PatBltRects(dc, rects, bars.count, gdi::PATCOPY);
+}
+
+// Bars laid out in device dots from the viewport's origin: painted with the scaling off,
+// so the dots are the layout's and no second rounding moves an edge.
+void PaintDeviceBars(gdi::HDC dc, const BarList& bars, gdi::HBRUSH brush) {
+  const int32_t saved = gdi::SaveDC(dc);
+  gdi::SetMapMode(dc, gdi::MM_TEXT);
+  gdi::SetWindowOrgEx(dc, 0, 0, nullptr);
+  PaintBars(dc, bars, brush);
+  gdi::RestoreDC(dc, saved);
 }
 
 void DrawText(gdi::HDC dc, const TextLayout& layout) {
@@ -119,7 +117,17 @@ struct SymbolDrawing {
   const LinearParams& params;
   gdi::RECT rect;       // symbol rectangle in logical units
   int32_t textHeight;   // t, 0 without text
+  DeviceScale scale;    // logical units to dots of the viewport
+  const gdi::LOGFONTW* font;  // the caller's text font, null without text
 };
+
+// The EAN/UPC digits, in a smaller font where the chosen one would run into the guard bars.
+void DrawRetailText(gdi::HDC dc, const TextLayout& layout, const gdi::LOGFONTW& font, int32_t height) {
+  const int32_t fitted = FittedCentredTextHeight(dc, layout, font, height);
+  gdi::OwnedObject smaller(fitted < height ? CreateTextFont(font, fitted) : 0);
+  const gdi::ObjectSelection selection(dc, smaller.get());
+  DrawText(dc, layout);
+}
 
 int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& symbol, gdi::HBRUSH foreBrush) {
   BarList bars;
@@ -128,8 +136,10 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
   int32_t result = kResultOk;
   if (family == Family::Postnet) {
     result = LayoutPostnet(modules, d.rect, d.params.barReduction, &bars);
+    if (result == kResultOk) PaintBars(dc, bars, foreBrush);
   } else if (family == Family::Rm4scc) {
     result = LayoutRm4scc(modules, d.rect, d.params.barReduction, &bars);
+    if (result == kResultOk) PaintBars(dc, bars, foreBrush);
   } else {
     BarOptions options;
     options.ratio = ClampRatio(d.params.ratio);
@@ -138,17 +148,19 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
     const bool retail = family == Family::Retail;
     const int32_t reserve = retail ? d.textHeight / 2 : d.textHeight;
     const GuardOffsets guards = retail ? RetailGuardOffsets(d.symbology.number) : GuardOffsets{};
-    result = LayoutBars(modules, d.rect, reserve, options, guards, &bars);
+    result = LayoutBars(modules, d.rect, reserve, options, guards, &bars, d.scale);
+    if (result == kResultOk) PaintDeviceBars(dc, bars, foreBrush);
   }
   if (result != kResultOk) return result;
-  PaintBars(dc, bars, foreBrush);
 
   if (d.textHeight < 1 || family == Family::Postnet || family == Family::Rm4scc) return kResultOk;
   const TextLine line{d.rect, d.textHeight, d.params.textRaise};
   const bool outsideMarks = (d.params.flags & kFlagOutsideMarks) != 0;
   if (family == Family::Retail) {
-    DrawText(dc, LayoutRetailText(d.symbology.number, symbol.printed.view(), line, symbol.modules.length(),
-                                  outsideMarks, (d.params.flags & kFlagVariant10) != 0));
+    const TextLayout layout = LayoutRetailText(d.symbology.number, symbol.printed.view(), line,
+                                               symbol.modules.length(), outsideMarks,
+                                               (d.params.flags & kFlagVariant10) != 0);
+    DrawRetailText(dc, layout, *d.font, d.textHeight);  // a text height of 1 or more comes with a font
   } else {
     DrawText(dc, LayoutGenericText(symbol.printed.view(), line, d.params.textAlign, outsideMarks,
                                    (d.params.flags & kFlagTransparent) != 0));
@@ -210,9 +222,10 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   p.outWidth = Saturate(width);
   p.outHeight = Saturate(height);
   const Frame frame = FrameForArea(width, height);
-  const Viewport viewport =
-      ViewportForArea(*area, p.outWidth, p.outHeight, givenResolution != 0, dpiX, dpiY,
-                      gdi::GetDeviceCaps(target, gdi::LOGPIXELSX), gdi::GetDeviceCaps(target, gdi::LOGPIXELSY));
+  const bool postal = symbology->family == Family::Postnet || symbology->family == Family::Rm4scc;
+  const Viewport viewport = ViewportForArea(
+      *area, p.outWidth, p.outHeight, givenResolution != 0, dpiX, dpiY, gdi::GetDeviceCaps(target, gdi::LOGPIXELSX),
+      gdi::GetDeviceCaps(target, gdi::LOGPIXELSY), postal ? ExtentRounding::Truncate : ExtentRounding::Nearest);
   // A frame or viewport without extent would draw nothing at all.
   if (frame.x < 1 || frame.y < 1 || viewport.extentX < 1 || viewport.extentY < 1)
     return finish(kResultLineWidthTooSmall);
@@ -260,7 +273,8 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   if (symbol.modules.overflow()) return finish(kResultInvalidLength);
   CopyPrinted(&p, symbol.printed.view());
 
-  const SymbolDrawing drawing{*symbology, p, symbolRect, textHeight};
+  const DeviceScale scale{frame.x, viewport.extentX, frame.y, viewport.extentY};
+  const SymbolDrawing drawing{*symbology, p, symbolRect, textHeight, scale, font};
   const int32_t result = DrawSymbol(target, drawing, symbol, tools.foreBrush.get());
   if (result == kResultOk) p.moduleCount = symbol.modules.length();
   return finish(result);

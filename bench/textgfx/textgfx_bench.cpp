@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "NoxApi62.h"
@@ -59,6 +60,35 @@ void BM_MeasureText(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureText)->Unit(benchmark::kMicrosecond);
 
+// Text that needs shaping, other directions or fallback faces: drawn and measured.
+const char16_t* ShapedSample(int64_t which) {
+  switch (which) {
+    case 0: return u"فاطمة الزهراء، شارع الملك فهد 45";  // Arabic with digits, DejaVu Sans
+    case 1: return u"联系人：王小明 北京市朝阳区";            // Chinese in Arial, WenQuanYi
+    default: return u"कृपया सावधानी से संभालें";             // Devanagari, Lohit
+  }
+}
+
+void BM_DrawShapedText(benchmark::State& state) {
+  if (!StartLabel(state)) return;
+  NOX_HFONT font = NoxCreateFont("Arial", 10, 0);
+  const char16_t* text = ShapedSample(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(NoxDrawTextXYW(10, 10, font, text));
+  NoxDeleteFont(font);
+  NoxClosePrinter();
+}
+BENCHMARK(BM_DrawShapedText)->ArgName("script")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_MeasureShapedText(benchmark::State& state) {
+  if (!StartLabel(state)) return;
+  NOX_HFONT font = NoxCreateFont("Arial", 10, 0);
+  const char16_t* text = ShapedSample(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(NoxGetTextWidthW(font, text));
+  NoxDeleteFont(font);
+  NoxClosePrinter();
+}
+BENCHMARK(BM_MeasureShapedText)->ArgName("script")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 void BM_FrameAndLines(benchmark::State& state) {
   if (!StartLabel(state)) return;
   for (auto _ : state) {
@@ -79,6 +109,47 @@ void BM_DrawPicture(benchmark::State& state) {
   NoxClosePrinter();
 }
 BENCHMARK(BM_DrawPicture)->ArgName("colour")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Resident and peak resident memory of this process, in MiB.
+double StatusMiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+  }
+  return 0;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The font cache's bound at 500 pt: 2000 distinct CJK characters drawn one a call (every
+// glyph rendered and cached), the same 2000 measured in one call, then the font deleted
+// and the printer closed. Counters: the peaks above the memory before, and what stays.
+void BM_FontCacheMemory(benchmark::State& state) {
+  std::u16string text;
+  for (char16_t c = 0x4E00; text.size() < 2000; ++c) text += c;
+  double drawsPeak = 0, callPeak = 0, after = 0;
+  for (auto _ : state) {
+    const double before = StatusMiB("VmRSS");
+    if (!StartLabel(state)) return;
+    const NOX_HFONT font = NoxCreateFont("Arial", 500, 0);
+    ResetPeak();
+    for (char16_t c : text) {
+      const char16_t one[2] = {c, 0};
+      benchmark::DoNotOptimize(NoxDrawTextXYW(0, 0, font, one));
+    }
+    drawsPeak = StatusMiB("VmHWM") - before;
+    ResetPeak();
+    benchmark::DoNotOptimize(NoxGetTextWidthW(font, text.c_str()));
+    callPeak = StatusMiB("VmHWM") - before;
+    NoxDeleteFont(font);
+    NoxClosePrinter();
+    after = StatusMiB("VmRSS") - before;
+  }
+  state.counters["draws_peak_MiB"] = drawsPeak;
+  state.counters["call_peak_MiB"] = callPeak;
+  state.counters["held_after_MiB"] = after;
+}
+BENCHMARK(BM_FontCacheMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 Usage: decode_barcodes.py PAGE.png LEFT,TOP,RIGHT,BOTTOM ...
 Prints one JSON list: for each box, the [format, text] pairs found in it.
+   or: decode_barcodes.py --pages PAGE.png:LEFT,TOP,RIGHT,BOTTOM ...
+Prints one line a page: the [format, text] pairs found in its box.
 """
 import json
 import sys
@@ -21,6 +23,11 @@ def decode_box(page, box):
 
 
 def main():
+    if sys.argv[1] == "--pages":
+        for argument in sys.argv[2:]:
+            path, box = argument.rsplit(":", 1)
+            print(json.dumps(decode_box(Image.open(path), box)))
+        return
     page = Image.open(sys.argv[1])
     print(json.dumps([decode_box(page, box) for box in sys.argv[2:]]))
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text/codepage.h"
+
 namespace nox {
 namespace {
 
@@ -59,6 +61,15 @@ PreparedData Failed(int32_t jobError) {
 
 }  // namespace
 
+bool LostInAnsiConversion(std::u16string_view text) {
+  // ASCII is in every ANSI code page: most data needs no conversion to know.
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return false;
+  int32_t usedDefault = 0;
+  const int32_t needed = text::WideCharToMultiByte(text::CP_ACP, 0, text.data(), int32_t(text.size()), nullptr, 0,
+                                                   nullptr, &usedDefault);
+  return needed <= 0 || usedDefault != 0;
+}
+
 size_t MaxInputLength(const BarCodeTypeRow& row) {
   if (!row.TwoDimensional()) return kLinearInputLimit;
   return row.type == kBarMaxiCode ? kMaxiCodeInputLimit : kMatrixInputLimit;
@@ -90,6 +101,7 @@ PreparedData PrepareBarCodeData(const BarCodeTypeRow& row, std::u16string_view i
                    [&](char16_t c) { return InClass(row.characters, c); })) {
     return Failed(kJobInvalidCharacter);
   }
+  if (LostInAnsiConversion(prepared.text)) return Failed(kJobInvalidCharacter);
   if (row.characters == CharacterClass::QrLatin1) prepared.qrMode = QrModeOf(prepared.text);
 
   const size_t maxLength = size_t(row.maxLength);

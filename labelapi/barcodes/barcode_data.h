@@ -36,4 +36,9 @@ size_t MaxInputLength(const BarCodeTypeRow& row);
 
 PreparedData PrepareBarCodeData(const BarCodeTypeRow& row, std::u16string_view input);
 
+// True when the engines' conversion to the system ANSI code page would put its default
+// character ("?") for a character of text: such data is refused (invalid character)
+// instead of printing a symbol that holds something else.
+bool LostInAnsiConversion(std::u16string_view text);
+
 }  // namespace nox

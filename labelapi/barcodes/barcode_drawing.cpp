@@ -58,6 +58,13 @@ void DrawThroughScratch(BarCodeJob& job, Use use, int32_t left, int32_t top, int
     return;
   }
   if (use == Use::Measure) return;
+  if (job.SymbolExceedsBox(scratchWidth, scratchHeight)) {
+    // Cut off by its box, the symbol would not read: refused like a box too small.
+    // Measuring still answers its width, which is how a caller sizes a box for it.
+    job.ReportSymbolExceedsBox(scratchWidth, scratchHeight);
+    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule);
+    return;
+  }
   if (quarterTurns >= 1 && quarterTurns <= 3 && !scratch.Turn(quarterTurns)) {
     SetError(NOX_ERR_INVALID_BITMAP_HANDLE, kModule);
     return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "barcode/matrix/qr/qr_code_tables.h"
 #include "labelapi/barcodes/barcode_data.h"
 #include "labelapi/diagnostics/log.h"
 #include "labelapi/drawing/drawing_target.h"
@@ -16,7 +17,7 @@ constexpr const char* kModule = "BarClass";
 constexpr double kAreaUnitsPerInch = 2540.0;  // 0.01 mm
 constexpr size_t kEngineTextRoom = 80;        // characters of an engine's result text
 
-// The QR Code is drawn once at 30 mils to learn its size in modules, then refitted.
+// The QR Code's module width is fitted from the symbol size at 30 mils.
 constexpr int32_t kQrTrialModuleMils = 30;
 constexpr int32_t kQrTrialRowHeightMils = 90;
 constexpr int32_t kQrFillPercent = 90;  // of the box's shorter side
@@ -41,6 +42,32 @@ void CopyText(char16_t (&destination)[N], std::u16string_view text) {
 
 int32_t AreaToDots(int32_t area, int32_t dotsPerInch) {
   return int32_t(std::lround(double(area) * dotsPerInch / kAreaUnitsPerInch));
+}
+
+// Modules across of the QR Code the engine makes of `length` characters in one segment of
+// `mode` at level L (the smallest version that holds them); 0 beyond version 40.
+int32_t QrModulesAcross(size_t length, int32_t mode) {
+  using namespace matrix::qr;
+  for (int32_t version = kMinVersion; version <= kMaxVersion; ++version) {
+    if (size_t(CharacterCapacity(version, kLevelL, QrMode(mode))) >= length) return SymbolSize(version);
+  }
+  return 0;
+}
+
+// The engine's printed size of `modules` modules of `moduleMils` at dotsPerInch, in 0.01
+// mm and in dots: whole dots per module (at least 1), the size truncated to 0.01 mm.
+struct QrPrintedSize {
+  int32_t area = 0;
+  int32_t dots = 0;
+};
+QrPrintedSize QrSizeAt(int32_t modules, int32_t moduleMils, int32_t dotsPerInch) {
+  const int32_t moduleArea = int32_t(int64_t(moduleMils) * 254 / 100);
+  const double perModule = double(moduleArea) * dotsPerInch / kAreaUnitsPerInch;
+  const int32_t dotsPerModule = perModule < 1.0 ? 1 : int32_t(perModule);
+  QrPrintedSize size;
+  size.area = int32_t(double(modules) * dotsPerModule * kAreaUnitsPerInch / dotsPerInch);
+  size.dots = AreaToDots(size.area, dotsPerInch);
+  return size;
 }
 
 }  // namespace
@@ -147,7 +174,10 @@ bool BarCodeJob::DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, con
   const gdi::RECT area = AreaOf(boxWidth, boxHeight);
   if (matrix_ != nullptr) {
     CopyText(matrix_->data, prepared.text);
-    if (row_->type == kBarQrCode) matrix_->option1 = prepared.qrMode;
+    if (row_->type == kBarQrCode) {
+      matrix_->option1 = prepared.qrMode;
+      qrModules_ = QrModulesAcross(prepared.text.size(), prepared.qrMode);
+    }
     return DrawMatrix(dc, area, boxWidth, boxHeight);
   }
   CopyText(linear_->text, prepared.text);
@@ -168,7 +198,19 @@ bool BarCodeJob::DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth
     return false;
   }
   resultWidth_ = matrix_->outWidth;
+  symbolWidthDots_ = AreaToDots(matrix_->outWidth, dotsPerInch_);
+  symbolHeightDots_ = AreaToDots(matrix_->outHeight, dotsPerInch_);
   return true;
+}
+
+bool BarCodeJob::SymbolExceedsBox(int32_t boxWidth, int32_t boxHeight) const {
+  return symbolWidthDots_ > boxWidth || symbolHeightDots_ > boxHeight;
+}
+
+void BarCodeJob::ReportSymbolExceedsBox(int32_t boxWidth, int32_t boxHeight) const {
+  SetSourceLocation(kModule);
+  ReportError(u"Bar code of %d x %d dots does not fit its box of %d x %d dots", symbolWidthDots_, symbolHeightDots_,
+              boxWidth, boxHeight);
 }
 
 bool BarCodeJob::DrawLinear(gdi::HDC dc, const gdi::RECT& area) {
@@ -181,35 +223,23 @@ bool BarCodeJob::DrawLinear(gdi::HDC dc, const gdi::RECT& area) {
   return true;
 }
 
-// The symbol's printed size in dots (its larger side), measured by the engine without
-// drawing; -1 when the engine refuses the data.
-int32_t BarCodeJob::MeasuredDots(const gdi::RECT& area) {
-  matrix::DrawMatrixBarcode(0, &area, matrix_.get(), 1, dotsPerInch_, dotsPerInch_);
-  if (matrix_->result != matrix::kMatrixOk) return -1;
-  return AreaToDots(std::max(matrix_->outWidth, matrix_->outHeight), dotsPerInch_);
-}
-
-// Module width for a QR Code filling 90 % of the box's shorter side. Returns 0, the
-// engine's result code, or 1 when the modules would be narrower than 14 mils.
+// Module width for a QR Code filling 90 % of the box's shorter side, from the symbol's
+// size in modules alone (so the symbol is encoded once, by the drawing). Returns 0, the
+// engine's result for data beyond version 40, or 1 when the modules would be narrower
+// than 14 mils.
 int32_t BarCodeJob::FitQrCode(int32_t boxWidth, int32_t boxHeight) {
   matrix::MatrixParams& p = *matrix_;
-  const gdi::RECT origin{0, 0, 0, 0};
-  p.xUnit = kQrTrialModuleMils;
-  p.rowHeight = kQrTrialRowHeightMils;
-  const int32_t trialDots = MeasuredDots(origin);
-  if (trialDots < 0) return p.result;
-
+  if (qrModules_ < 1) return matrix::kMatrixQrTooLong;
   const int64_t side = std::min(boxWidth, boxHeight);
-  const int64_t symbolDots = int64_t(p.outWidth) * dotsPerInch_ / int64_t(kAreaUnitsPerInch);
-  const int64_t percent = symbolDots > 0 ? side * kQrFillPercent / symbolDots : 0;
-  p.xUnit = SaturateToInt32(percent * p.xUnit / 100);
+  const int64_t trialDots =
+      int64_t(QrSizeAt(qrModules_, kQrTrialModuleMils, dotsPerInch_).area) * dotsPerInch_ / int64_t(kAreaUnitsPerInch);
+  const int64_t percent = trialDots > 0 ? side * kQrFillPercent / trialDots : 0;
+  p.xUnit = SaturateToInt32(percent * kQrTrialModuleMils / 100);
   // Rounding modules to whole dots can make the fitted symbol a few dots wider than
   // the box, which would cut off its last modules: narrow the module until it fits.
   while (p.xUnit >= kQrSmallestModuleMils) {
     p.rowHeight = 3 * p.xUnit;
-    const int32_t dots = MeasuredDots(origin);
-    if (dots < 0) return p.result;
-    if (dots <= side) return 0;
+    if (QrSizeAt(qrModules_, p.xUnit, dotsPerInch_).dots <= side) return 0;
     --p.xUnit;
   }
   p.xUnit = p.rowHeight = 0;

@@ -25,6 +25,11 @@ class BarCodeJob {
   // recorded) or the engine failed (reported).
   bool DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, const char16_t* data);
 
+  // After a drawing: true when the two-dimensional symbol is larger than the box in
+  // dots (the box would cut it off); the report says both sizes.
+  bool SymbolExceedsBox(int32_t boxWidth, int32_t boxHeight) const;
+  void ReportSymbolExceedsBox(int32_t boxWidth, int32_t boxHeight) const;
+
   // The box (0, 0, width, height) in dots as the engines' area in 0.01 mm.
   gdi::RECT AreaOf(int32_t boxWidth, int32_t boxHeight) const;
 
@@ -44,7 +49,6 @@ class BarCodeJob {
   bool DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth, int32_t boxHeight);
   bool DrawLinear(gdi::HDC dc, const gdi::RECT& area);
   int32_t FitQrCode(int32_t boxWidth, int32_t boxHeight);
-  int32_t MeasuredDots(const gdi::RECT& area);
   void RecordJobError(int32_t code, int32_t line = __builtin_LINE());
   void ReportEngineFailure(int32_t code);
 
@@ -55,6 +59,9 @@ class BarCodeJob {
   std::unique_ptr<matrix::MatrixParams> matrix_;
   gdi::LOGFONTW font_{};
   int32_t resultWidth_ = 0;
+  int32_t symbolWidthDots_ = 0;   // two-dimensional symbols, after drawing
+  int32_t symbolHeightDots_ = 0;
+  int32_t qrModules_ = 0;         // QR Code modules across for the prepared data
   int32_t jobError_ = 0;
 };
 

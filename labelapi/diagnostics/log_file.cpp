@@ -1,6 +1,7 @@
 #include "labelapi/diagnostics/log_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@ bool IsOurRegularFile(const struct stat& st) {
   return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 }  // namespace
 
 std::string BuildLogPath() {
@@ -23,13 +26,23 @@ std::string BuildLogPath() {
   return path + "NoxSdk.log";
 }
 
+// Processes starting at once would each rotate, and the second rename would replace the
+// backup just made with the fresh log. The one holding the log's lock that still finds
+// the big log under its name rotates; the others find it gone.
 void RotateLog(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !IsOurRegularFile(st)) return;
   if (static_cast<unsigned long long>(st.st_size) <= kLogRotationSize) return;
-  const std::string backup = path + ".bak";
-  unlink(backup.c_str());  // removes a link itself, never its target
-  rename(path.c_str(), backup.c_str());
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat locked;
+  if (flock(fd, LOCK_EX) == 0 && fstat(fd, &locked) == 0 && IsOurRegularFile(locked) &&
+      lstat(path.c_str(), &st) == 0 && SameFile(st, locked)) {
+    const std::string backup = path + ".bak";
+    unlink(backup.c_str());  // removes a link itself, never its target
+    rename(path.c_str(), backup.c_str());
+  }
+  close(fd);
 }
 
 int OpenLogForAppend(const std::string& path) {

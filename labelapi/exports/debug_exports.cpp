@@ -4,6 +4,7 @@
 #include "NoxApi62.h"
 #include "labelapi/diagnostics/checked_text.h"
 #include "labelapi/diagnostics/log.h"
+#include "labelapi/exports/library_lock.h"
 #include "labelapi/state/library_identity.h"
 
 using nox::kExportsModule;
@@ -29,11 +30,13 @@ constexpr ModeName kModeNames[] = {
 extern "C" {
 
 void NoxCommentW(const char16_t* text) {
+  std::lock_guard<std::recursive_mutex> lock(nox::LibraryLock());
   nox::SetSourceLocation(kExportsModule);
   nox::DebugLog(u"COMMENT: %s", text);
 }
 
 void NoxComment(const char* text) {
+  std::lock_guard<std::recursive_mutex> lock(nox::LibraryLock());
   char16_t wide[kArgumentRoom];
   // A text too long for the argument buffer is reported as a failed conversion and
   // not written.
@@ -42,6 +45,7 @@ void NoxComment(const char* text) {
 }
 
 void NoxDebugMode(int32_t modes) {
+  std::lock_guard<std::recursive_mutex> lock(nox::LibraryLock());
   const uint32_t value = modes == 1 ? 0x26u : static_cast<uint32_t>(modes);
   nox::SetDebugModes(value);
   std::u16string names;

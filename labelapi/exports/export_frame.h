@@ -1,17 +1,20 @@
-// The frame every export runs in: trace lines on entry and exit, the source location
-// of the exports and, for most exports, the error code reset on entry.
+// The frame every export runs in: the library lock held throughout, trace lines on
+// entry and exit, the source location of the exports and, for most exports, the error
+// code reset on entry.
 #pragma once
 
 #include <cstdint>
 
 #include "NoxApi62.h"
 #include "labelapi/diagnostics/log.h"
+#include "labelapi/exports/library_lock.h"
 #include "labelapi/state/error_code.h"
 #include "labelapi/state/library_identity.h"
 
 namespace nox {
 
-// Every export except NoxGetPrinterDPI, NoxDebugMode, NoxComment(W) runs in one:
+// Every export except NoxGetPrinterDPI, NoxDebugMode, NoxComment(W) runs in one (those
+// hold LibraryLock themselves):
 //
 //   NOX_BOOL NoxDrawLine(int32_t x1, ...) {
 //     nox::ExportFrame frame(nox::Reset::Yes, u"NoxDrawLine(%d, %d, %d, %d, %d)", x1, ...);
@@ -57,6 +60,8 @@ class ExportFrame {
   ExportFrame& operator=(const ExportFrame&) = delete;
 
  private:
+  // First member: taken before anything of the frame runs, released after it all.
+  std::lock_guard<std::recursive_mutex> lock_{LibraryLock()};
   bool exited_ = false;
 };
 

@@ -83,6 +83,9 @@ void NoxClosePrinter(void) {
   frame.Exit(u"NoxClosePrinter()");
 }
 
-int32_t NoxGetPrinterDPI(void) { return ThePrinter().GetDotsPerInch(); }
+int32_t NoxGetPrinterDPI(void) {
+  std::lock_guard<std::recursive_mutex> lock(nox::LibraryLock());
+  return ThePrinter().GetDotsPerInch();
+}
 
 }  // extern "C"

@@ -9,7 +9,8 @@ namespace nox {
 constexpr int32_t kPrinterNameSlot = 260;  // characters, terminator included
 
 // all: every printer; otherwise those whose name contains "Tessaly" or "NOX"
-// (case-sensitive). Returns the number of names listed.
+// (case-sensitive), and the CUPS queues the user's settings bind to a model. Returns
+// the number of names listed.
 int32_t FindPrinters(bool all);
 
 // The name at index (negative: 0) into buffer when it fits with its terminator:

@@ -36,6 +36,12 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+int32_t CNOXInfo::DotsPerInchOf(std::u16string_view driverName) {
+  size_t product = driverName.find(u"Tessaly");
+  NoxModelRecord model;
+  if (product == std::u16string_view::npos || LookupDriver(driverName.substr(product), &model) == 0) return 0;
+  return (model.modelBit & kFineModels) != 0 ? 300 : 203;
+}
 
 uint32_t CNOXInfo::LookupDriver(std::u16string_view driverName, NoxModelRecord* model) {
   for (const NoxModelRecord& row : kModels) {

@@ -18,4 +18,7 @@ class CNOXInfo {
   // Compares driverName (from the product word on) case-insensitively with every
   // row; fills *model with the first equal row and returns its model bit, 0 when none.
   static uint32_t LookupDriver(std::u16string_view driverName, NoxModelRecord* model);
+  // The resolution a printer with driverName is made for, found as opening finds its
+  // model (from the product word "Tessaly" on): 300 or 203; 0 when it names no model.
+  static int32_t DotsPerInchOf(std::u16string_view driverName);
 };

@@ -5,7 +5,7 @@
 namespace nox {
 namespace {
 
-constinit int32_t g_errorCode = 0;
+constinit thread_local int32_t g_errorCode = 0;
 
 constexpr const char16_t* kErrorTexts[18] = {
     u"",

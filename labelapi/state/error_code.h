@@ -1,4 +1,5 @@
-// The library's error code, which NoxGetErrorCode reports.
+// The library's error code, which NoxGetErrorCode reports. Each thread has its own, so
+// a thread reads the code of its own last call whatever other threads call meanwhile.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,8 @@
 #include "labelapi/diagnostics/log.h"
 #include "labelapi/state/library_identity.h"
 #include "labelapi/state/registry_settings.h"
+#include "labelapi/printing/printer_models.h"
+#include "platform/spool/queue_binding.h"
 #include "platform/spool/spool_debug.h"
 
 namespace nox {
@@ -15,6 +17,9 @@ void WriteSpoolDebugLine(const char* module, int32_t line, const std::u16string&
   SetSourceLocation(CallSite(module, line));
   DebugLog(u"%s", text);
 }
+
+// CUPS queues take the resolution of the model they stand for.
+int32_t ModelDotsPerInch(const std::u16string& driverName) { return CNOXInfo::DotsPerInchOf(driverName); }
 
 }  // namespace
 
@@ -32,6 +37,7 @@ void CNoxApi7xApp::ReportUndeletedFonts() {
 
 bool CNoxApi7xApp::InitInstance() {
   spool::SetDebugLineListener(WriteSpoolDebugLine);
+  spool::SetModelDpiRule(ModelDotsPerInch);
   // A missing or unreadable value leaves the low half zero: no modes.
   uint32_t modes = 0xFFFF0000;
   SetDebugModes(modes);

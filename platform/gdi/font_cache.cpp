@@ -5,9 +5,12 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_SIZES_H
+#include <hb-ft.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,10 +24,38 @@ namespace {
 
 constexpr int32_t kMaxPixelHeight = 5000;
 constexpr size_t kMaxRealizedFonts = 256;
+constexpr size_t kDefaultBudgetMiB = 32;
+constexpr size_t kBytesPerGlyphEntry = 96;  // the map node and its bookkeeping
+constexpr size_t kBytesPerFont = 8192;      // FreeType size, HarfBuzz font, metrics
+constexpr size_t kSmallFontBytes = size_t(256) << 10;  // kept when the last font of its style goes
 
 int32_t Round(double v) { return int32_t(std::lround(v)); }
 
-using RealizedKey = std::tuple<std::u16string, bool, bool, int32_t, int32_t>;
+// NOX_FONT_CACHE_MIB: whole mebibytes from 1 to 4096; anything else is the default.
+size_t BudgetBytes() {
+  static const size_t budget = [] {
+    const char* text = std::getenv("NOX_FONT_CACHE_MIB");
+    char* end = nullptr;
+    const long mib = text ? std::strtol(text, &end, 10) : 0;
+    const bool valid = text && end != text && *end == '\0' && mib >= 1 && mib <= 4096;
+    return (valid ? size_t(mib) : kDefaultBudgetMiB) << 20;
+  }();
+  return budget;
+}
+
+// A realised font is found by the logical font's face, weight, slant and device size;
+// a fallback by the face it stands in for, its own face file and index, weight, slant
+// and 26.6 em sizes, so that it goes with the fonts it stands in for. The kind keeps
+// the two apart.
+enum class KeyKind { Logical, Fallback };
+using RealizedKey = std::tuple<KeyKind, std::string, std::string, int32_t, bool, bool, int64_t, int64_t>;
+
+class FreeTypeFont;
+
+struct CachedFont {
+  std::unique_ptr<FreeTypeFont> font;
+  uint64_t lastUse = 0;
+};
 
 // The library, its faces and the fonts realised from them, torn down in that dependency
 // order at exit.
@@ -47,44 +78,137 @@ class FreeType {
     faces_[key] = face;  // failures are remembered too
     return face;
   }
+  // HarfBuzz's view of a face, made once per face.
+  hb_face_t* ShapingFace(FT_Face face) {
+    auto it = shapingFaces_.find(face);
+    if (it != shapingFaces_.end()) return it->second;
+    hb_face_t* made = hb_ft_face_create_referenced(face);
+    shapingFaces_[face] = made;
+    return made;
+  }
+  // Every realised font first, then the faces they were made from.
+  void ReleaseAll();
 
  private:
   FreeType() {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
   }
   ~FreeType() {
-    realized.clear();  // their sizes before the faces, which go with the library
+    ReleaseAll();
     if (library_) FT_Done_FreeType(library_);
+  }
+  void ReleaseFaces() {
+    for (auto& [face, shaping] : shapingFaces_) hb_face_destroy(shaping);
+    shapingFaces_.clear();
+    for (auto& [key, face] : faces_) {
+      if (face) FT_Done_Face(face);
+    }
+    faces_.clear();
   }
 
  public:
-  std::map<RealizedKey, std::unique_ptr<RealizedFont>> realized;
+  std::map<RealizedKey, CachedFont> realized;
+  uint64_t clock = 0;       // advances with every use of a realised font
+  size_t glyphBytes = 0;    // glyph images held by all realised fonts
 
  private:
   FT_Library library_ = nullptr;
   std::map<std::pair<std::string, int32_t>, FT_Face> faces_;
+  std::map<FT_Face, hb_face_t*> shapingFaces_;
 };
+
+// What a font was realised from, so that its fallbacks can be realised alike.
+struct FontOrigin {
+  LOGFONTW logical;
+  double ppem = 0, xppem = 0;  // pixels per em
+  int32_t unitsPerEm = 0;
+};
+
+RealizedFont* RealizeFallback(const FontOrigin& origin, uint32_t codePoint);
 
 class FreeTypeFont : public RealizedFont {
  public:
-  FreeTypeFont(FT_Face face, FT_Size size, bool bold, bool italic, const FontMetrics& metrics)
-      : face_(face), size_(size), bold_(bold), italic_(italic), metrics_(metrics) {}
-  ~FreeTypeFont() override { FT_Done_Size(size_); }
+  FreeTypeFont(FT_Face face, FT_Size size, const ResolvedFace& resolved, const FontMetrics& metrics,
+               const FontOrigin& origin)
+      : face_(face), size_(size), bold_(resolved.synthesizeBold), italic_(resolved.synthesizeItalic),
+        metrics_(metrics), origin_(origin) {}
+  ~FreeTypeFont() override {
+    DropGlyphs();
+    if (shaping_) hb_font_destroy(shaping_);
+    FT_Done_Size(size_);
+  }
 
   const FontMetrics& Metrics() const override { return metrics_; }
-  const uint8_t* Bits(const GlyphImage& glyph) const override { return arena_.data() + glyph.offset; }
+  const uint8_t* Bits(const GlyphImage& glyph) const override { return glyph.bits; }
 
-  const GlyphImage& Glyph(uint32_t codePoint) override {
-    auto it = glyphs_.find(codePoint);
-    if (it != glyphs_.end()) return it->second;
-    return glyphs_.emplace(codePoint, Render(codePoint)).first->second;
+  uint32_t GlyphIndex(uint32_t codePoint) override {
+    if (codePoint < kDirectIndices) {  // Latin text looks up its glyphs here
+      if (direct_[codePoint] == kUnknown) direct_[codePoint] = FT_Get_Char_Index(face_, codePoint);
+      return direct_[codePoint];
+    }
+    auto it = indices_.find(codePoint);
+    if (it != indices_.end()) return it->second;
+    if (indices_.size() >= 4096) indices_.clear();  // distinct characters are unbounded
+    return indices_.emplace(codePoint, FT_Get_Char_Index(face_, codePoint)).first->second;
+  }
+
+  GlyphImage GlyphAt(uint32_t index) override {
+    if (index < directGlyphs_.size() && directGlyphs_[index]) return directGlyphs_[index]->image;
+    auto it = glyphs_.find(index);
+    if (it == glyphs_.end()) {
+      Entry entry;
+      entry.image = Render(index, entry.bits);
+      KeepWithinBudget(Footprint(entry));
+      FreeType::Instance().glyphBytes += Footprint(entry);
+      glyphBytesHere_ += Footprint(entry);
+      it = glyphs_.emplace(index, std::move(entry)).first;
+      it->second.image.bits = it->second.bits.data();  // map nodes stay put until dropped
+    }
+    if (index < kDirectGlyphs) {  // the low glyph indices, Latin's, are found without hashing
+      if (directGlyphs_.empty()) directGlyphs_.assign(kDirectGlyphs, nullptr);
+      directGlyphs_[index] = &it->second;
+    }
+    return it->second.image;
+  }
+
+  hb_font_t* Shaping() override {
+    if (shaping_) return shaping_;
+    hb_face_t* face = FreeType::Instance().ShapingFace(face_);
+    if (!face) return nullptr;
+    shaping_ = hb_font_create(face);  // HarfBuzz's own OpenType functions, at units per em
+    return shaping_;
+  }
+
+  int64_t FontUnitsTo26Dot6(int64_t units, bool vertical) const override {
+    const double ppem = vertical ? origin_.ppem : origin_.xppem;
+    return int64_t(std::llround(double(units) * ppem * 64.0 / origin_.unitsPerEm));
+  }
+
+  RealizedFont* Fallback(uint32_t codePoint) override { return RealizeFallback(origin_, codePoint); }
+
+  size_t Bytes() const { return glyphBytesHere_ + indices_.size() * kBytesPerGlyphEntry + kBytesPerFont; }
+
+  // Drops every glyph image of this font.
+  void DropGlyphs() {
+    FreeType::Instance().glyphBytes -= glyphBytesHere_;
+    glyphBytesHere_ = 0;
+    glyphs_.clear();
+    directGlyphs_.clear();
   }
 
  private:
-  GlyphImage Render(uint32_t codePoint) {
+  struct Entry {
+    GlyphImage image;
+    std::vector<uint8_t> bits;
+  };
+  static size_t Footprint(const Entry& e) { return e.bits.capacity() + kBytesPerGlyphEntry; }
+
+  // Glyphs of the least recently used fonts go first, this font's own last.
+  void KeepWithinBudget(size_t adding);
+
+  GlyphImage Render(uint32_t index, std::vector<uint8_t>& bits) {
     GlyphImage g;
     FT_Activate_Size(size_);
-    const FT_UInt index = FT_Get_Char_Index(face_, codePoint);
     if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return g;
     FT_GlyphSlot slot = face_->glyph;
     if (italic_) FT_GlyphSlot_Oblique(slot);
@@ -98,22 +222,51 @@ class FreeTypeFont : public RealizedFont {
     g.width = int32_t(b.width);
     g.rows = int32_t(b.rows);
     g.pitch = int32_t((b.width + 7) / 8);
-    g.offset = arena_.size();
-    arena_.resize(arena_.size() + size_t(g.pitch) * size_t(g.rows));
+    bits.resize(size_t(g.pitch) * size_t(g.rows));
     for (int32_t y = 0; y < g.rows; ++y) {
       const unsigned char* row = b.buffer + std::ptrdiff_t(y) * b.pitch;
-      std::copy(row, row + g.pitch, arena_.begin() + std::ptrdiff_t(g.offset + size_t(y) * size_t(g.pitch)));
+      std::copy(row, row + g.pitch, bits.begin() + std::ptrdiff_t(size_t(y) * size_t(g.pitch)));
     }
     return g;
   }
 
+  static constexpr uint32_t kDirectIndices = 0x300;
+  static constexpr uint32_t kDirectGlyphs = 2048;
+  static constexpr uint32_t kUnknown = UINT32_MAX;
+
   FT_Face face_;
   FT_Size size_;
   bool bold_, italic_;
+  std::vector<uint32_t> direct_ = std::vector<uint32_t>(kDirectIndices, kUnknown);
   FontMetrics metrics_;
-  std::unordered_map<uint32_t, GlyphImage> glyphs_;
-  std::vector<uint8_t> arena_;
+  FontOrigin origin_;
+  hb_font_t* shaping_ = nullptr;
+  std::unordered_map<uint32_t, uint32_t> indices_;
+  std::unordered_map<uint32_t, Entry> glyphs_;
+  std::vector<const Entry*> directGlyphs_;  // empty, or kDirectGlyphs entries of glyphs_
+  size_t glyphBytesHere_ = 0;
 };
+
+void FreeTypeFont::KeepWithinBudget(size_t adding) {
+  FreeType& ft = FreeType::Instance();
+  if (ft.glyphBytes + adding <= BudgetBytes()) return;
+  std::vector<std::pair<uint64_t, FreeTypeFont*>> byAge;
+  for (auto& [key, cached] : ft.realized) {
+    if (cached.font.get() != this) byAge.emplace_back(cached.lastUse, cached.font.get());
+  }
+  std::sort(byAge.begin(), byAge.end());
+  byAge.emplace_back(UINT64_MAX, this);
+  for (auto& [age, font] : byAge) {
+    if (ft.glyphBytes + adding <= BudgetBytes() / 2) break;
+    font->DropGlyphs();
+  }
+}
+
+void FreeType::ReleaseAll() {
+  realized.clear();  // their sizes before the faces
+  glyphBytes = 0;
+  ReleaseFaces();
+}
 
 struct FaceMetrics {
   double upem, winAscent, winDescent, lineGap, avgWidth, strikeoutPosition, strikeoutSize;
@@ -140,9 +293,10 @@ FaceMetrics MetricsOf(FT_Face face) {
   return m;
 }
 
-std::unique_ptr<RealizedFont> Make(const LOGFONTW& font, int32_t deviceHeight, int32_t deviceWidth) {
-  ResolvedFace resolved;
-  if (!ResolveFace(font, &resolved)) return nullptr;
+// A face's font at a device height (> 0 cell height, < 0 em height) and width (0: the
+// face's own proportions, < 0 this em width).
+std::unique_ptr<FreeTypeFont> Make(const LOGFONTW& font, const ResolvedFace& resolved, double deviceHeight,
+                                   double deviceWidth) {
   FT_Face face = FreeType::Instance().Face(resolved.file, resolved.index);
   if (!face) return nullptr;
   const FaceMetrics fm = MetricsOf(face);
@@ -153,11 +307,11 @@ std::unique_ptr<RealizedFont> Make(const LOGFONTW& font, int32_t deviceHeight, i
   double ppem;
   if (deviceHeight > 0) {  // cell height
     ppem = deviceHeight * fm.upem / cell;
-    m.height = deviceHeight;
+    m.height = int32_t(deviceHeight);
     m.ascent = Round(fm.winAscent * deviceHeight / cell);
-    m.descent = deviceHeight - m.ascent;
+    m.descent = m.height - m.ascent;
   } else {  // character (em) height
-    ppem = -double(deviceHeight);
+    ppem = -deviceHeight;
     m.ascent = Round(fm.winAscent * ppem / fm.upem);
     m.descent = Round(fm.winDescent * ppem / fm.upem);
     m.height = m.ascent + m.descent;
@@ -167,6 +321,7 @@ std::unique_ptr<RealizedFont> Make(const LOGFONTW& font, int32_t deviceHeight, i
   m.externalLeading = Round(fm.lineGap * scale);
   double xppem = ppem;
   if (deviceWidth > 0 && fm.avgWidth > 0) xppem = deviceWidth * fm.upem / fm.avgWidth;
+  if (deviceWidth < 0) xppem = -deviceWidth;
   const double xscale = xppem / fm.upem;
   m.aveCharWidth = std::max(1, Round(fm.avgWidth * xscale));
   m.maxCharWidth = std::max(1, Round(face->max_advance_width * xscale));
@@ -183,7 +338,12 @@ std::unique_ptr<RealizedFont> Make(const LOGFONTW& font, int32_t deviceHeight, i
     FT_Done_Size(size);
     return nullptr;
   }
-  return std::make_unique<FreeTypeFont>(face, size, resolved.synthesizeBold, resolved.synthesizeItalic, m);
+  const FontOrigin origin{font, ppem, xppem, int32_t(fm.upem)};
+  return std::make_unique<FreeTypeFont>(face, size, resolved, m, origin);
+}
+
+std::string FaceKey(const LOGFONTW& font) {
+  return Utf8FromUtf16(font.lfFaceName, 32);
 }
 
 // The last font asked for, which text drawing asks for again and again.
@@ -198,29 +358,60 @@ struct LastRealized {
            std::equal(face, face + 32, f.lfFaceName);
   }
 };
+LastRealized last;
+
+// The cached font of key, or the one make() gives, remembered; nullptr when none.
+template <class MakeFont>
+RealizedFont* Cached(const RealizedKey& key, MakeFont make) {
+  FreeType& ft = FreeType::Instance();
+  auto it = ft.realized.find(key);
+  if (it == ft.realized.end()) {
+    std::unique_ptr<FreeTypeFont> made = make();
+    if (!made) return nullptr;
+    it = ft.realized.emplace(key, CachedFont{std::move(made), 0}).first;
+  }
+  it->second.lastUse = ++ft.clock;
+  return it->second.font.get();
+}
+
+RealizedFont* RealizeFallback(const FontOrigin& origin, uint32_t codePoint) {
+  ResolvedFace resolved;
+  if (!ResolveFallback(origin.logical, codePoint, &resolved)) return nullptr;
+  const bool bold = origin.logical.lfWeight >= 600, italic = origin.logical.lfItalic != 0;
+  const int64_t ppem64 = std::llround(origin.ppem * 64), xppem64 = std::llround(origin.xppem * 64);
+  const RealizedKey key{KeyKind::Fallback, FaceKey(origin.logical), resolved.file, resolved.index,
+                        bold, italic, ppem64, xppem64};
+  return Cached(key, [&]() -> std::unique_ptr<FreeTypeFont> {
+    // At the em size of the font it stands in for, so that the two share a baseline and size.
+    return Make(origin.logical, resolved, -origin.ppem, -origin.xppem);
+  });
+}
+
+std::map<std::tuple<std::string, bool, bool>, int32_t>& LiveLogicalFonts() {
+  static std::map<std::tuple<std::string, bool, bool>, int32_t> live;
+  return live;
+}
+
+void Evict(std::map<RealizedKey, CachedFont>::iterator it) {
+  if (last.font == it->second.font.get()) last.font = nullptr;
+  FreeType::Instance().realized.erase(it);
+}
 
 }  // namespace
 
 RealizedFont* RealizeFont(const LOGFONTW& font, int32_t deviceHeight, int32_t deviceWidth) {
-  static LastRealized last;
-  auto& cache = FreeType::Instance().realized;
   if (deviceHeight == 0) deviceHeight = 16;  // the default cell height
   if (deviceHeight > kMaxPixelHeight || deviceHeight < -kMaxPixelHeight) return nullptr;
   if (deviceWidth < 0 || deviceWidth > kMaxPixelHeight) deviceWidth = 0;
   const bool bold = font.lfWeight >= 600, italic = font.lfItalic != 0;
   if (last.Matches(font, bold, italic, deviceHeight, deviceWidth)) return last.font;
-  std::u16string face(font.lfFaceName, std::find(font.lfFaceName, font.lfFaceName + 32, u'\0'));
-  RealizedKey key{face, bold, italic, deviceHeight, deviceWidth};
-  auto it = cache.find(key);
-  RealizedFont* found = nullptr;
-  if (it != cache.end()) {
-    found = it->second.get();
-  } else {
-    std::unique_ptr<RealizedFont> made = Make(font, deviceHeight, deviceWidth);
-    if (!made) return nullptr;
-    if (cache.size() >= kMaxRealizedFonts) cache.clear();
-    found = cache.emplace(key, std::move(made)).first->second.get();
-  }
+  const RealizedKey key{KeyKind::Logical, FaceKey(font), std::string(), 0, bold, italic, deviceHeight, deviceWidth};
+  RealizedFont* found = Cached(key, [&]() -> std::unique_ptr<FreeTypeFont> {
+    ResolvedFace resolved;
+    if (!ResolveFace(font, &resolved)) return nullptr;
+    return Make(font, resolved, deviceHeight, deviceWidth);
+  });
+  if (!found) return nullptr;
   // Faces compare over all 32 units, so a name is remembered with what follows its end.
   std::copy(font.lfFaceName, font.lfFaceName + 32, last.face);
   last.bold = bold;
@@ -229,6 +420,55 @@ RealizedFont* RealizeFont(const LOGFONTW& font, int32_t deviceHeight, int32_t de
   last.width = deviceWidth;
   last.font = found;
   return found;
+}
+
+void TrimFontCache() {
+  FreeType& ft = FreeType::Instance();
+  // Glyph images are most of the bytes and counted as they come: the full count only when
+  // they and the fonts come near the budget.
+  if (ft.realized.size() <= kMaxRealizedFonts && ft.glyphBytes + ft.realized.size() * kBytesPerFont < BudgetBytes() / 2)
+    return;
+  while (!ft.realized.empty() && (ft.realized.size() > kMaxRealizedFonts || FontCacheBytes() > BudgetBytes())) {
+    auto oldest = std::min_element(ft.realized.begin(), ft.realized.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
+    Evict(oldest);
+  }
+}
+
+void RetainLogicalFont(const LOGFONTW& font) {
+  ++LiveLogicalFonts()[{FaceKey(font), font.lfWeight >= 600, font.lfItalic != 0}];
+}
+
+void ReleaseLogicalFont(const LOGFONTW& font) {
+  auto& live = LiveLogicalFonts();
+  const auto style = std::make_tuple(FaceKey(font), font.lfWeight >= 600, font.lfItalic != 0);
+  auto found = live.find(style);
+  if (found == live.end() || --found->second > 0) return;
+  live.erase(found);
+  // Small fonts stay for the next font of the style: bar code text makes and deletes its
+  // font for every symbol.
+  FreeType& ft = FreeType::Instance();
+  bool released = false;
+  for (auto it = ft.realized.begin(); it != ft.realized.end();) {
+    const RealizedKey& key = it->first;
+    const bool same = std::get<1>(key) == std::get<0>(style) && std::get<4>(key) == std::get<1>(style) &&
+                      std::get<5>(key) == std::get<2>(style);
+    const bool large = it->second.font->Bytes() > kSmallFontBytes;
+    if (same && large) {
+      Evict(it++);
+      released = true;
+    } else {
+      ++it;
+    }
+  }
+  if (released) malloc_trim(0);  // large glyph images go back to the system, not only to the heap
+}
+
+size_t FontCacheBytes() {
+  size_t total = 0;
+  for (const auto& [key, cached] : FreeType::Instance().realized) total += cached.font->Bytes();
+  return total;
 }
 
 }  // namespace gdi::detail

@@ -47,7 +47,9 @@ struct FontconfigSession {
   }
 };
 
-bool Match(const std::string& family, bool bold, bool italic, ResolvedFace* out) {
+// codePoint 0 asks for the face alone; otherwise for the face nearest to it that holds
+// the character (fontconfig ranks coverage above the family, as its fc-match does).
+bool Match(const std::string& family, bool bold, bool italic, uint32_t codePoint, ResolvedFace* out) {
   static FontconfigSession session;
   if (!session.ready) return false;
   FcPattern* pattern = FcPatternCreate();
@@ -56,6 +58,14 @@ bool Match(const std::string& family, bool bold, bool italic, ResolvedFace* out)
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (codePoint != 0) {
+    FcCharSet* wanted = FcCharSetCreate();
+    if (wanted) {
+      FcCharSetAddChar(wanted, codePoint);
+      FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+      FcCharSetDestroy(wanted);
+    }
+  }
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -79,27 +89,40 @@ bool Match(const std::string& family, bool bold, bool italic, ResolvedFace* out)
     const bool sheared = FcPatternGetMatrix(match, FC_MATRIX, 0, &shear) == FcResultMatch && shear && shear->xy != 0;
     out->synthesizeBold = bold && (embolden == FcTrue || weight < FC_WEIGHT_DEMIBOLD);
     out->synthesizeItalic = italic && (sheared || slant == FC_SLANT_ROMAN);
+    FcCharSet* covered = nullptr;
+    out->holdsCharacter = codePoint == 0 || (FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch &&
+                                              FcCharSetHasChar(covered, codePoint));
   }
   FcPatternDestroy(match);
   return ok;
 }
 
-}  // namespace
-
-bool ResolveFace(const LOGFONTW& font, ResolvedFace* out) {
-  static std::map<std::tuple<std::string, bool, bool>, ResolvedFace> cache;
+// Results are remembered, failures are not; distinct characters are unbounded, so the
+// memory is cleared when it grows large.
+bool ResolveCached(const LOGFONTW& font, uint32_t codePoint, ResolvedFace* out) {
+  static std::map<std::tuple<std::string, bool, bool, uint32_t>, ResolvedFace> cache;
+  static constexpr size_t kMaxRemembered = 4096;
   const std::string family = Utf8FromUtf16(font.lfFaceName, 32);
   const bool bold = font.lfWeight >= 600;
   const bool italic = font.lfItalic != 0;
-  auto key = std::make_tuple(family, bold, italic);
+  auto key = std::make_tuple(family, bold, italic, codePoint);
   auto it = cache.find(key);
   if (it == cache.end()) {
     ResolvedFace face;
-    if (!Match(family, bold, italic, &face)) return false;
+    if (!Match(family, bold, italic, codePoint, &face)) return false;
+    if (cache.size() >= kMaxRemembered) cache.clear();
     it = cache.emplace(key, face).first;
   }
   *out = it->second;
   return true;
+}
+
+}  // namespace
+
+bool ResolveFace(const LOGFONTW& font, ResolvedFace* out) { return ResolveCached(font, 0, out); }
+
+bool ResolveFallback(const LOGFONTW& font, uint32_t codePoint, ResolvedFace* out) {
+  return codePoint != 0 && ResolveCached(font, codePoint, out) && out->holdsCharacter;
 }
 
 }  // namespace gdi::detail

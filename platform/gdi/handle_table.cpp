@@ -8,6 +8,15 @@ constexpr size_t kReuseDelay = 1024;
 
 }  // namespace
 
+// Objects still alive at exit go one at a time, each moved out of its slot first as
+// Remove does: a destructor that looks up another handle (a device context its bitmap)
+// finds it alive or gone, never freed.
+HandleTable::~HandleTable() {
+  for (Slot& slot : slots_) {
+    std::unique_ptr<Object> dying = std::move(slot.object);
+  }
+}
+
 uint32_t HandleTable::Add(ObjectKind kind, std::unique_ptr<Object> object) {
   if (!object || kind == ObjectKind::None) return 0;
   uint32_t index;

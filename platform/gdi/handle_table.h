@@ -21,6 +21,10 @@ struct Object {
 
 class HandleTable {
  public:
+  HandleTable() = default;
+  ~HandleTable();
+  HandleTable(const HandleTable&) = delete;
+  HandleTable& operator=(const HandleTable&) = delete;
   // Takes ownership; returns 0 when the table is full.
   uint32_t Add(ObjectKind kind, std::unique_ptr<Object> object);
   // The live object behind the handle when it is of that kind; nullptr otherwise.

@@ -1,6 +1,7 @@
 // Pens, brushes and the object calls common to every kind.
 #include <cstring>
 
+#include "platform/gdi/font_cache.h"
 #include "platform/gdi/metafile_recorder.h"
 #include "platform/gdi/objects.h"
 
@@ -44,7 +45,11 @@ BOOL DeleteObject(HGDIOBJ handle) {
   if (object->stock) return 0;
   // A bitmap in use as a DC's surface stays until it is selected out.
   if (kind == ObjectKind::Bitmap && static_cast<BitmapObject*>(object)->selectedInto != 0) return 0;
-  return table.Remove(handle) ? 1 : 0;
+  const bool font = kind == ObjectKind::Font;
+  const LOGFONTW description = font ? static_cast<FontObject*>(object)->font : LOGFONTW{};
+  if (!table.Remove(handle)) return 0;
+  if (font) detail::ReleaseLogicalFont(description);
+  return 1;
 }
 
 UINT GetObjectType(HGDIOBJ handle) {

@@ -2,6 +2,7 @@
 // the resolution in pHYs.
 #include <png.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,14 +33,31 @@ int CompressionLevel() {
   return setting[0] - '0';
 }
 
+// libpng's default handlers print to the host program's standard error. Ours keep the
+// cause in errno for the caller's report: the failed write's own errno when there is one.
+[[noreturn]] void KeepPngError(png_structp png, png_const_charp /*message*/) {
+  int* savedErrno = static_cast<int*>(png_get_error_ptr(png));
+  *savedErrno = errno != 0 ? errno : EIO;
+  png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
 }  // namespace
 
 bool WriteBitmapPng(HBITMAP handle, const std::string& path, int32_t dpiX, int32_t dpiY) {
-  BitmapObject* b = Find<BitmapObject>(handle);
-  if (!b || path.empty() || dpiX <= 0 || dpiY <= 0) return false;
+  if (Find<BitmapObject>(handle) == nullptr || path.empty()) return false;
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  return WriteBitmapPng(handle, file.get(), dpiX, dpiY);
+}
+
+bool WriteBitmapPng(HBITMAP handle, std::FILE* file, int32_t dpiX, int32_t dpiY) {
+  BitmapObject* b = Find<BitmapObject>(handle);
+  if (!b || file == nullptr || dpiX <= 0 || dpiY <= 0) return false;
+  int savedErrno = 0;
+  errno = 0;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &savedErrno, KeepPngError, IgnorePngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -51,9 +69,10 @@ bool WriteBitmapPng(HBITMAP handle, const std::string& path, int32_t dpiX, int32
   // libpng reports errors by longjmp; nothing below owns resources that need unwinding.
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
+    errno = savedErrno;
     return false;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_compression_level(png, CompressionLevel());
   png_set_IHDR(png, info, png_uint_32(b->width), png_uint_32(b->height), mono ? 1 : 8,
                mono ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -76,7 +95,7 @@ bool WriteBitmapPng(HBITMAP handle, const std::string& path, int32_t dpiX, int32
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  return std::fflush(file) == 0;
 }
 
 }  // namespace gdi

@@ -11,6 +11,7 @@
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/metafile_recorder.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/text_shaper.h"
 
 namespace gdi {
 namespace detail {
@@ -60,17 +61,11 @@ RealizedFont* FontFor(const DcObject& dc, LOGFONTW* logical) {
   return RealizeFont(f, height, width);
 }
 
-// Pen positions (26.6) of each character from the line's start; the last entry is the
-// line's advance. dx (device pixels, may be null) replaces the font's advances.
-int32_t LayOut(RealizedFont& font, const uint32_t* text, size_t count, const int32_t* dx, std::vector<int64_t>& pen) {
-  pen.resize(count + 1);
-  int64_t x = 0;
-  for (size_t i = 0; i < count; ++i) {
-    pen[i] = x;
-    x += dx ? int64_t(dx[i]) * 64 : font.Glyph(text[i]).advance;
-  }
-  pen[count] = x;
-  return int32_t(std::clamp<int64_t>((x + 32) >> 6, -(1 << 30), 1 << 30));
+// The line's glyphs and its advance in device pixels. dx (device pixels, may be null)
+// replaces the font's advances.
+int32_t LayOut(RealizedFont& font, const uint32_t* text, size_t count, const int32_t* dx, ShapedLine& line) {
+  ShapeLine(font, text, count, dx, line);
+  return int32_t(std::clamp<int64_t>((line.advance + 32) >> 6, -(1 << 30), 1 << 30));
 }
 
 struct LineMask {
@@ -79,28 +74,28 @@ struct LineMask {
 };
 
 // False when the line's image would be unreasonably large.
-bool RenderLine(RealizedFont& font, const LOGFONTW& logical, const uint32_t* text, size_t count,
-                const std::vector<int64_t>& pen, int32_t extent, LineMask* out) {
+bool RenderLine(RealizedFont& font, const LOGFONTW& logical, const ShapedLine& line, int32_t extent, LineMask* out) {
   const FontMetrics& m = font.Metrics();
   int32_t left = 0, right = std::max(extent, 1);
-  for (size_t i = 0; i < count; ++i) {
-    const GlyphImage& g = font.Glyph(text[i]);
+  for (const PlacedGlyph& placed : line.glyphs) {
+    const GlyphImage g = placed.font->GlyphAt(placed.glyph);
     if (g.width == 0) continue;
-    const int32_t x = int32_t(pen[i] >> 6) + g.left;
+    const int32_t x = int32_t(placed.x >> 6) + g.left;
     left = std::min(left, x);
     right = std::max(right, x + g.width);
   }
-  if ((int64_t(right) - left) * std::max(m.height, 1) > kMaxMaskPixels) return false;
+  const int32_t height = std::max(line.Height(), 1);
+  if ((int64_t(right) - left) * height > kMaxMaskPixels) return false;
   out->inkLeft = left;
   BitmapObject& mask = out->mask;
-  InitBitmapObject(&mask, right - left, std::max(m.height, 1), 1);
+  InitBitmapObject(&mask, right - left, height, 1);
   std::fill(mask.bits.begin(), mask.bits.end(), uint8_t(0));
-  for (size_t i = 0; i < count; ++i) {
-    const GlyphImage& g = font.Glyph(text[i]);
+  for (const PlacedGlyph& placed : line.glyphs) {
+    const GlyphImage g = placed.font->GlyphAt(placed.glyph);
     if (g.width == 0) continue;
-    const int32_t x0 = int32_t(pen[i] >> 6) + g.left - left;
-    const int32_t y0 = m.ascent - g.top;
-    const uint8_t* bits = font.Bits(g);
+    const int32_t x0 = int32_t(placed.x >> 6) + g.left - left;
+    const int32_t y0 = line.ascent - g.top + int32_t(placed.y >> 6);
+    const uint8_t* bits = placed.font->Bits(g);
     for (int32_t r = 0; r < g.rows; ++r) {
       const int32_t y = y0 + r;
       if (y < 0 || y >= mask.height) continue;
@@ -123,8 +118,8 @@ bool RenderLine(RealizedFont& font, const LOGFONTW& logical, const uint32_t* tex
     const RECT all{0, 0, mask.width, mask.height};
     for (int32_t y = top; y < top + thickness && y < mask.height; ++y) FillSpan(mask, y, -left, extent - left, 1, all);
   };
-  if (logical.lfUnderline) stroke(m.ascent + m.underlinePosition, m.underlineThickness);
-  if (logical.lfStrikeOut) stroke(m.ascent - m.strikeoutPosition, m.strikeoutThickness);
+  if (logical.lfUnderline) stroke(line.ascent + m.underlinePosition, m.underlineThickness);
+  if (logical.lfStrikeOut) stroke(line.ascent - m.strikeoutPosition, m.strikeoutThickness);
   return true;
 }
 
@@ -157,6 +152,7 @@ struct RenderedLine {
   std::vector<uint32_t> text;
   std::vector<int32_t> advances;  // the caller's device advances, empty for the font's own
   int32_t extent = 0;
+  int32_t ascent = 0, height = 0;  // of the line's box
   bool drawable = false;  // false when the image would have been unreasonably large
   LineMask image;
 
@@ -183,7 +179,7 @@ constexpr size_t kLargestKeptImage = size_t(1) << 18;  // bytes; larger images a
 RenderedLine& LineImage(RealizedFont& font, const LOGFONTW& logical, const LineRequest& line) {
   static RenderedLine cache[kRenderedLines];
   static size_t next = 0;
-  static std::vector<int64_t> pen;  // reused between calls
+  static ShapedLine shaped;  // reused between calls
   for (RenderedLine& cached : cache) {
     if (cached.Matches(font, logical, line)) return cached;
   }
@@ -194,8 +190,10 @@ RenderedLine& LineImage(RealizedFont& font, const LOGFONTW& logical, const LineR
   slot.strikeOut = logical.lfStrikeOut != 0;
   RenderedLine::Keep(slot.text, line.text, line.count);
   RenderedLine::Keep(slot.advances, line.dx, line.dx ? line.count : 0);
-  slot.extent = LayOut(font, line.text, line.count, line.dx, pen);
-  slot.drawable = RenderLine(font, logical, line.text, line.count, pen, slot.extent, &slot.image);
+  slot.extent = LayOut(font, line.text, line.count, line.dx, shaped);
+  slot.ascent = shaped.ascent;
+  slot.height = shaped.Height();
+  slot.drawable = RenderLine(font, logical, shaped, slot.extent, &slot.image);
   return slot;
 }
 
@@ -211,18 +209,17 @@ int32_t DrawLine(DcObject& dc, BitmapObject& surface, RealizedFont& font, const 
                  const LineRequest& line) {
   static LineMask turned;  // reused between calls
   RenderedLine& rendered = LineImage(font, logical, line);
-  const FontMetrics& m = font.Metrics();
   const int32_t extent = rendered.extent;
   int32_t u0 = 0, v0 = 0;
   if ((line.align & TA_CENTER) == TA_CENTER) u0 = -extent / 2;
   else if (line.align & TA_RIGHT) u0 = -extent;
-  if ((line.align & TA_BASELINE) == TA_BASELINE) v0 = -m.ascent;
-  else if (line.align & TA_BOTTOM) v0 = -m.height;
+  if ((line.align & TA_BASELINE) == TA_BASELINE) v0 = -rendered.ascent;
+  else if (line.align & TA_BOTTOM) v0 = -rendered.height;
   const int32_t q = line.quarterTurns;
   RECT clip = line.clip;
   if (!IntersectRects(&clip, dc.state.clip)) return extent;
   if (dc.state.bkMode == OPAQUE) {
-    RECT box = TurnedBox(q, line.ref, u0, v0, extent, m.height);
+    RECT box = TurnedBox(q, line.ref, u0, v0, extent, rendered.height);
     if (IntersectRects(&box, clip)) FillDeviceRect(surface, box, dc.state.bkColor, 0xF0);
   }
   if (!rendered.drawable) return extent;
@@ -276,12 +273,16 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
   object->font.lfFaceName[31] = u'\0';
   ResolvedFace face;
   if (!ResolveFace(object->font, &face)) return 0;
-  return HandleTable::Instance().Add(ObjectKind::Font, std::move(object));
+  const LOGFONTW made = object->font;
+  const HFONT handle = HandleTable::Instance().Add(ObjectKind::Font, std::move(object));
+  if (handle) RetainLogicalFont(made);
+  return handle;
 }
 
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics) {
   DcObject* dc = FindDc(hdc);
   if (!dc || !metrics) return 0;
+  TrimFontCache();
   LOGFONTW logical;
   RealizedFont* font = FontFor(*dc, &logical);
   if (!font) return 0;
@@ -305,13 +306,14 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics) {
 BOOL GetTextExtentPoint32W(HDC hdc, const char16_t* text, int32_t length, SIZE* size) {
   DcObject* dc = FindDc(hdc);
   if (!dc || !size || length < 0 || length > kMaxTextLength || (!text && length > 0)) return 0;
+  TrimFontCache();
   RealizedFont* font = FontFor(*dc, nullptr);
   if (!font) return 0;
   static std::vector<uint32_t> codes;
-  static std::vector<int64_t> pen;
+  static ShapedLine shaped;
   Decode(text, size_t(length), codes);
-  const int32_t width = LayOut(*font, codes.data(), codes.size(), nullptr, pen);
-  const int32_t height = font->Metrics().height;
+  const int32_t width = LayOut(*font, codes.data(), codes.size(), nullptr, shaped);
+  const int32_t height = shaped.Height();
   size->cx = Identity(*dc) ? width : LengthToLogicalX(dc->state, width);
   size->cy = Identity(*dc) ? height : LengthToLogicalY(dc->state, height);
   return 1;
@@ -335,6 +337,7 @@ BOOL ExtTextOutW(HDC hdc, int32_t x, int32_t y, UINT options, const RECT* rect, 
   }
   BitmapObject* surface = Surface(dc);
   if (!surface) return 0;
+  TrimFontCache();
   LOGFONTW logical;
   RealizedFont* font = FontFor(*dc, &logical);
   if (!font) return 0;
@@ -393,25 +396,32 @@ int32_t DrawTextW(HDC hdc, const char16_t* text, int32_t length, RECT* rect, UIN
     m.text.insert(m.text.end(), text, text + length);
     return 1;
   }
+  TrimFontCache();
   LOGFONTW logical;
   RealizedFont* font = FontFor(*dc, &logical);
   if (!font) return 0;
   static std::vector<uint32_t> codes;
   static std::vector<std::pair<size_t, size_t>> lines;
-  static std::vector<int64_t> pen;
+  static ShapedLine shaped;
   Decode(text, size_t(length), codes);
   if (!(format & DT_NOPREFIX)) RemovePrefixes(codes);
   SplitLines(codes, (format & DT_SINGLELINE) != 0, lines);
-  const int32_t lineHeight = font->Metrics().height;
+  // Each line's width and height, in device pixels, from its shaped runs.
+  static std::vector<std::pair<int32_t, int32_t>> sizes;
+  sizes.clear();
+  int64_t allLines = 0;
+  for (const auto& [first, last] : lines) {
+    const int32_t width = LayOut(*font, codes.data() + first, last - first, nullptr, shaped);
+    sizes.emplace_back(width, shaped.Height());
+    allLines += shaped.Height();
+  }
   const bool identity = Identity(*dc);
   auto toLogicalX = [&](int32_t v) { return identity ? v : LengthToLogicalX(dc->state, v); };
   auto toLogicalY = [&](int32_t v) { return identity ? v : LengthToLogicalY(dc->state, v); };
-  const int32_t totalHeight = toLogicalY(int32_t(std::min<int64_t>(int64_t(lineHeight) * int64_t(lines.size()), INT32_MAX / 4)));
+  const int32_t totalHeight = toLogicalY(int32_t(std::min<int64_t>(allLines, INT32_MAX / 4)));
   if (format & DT_CALCRECT) {
     int32_t widest = 0;
-    for (const auto& [first, last] : lines) {
-      widest = std::max(widest, LayOut(*font, codes.data() + first, last - first, nullptr, pen));
-    }
+    for (const auto& [width, height] : sizes) widest = std::max(widest, width);
     rect->right = rect->left + toLogicalX(widest);
     rect->bottom = rect->top + totalHeight;
     return totalHeight;
@@ -422,16 +432,18 @@ int32_t DrawTextW(HDC hdc, const char16_t* text, int32_t length, RECT* rect, UIN
   LineRequest line;
   line.align = TA_LEFT | TA_TOP;
   line.clip = (format & DT_NOCLIP) ? kNoClip : box;
+  int64_t top = box.top;
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto [first, last] = lines[i];
     line.text = codes.data() + first;
     line.count = last - first;
-    const int32_t width = LayOut(*font, line.text, line.count, nullptr, pen);
+    const auto [width, height] = sizes[i];
     int32_t x = box.left;
     if (format & DT_CENTER) x = box.left + (box.right - box.left - width) / 2;
     else if (format & DT_RIGHT) x = box.right - width;
-    line.ref = POINT{x, int32_t(box.top + int64_t(lineHeight) * int64_t(i))};
+    line.ref = POINT{x, int32_t(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX))};
     DrawLine(*dc, *surface, *font, logical, line);
+    top += height;
   }
   return totalHeight;
 }

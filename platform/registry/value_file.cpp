@@ -1,5 +1,6 @@
 #include "platform/registry/value_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/registry/registry.h"
 #include "platform/text/codepage.h"
@@ -190,10 +192,33 @@ int ReadValueFile(const std::string& path, std::vector<StoredValue>* values) {
   return 0;
 }
 
+namespace {
+
+constexpr char kTemporarySuffix[] = ".XXXXXX";
+
+// Names mkostemp made from path's own name: a writer's temporary.
+void RemoveStaleTemporaries(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return;
+  const std::string prefix = path.substr(slash + 1) + ".";
+  const size_t length = prefix.size() + sizeof kTemporarySuffix - 2;
+  DIR* folder = opendir(path.substr(0, slash == 0 ? 1 : slash).c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = readdir(folder)) {
+    if (std::strlen(entry->d_name) == length && std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) {
+      unlinkat(dirfd(folder), entry->d_name, 0);
+    }
+  }
+  closedir(folder);
+}
+
+}  // namespace
+
 int WriteValueFile(const std::string& path, const std::vector<StoredValue>& values) {
+  RemoveStaleTemporaries(path);
   std::string content = "# NOX registry key\n";
   for (const StoredValue& value : values) content += FormatValueLine(value) + "\n";
-  std::string temporary = path + ".XXXXXX";
+  std::string temporary = path + kTemporarySuffix;
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   int error = 0;

@@ -23,6 +23,8 @@ struct StoredValue {
 
 // 0 or errno; a missing file reads as no values.
 int ReadValueFile(const std::string& path, std::vector<StoredValue>* values);
+// Writes a new file and renames it over path. Called under the key's write lock, so the
+// temporaries of writers killed before their rename are removed first.
 int WriteValueFile(const std::string& path, const std::vector<StoredValue>& values);
 
 std::string FormatValueLine(const StoredValue& value);

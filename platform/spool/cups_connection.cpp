@@ -69,17 +69,20 @@ IppPtr CupsConnection::Send(IppPtr request, const std::string& resource, int doc
     errno = EINVAL;
     return nullptr;
   }
+  lastStatus_ = IPP_STATUS_OK;
   // libcups frees the request.
   IppPtr response(cupsDoIORequest(http_, request.release(), resource.c_str(), documentFd, -1));
   if (response == nullptr) {
     // A broken or silent connection tells more than the status libcups makes of it.
     int error = httpError(http_);
-    errno = error != 0 ? error : ErrnoForIppStatus(cupsLastError());
+    lastStatus_ = cupsLastError();
+    errno = error != 0 ? error : ErrnoForIppStatus(lastStatus_);
     if (errno == ETIMEDOUT) NoteTimeOut(server_);
     return nullptr;
   }
   ipp_status_t status = ippGetStatusCode(response.get());
   if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    lastStatus_ = status;
     errno = ErrnoForIppStatus(status);
     return nullptr;
   }
@@ -103,6 +106,20 @@ IppPtr NewCupsPrinterRequest(ipp_op_t operation, const std::string& name) {
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, CupsPrinterUri(name).c_str());
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   return request;
+}
+
+void ForEachGroup(ipp_t* response, ipp_tag_t tag, const std::function<void(ipp_attribute_t*)>& take,
+                  const std::function<void()>& finish) {
+  // The groups follow each other, each ending where another group (or a separator) begins.
+  for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute != nullptr;
+       attribute = ippNextAttribute(response)) {
+    if (ippGetGroupTag(attribute) != tag || ippGetName(attribute) == nullptr) {
+      finish();
+      continue;
+    }
+    take(attribute);
+  }
+  finish();
 }
 
 int ErrnoForIppStatus(ipp_status_t status) {

@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,9 +41,13 @@ class CupsConnection {
   // the response when the server answers with a successful status; otherwise null,
   // with errno set from the server's status or the connection's failure.
   IppPtr Send(IppPtr request, const std::string& resource, int documentFd = -1);
+  // The IPP status of the last Send (IPP_STATUS_OK when it succeeded or never got one).
+  ipp_status_t LastStatus() const { return lastStatus_; }
+  http_t* Http() const { return http_; }
 
  private:
   http_t* http_ = nullptr;
+  ipp_status_t lastStatus_ = IPP_STATUS_OK;
   std::string server_;  // host or socket, and port
 };
 
@@ -52,6 +57,11 @@ std::string CupsPrinterResource(const std::string& name);
 
 // A request of operation for the queue called name, by the current user.
 IppPtr NewCupsPrinterRequest(ipp_op_t operation, const std::string& name);
+
+// Walks the response's groups of tag (one a printer or job): take sees each named
+// attribute, finish runs where each group ends.
+void ForEachGroup(ipp_t* response, ipp_tag_t tag, const std::function<void(ipp_attribute_t*)>& take,
+                  const std::function<void()>& finish);
 
 // The errno value standing for a failed IPP status.
 int ErrnoForIppStatus(ipp_status_t status);

@@ -104,10 +104,10 @@ std::string PwgMediaName(const Paper& paper) {
   return name;
 }
 
-DocumentFile WritePwgRaster(const std::vector<RasterPage>& pages) {
+DocumentFile WritePwgRaster(const std::vector<RasterPage>& pages, bool cupsRaster) {
   DocumentFile file = TemporaryFile(nullptr);
   if (!file.Ok()) return file;
-  cups_raster_t* raster = cupsRasterOpen(file.Rewound(), CUPS_RASTER_WRITE_PWG);
+  cups_raster_t* raster = cupsRasterOpen(file.Rewound(), cupsRaster ? CUPS_RASTER_WRITE_COMPRESSED : CUPS_RASTER_WRITE_PWG);
   if (raster == nullptr) {
     errno = EIO;
     return DocumentFile();

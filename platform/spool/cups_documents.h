@@ -13,6 +13,7 @@
 namespace spool {
 
 constexpr char kPwgRasterFormat[] = "image/pwg-raster";
+constexpr char kCupsRasterFormat[] = "application/vnd.cups-raster";  // a driver's own input
 constexpr char kPngFormat[] = "image/png";
 
 // An open file descriptor, closed with the object.
@@ -50,8 +51,10 @@ bool CopyRasterPage(gdi::HBITMAP bitmap, int32_t dpiX, int32_t dpiY, const Paper
 // empty for a paper without a size.
 std::string PwgMediaName(const Paper& paper);
 
-// The pages as one PWG raster stream; not Ok (errno set) on failure.
-DocumentFile WritePwgRaster(const std::vector<RasterPage>& pages);
+// The pages as one PWG raster stream (or, with cupsRaster, the same pages as a CUPS
+// raster stream, which a queue's driver reads without any filter before it); not Ok
+// (errno set) on failure.
+DocumentFile WritePwgRaster(const std::vector<RasterPage>& pages, bool cupsRaster = false);
 // One page as a one-bit PNG carrying its resolution; not Ok (errno set) on failure.
 DocumentFile WritePng(gdi::HBITMAP bitmap, int32_t dpiX, int32_t dpiY);
 

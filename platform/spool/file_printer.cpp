@@ -1,7 +1,10 @@
 #include "platform/spool/file_printer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/spool/file_page_sink.h"
@@ -53,6 +56,18 @@ void Finish(Section* section, const std::string& baseFolder, std::vector<FilePri
     printer.folder = baseFolder + "/" + printer.folder;
   }
   printers->push_back(printer);
+}
+
+// The configuration says where pages go, so only a regular file that nobody but its
+// owner (this user or root) can change is taken; a FIFO in its place never blocks.
+bool ReadConfiguration(const std::string& path, std::string* text) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool trusted = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_uid == geteuid() || info.st_uid == 0) &&
+                 (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && ReadAll(fd, text);
+  close(fd);
+  return trusted;
 }
 
 FilePrinterConfig DefaultPrinter() {
@@ -116,14 +131,12 @@ std::vector<FilePrinterConfig> ParseFilePrintersConfig(const std::string& text, 
 
 std::vector<FilePrinterConfig> FilePrinters() {
   std::string path = FilePrintersConfigPath();
-  std::ifstream in(path);
   std::vector<FilePrinterConfig> printers;
-  if (in) {
-    std::ostringstream text;
-    text << in.rdbuf();
+  std::string text;
+  if (ReadConfiguration(path, &text)) {
     size_t slash = path.rfind('/');
     std::string base = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    printers = ParseFilePrintersConfig(text.str(), base);
+    printers = ParseFilePrintersConfig(text, base);
   }
   if (printers.empty()) printers.push_back(DefaultPrinter());
   return printers;

@@ -13,7 +13,8 @@
 // the printer's name (made safe for a file name) in the spool root. Lines starting with
 // '#' or ';' are comments; a section with a bad value, or repeating a name, is left
 // out. Without any usable section there is one printer, "NOX Label Preview". The file
-// is read whenever the printers are asked for.
+// is read whenever the printers are asked for, and only when it is a regular file that
+// nobody but its owner (this user or root) may change.
 #pragma once
 
 #include <string>

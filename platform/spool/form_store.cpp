@@ -1,13 +1,17 @@
 #include "platform/spool/form_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "platform/spool/spool_paths.h"
@@ -43,7 +47,7 @@ bool ValidGeometry(const Form& form) {
 class StoreLock {
  public:
   explicit StoreLock(const std::string& path) {
-    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = OpenOwnFileAt(AT_FDCWD, (path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
     if (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
       close(fd_);
       fd_ = -1;
@@ -59,6 +63,54 @@ class StoreLock {
  private:
   int fd_ = -1;
 };
+
+// The user forms of one file as last read, and what the file was then: a file that
+// has not changed since is not read again (forms are looked up for every label).
+struct CachedForms {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec modified {};
+  struct timespec changed {};
+  std::vector<Form> forms;
+};
+
+bool SameFile(const CachedForms& cached, const struct stat& info) {
+  return cached.device == info.st_dev && cached.inode == info.st_ino && cached.size == info.st_size &&
+         cached.modified.tv_sec == info.st_mtim.tv_sec && cached.modified.tv_nsec == info.st_mtim.tv_nsec &&
+         cached.changed.tv_sec == info.st_ctim.tv_sec && cached.changed.tv_nsec == info.st_ctim.tv_nsec;
+}
+
+std::mutex g_cacheMutex;
+std::map<std::string, CachedForms>& FormCache() {
+  static std::map<std::string, CachedForms> cache;
+  return cache;
+}
+
+std::vector<Form> ParseUserForms(const std::string& text);
+
+// Reads the whole file when it is this user's regular file; false otherwise.
+bool ReadOwnFile(const std::string& path, std::string* text, struct stat* info) {
+  int fd = OpenOwnFileAt(AT_FDCWD, path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = fstat(fd, info) == 0 && ReadAll(fd, text);
+  close(fd);
+  return ok;
+}
+
+// Removes what writers killed before their rename left behind; called under the lock,
+// so no such file belongs to a writer still at work.
+void RemoveStaleTemporaries(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+  std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".new.";
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) unlinkat(dirfd(listing), entry->d_name, 0);
+  }
+  closedir(listing);
+}
 
 }  // namespace
 
@@ -84,10 +136,31 @@ const Form* FormStore::Find(const std::vector<Form>& forms, const std::u16string
   return nullptr;
 }
 
-// One user form a line: width, height, left, top, right, bottom, name; tab-separated.
 std::vector<Form> FormStore::ReadUserForms() const {
+  std::lock_guard<std::mutex> guard(g_cacheMutex);
+  struct stat info {};
+  if (lstat(path_.c_str(), &info) != 0) {
+    FormCache().erase(path_);
+    return {};
+  }
+  auto cached = FormCache().find(path_);
+  if (cached != FormCache().end() && SameFile(cached->second, info)) return cached->second.forms;
+  std::string text;
+  if (!ReadOwnFile(path_, &text, &info)) {  // a link, a FIFO or a foreign file has no forms
+    FormCache().erase(path_);
+    return {};
+  }
+  CachedForms& entry = FormCache()[path_];
+  entry = CachedForms{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, ParseUserForms(text)};
+  return entry.forms;
+}
+
+namespace {
+
+// One user form a line: width, height, left, top, right, bottom, name; tab-separated.
+std::vector<Form> ParseUserForms(const std::string& text) {
   std::vector<Form> forms;
-  std::ifstream in(path_);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -103,27 +176,26 @@ std::vector<Form> FormStore::ReadUserForms() const {
   return forms;
 }
 
+}  // namespace
+
+// A new file under an unpredictable name, renamed over the old one.
 int FormStore::WriteUserForms(const std::vector<Form>& forms) const {
-  std::string temporary = path_ + ".new." + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    for (const Form& form : forms) {
-      const RECTL& area = form.imageableArea;
-      out << form.size.cx << '\t' << form.size.cy << '\t' << area.left << '\t' << area.top << '\t' << area.right
-          << '\t' << area.bottom << '\t' << text::Utf16ToUtf8(form.name) << '\n';
-    }
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return EIO;
-    }
+  std::ostringstream out;
+  for (const Form& form : forms) {
+    const RECTL& area = form.imageableArea;
+    out << form.size.cx << '\t' << form.size.cy << '\t' << area.left << '\t' << area.top << '\t' << area.right
+        << '\t' << area.bottom << '\t' << text::Utf16ToUtf8(form.name) << '\n';
   }
-  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-    int error = errno;
-    std::remove(temporary.c_str());
-    return error;
-  }
-  return 0;
+  const std::string text = out.str();
+  std::string temporary = path_ + ".new.XXXXXX";
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  bool written = fchmod(fd, 0644) == 0 && write(fd, text.data(), text.size()) == ssize_t(text.size());
+  int error = written ? 0 : (errno != 0 ? errno : ENOSPC);
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temporary.c_str(), path_.c_str()) != 0) error = errno;
+  if (error != 0) unlink(temporary.c_str());
+  return error;
 }
 
 namespace {
@@ -140,9 +212,17 @@ bool IsBuiltin(const std::u16string& name) {
 // Read, change and write back under the lock, so that concurrent writers lose nothing.
 int FormStore::Modify(const std::function<int(std::vector<Form>&)>& change) const {
   size_t slash = path_.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeDirectories(path_.substr(0, slash))) return errno;
+  if (slash != std::string::npos && slash > 0) {
+    int folder = OpenPrivateFolder(path_.substr(0, slash));
+    if (folder < 0) return errno;
+    close(folder);
+  }
   StoreLock lock(path_);
   if (!lock.held()) return errno != 0 ? errno : EIO;
+  RemoveStaleTemporaries(path_);
+  // Forms kept in a file that is not ours (a link, a FIFO, someone else's) are not replaced.
+  struct stat info {};
+  if (lstat(path_.c_str(), &info) == 0 && !IsOwnRegularFile(info)) return EPERM;
   std::vector<Form> forms = ReadUserForms();
   int error = change(forms);
   return error != 0 ? error : WriteUserForms(forms);

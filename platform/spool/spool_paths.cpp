@@ -1,10 +1,14 @@
 #include "platform/spool/spool_paths.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/text/codepage.h"
 
@@ -16,6 +20,17 @@ std::string Environment(const char* name) {
   return value != nullptr ? std::string(value) : std::string();
 }
 
+// HOME, else the password database's entry of this user.
+std::string HomeFolder() {
+  std::string home = Environment("HOME");
+  if (!home.empty()) return home;
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+  return found->pw_dir != nullptr ? std::string(found->pw_dir) : std::string();
+}
+
 }  // namespace
 
 std::string SpoolRoot() {
@@ -23,8 +38,9 @@ std::string SpoolRoot() {
   if (!root.empty()) return root;
   std::string data = Environment("XDG_DATA_HOME");
   if (data.empty()) {
-    std::string home = Environment("HOME");
-    data = (home.empty() ? std::string("/tmp") : home) + "/.local/share";
+    std::string home = HomeFolder();
+    if (home.empty()) return {};
+    data = home + "/.local/share";
   }
   return data + "/nox/spool";
 }
@@ -70,7 +86,7 @@ bool MakeDirectories(const std::string& path) {
   for (size_t at = 1; at <= path.size(); ++at) {
     if (at != path.size() && path[at] != '/') continue;
     std::string prefix = path.substr(0, at);
-    if (mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return false;
@@ -79,6 +95,54 @@ bool MakeDirectories(const std::string& path) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// fd when what it opened passes accept; else closed, -1 and EPERM.
+int KeepIf(int fd, bool (*accept)(const struct stat&)) {
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && accept(info)) return fd;
+  close(fd);
+  errno = EPERM;
+  return -1;
+}
+
+}  // namespace
+
+bool IsOwnRegularFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1;
+}
+
+bool IsPrivateFolder(const struct stat& info) {
+  return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+int OpenPrivateFolder(const std::string& path) {
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  if (path.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  // The folder usually exists: one open, and the walk from the top only the first time.
+  int fd = open(path.c_str(), kFlags);
+  if (fd < 0 && errno == ENOENT && MakeDirectories(path)) fd = open(path.c_str(), kFlags);
+  return KeepIf(fd, IsPrivateFolder);
+}
+
+int OpenOwnFileAt(int folder, const char* name, int flags, mode_t mode) {
+  return KeepIf(openat(folder, name, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode), IsOwnRegularFile);
+}
+
+bool ReadAll(int fd, std::string* text) {
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    text->append(buffer, size_t(n));
+  }
 }
 
 }  // namespace spool

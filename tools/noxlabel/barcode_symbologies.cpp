@@ -48,9 +48,12 @@ bool Allowed(BarcodeCharacters characters, char16_t c) {
     case BarcodeCharacters::Ascii: return c <= 127;
     case BarcodeCharacters::Digits: return c >= u'0' && c <= u'9';
     case BarcodeCharacters::Codabar: return in(u"0123456789-$:/.+ABCD");
-    case BarcodeCharacters::Code39: return c >= 32 && c <= 90;
+    case BarcodeCharacters::Code39: return c >= 32 && c <= 90 && c != u'*';  // "*" starts and stops
     case BarcodeCharacters::DigitsCapitals: return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
-    case BarcodeCharacters::Latin1: return c <= 255;
+    // The library refuses what Windows-1252 has no byte for: the C1 controls but the five
+    // it leaves undefined, which convert to themselves.
+    case BarcodeCharacters::Latin1:
+      return c <= 255 && (c < 0x80 || c > 0x9F || in(u"\u0081\u008d\u008f\u0090\u009d"));
   }
   return false;
 }

@@ -14,9 +14,9 @@ enum class BarcodeCharacters {
   Ascii,           // codes 0 to 127
   Digits,          // 0-9
   Codabar,         // 0-9 - $ : / . + A B C D
-  Code39,          // codes 32 to 90
+  Code39,          // codes 32 to 90 but "*"
   DigitsCapitals,  // 0-9 A-Z
-  Latin1,          // codes 0 to 255
+  Latin1,          // codes 0 to 255 that Windows-1252 holds
 };
 
 // Which options a symbology's style takes.

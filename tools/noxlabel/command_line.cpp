@@ -58,7 +58,17 @@ const CLI::App* FindCommand(const CLI::App& app, const std::string& word) {
 
 void DeclarePrinters(CLI::App& app, CommandLine* command) {
   CLI::App* printers = app.add_subcommand("printers", "List the label printers, one name a line");
-  printers->add_flag("--all", command->allPrinters, "List every printer, not only label printers");
+  printers->add_flag("--all", command->allPrinters,
+                     "List every printer, not only label printers; CUPS queues bound to no model with their make and model");
+  printers->require_subcommand(0, 1);
+  CLI::App* bind = printers->add_subcommand("bind", "Let a CUPS queue print as a printer of a model");
+  bind->add_option("QUEUE", command->bindQueue, "The CUPS queue")->type_name("")->required();
+  bind->add_option("MODEL", command->bindModel, "The model's driver name, such as \"Tessaly Hazel\"")
+      ->type_name("")
+      ->required();
+  CLI::App* unbind = printers->add_subcommand("unbind", "Remove a CUPS queue's binding to a model");
+  unbind->add_option("QUEUE", command->bindQueue, "The CUPS queue")->type_name("")->required();
+  unbind->callback([command] { command->unbind = true; });
   printers->callback([command] { command->kind = CommandKind::Printers; });
 }
 
@@ -113,6 +123,8 @@ void DeclarePrint(CLI::App& app, CommandLine* command) {
   print->add_option("--copies", command->copies, "Copies of every label, 1 to 9999 (default 1)")
       ->type_name("N")
       ->check(WholeNumber(1, kMaxCopies));
+  print->add_flag("--wait", command->wait,
+                  "Wait until the printer's CUPS queue has finished every job, and count the labels printed");
   print->callback([command] {
     command->kind = CommandKind::Print;
     CheckOneStandardInput(*command);

@@ -26,6 +26,10 @@ struct CommandLine {
   bool portrait = true;                 // types
   int units = 0;                        // types: 0 the locale's, 1 mm, 2 inches
   bool allPrinters = false;             // printers
+  std::string bindQueue;                // printers bind QUEUE MODEL, printers unbind QUEUE
+  std::string bindModel;                // empty for unbind
+  bool unbind = false;
+  bool wait = false;                    // print: until the printer's queue reports every job done
 };
 
 // Parses argv[1..]; on failure *error says what is wrong. --help and help give

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "NoxApi62.h"
@@ -15,6 +16,7 @@
 #include "tools/noxlabel/label_printer.h"
 #include "tools/noxlabel/library_errors.h"
 #include "tools/noxlabel/pdf_pages.h"
+#include "tools/noxlabel/printer_queues.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
 #include "tools/noxlabel/run_warnings.h"
@@ -56,32 +58,65 @@ std::string NoSuchPrinter(const std::string& name) {
   return message + " (\"noxlabel printers --all\" lists every printer)";
 }
 
-// The description and its data, bound and checked for every row.
+// The description and its data, bound and checked for every row. The rows are read as
+// a stream, once for each pass (checked, rehearsed, printed), so that no more than one
+// row is held whatever the size of the data.
 struct LabelJob {
   LabelDescription description;
-  std::unique_ptr<CsvTable> data;
-  std::vector<const CsvRow*> rows;  // one label each; a null row for a description without data
+  std::unique_ptr<CsvReader> data;
+  std::string dataName;
+  size_t rowCount = 1;  // labels: one a row, or one without data
 };
+
+// Gives visit every label's row (nullptr without data) in order, with the row's place
+// for messages ("data:line: row N: ", empty without data). visit returns false to stop,
+// with *error set for a failure.
+using RowVisit = std::function<bool(const CsvRow* row, size_t index, const std::string& place, std::string* error)>;
+bool ForEachRow(LabelJob& job, const RowVisit& visit, std::string* error) {
+  error->clear();
+  if (!job.data) return visit(nullptr, 0, std::string(), error) || error->empty();
+  CsvError why;
+  if (!job.data->Rewind(&why)) {
+    *error = job.data->Describe(why);
+    return false;
+  }
+  CsvRecord record;
+  for (size_t index = 0; job.data->Next(&record, &why); ++index) {
+    const std::string place =
+        job.dataName + ":" + std::to_string(record.line) + ": row " + std::to_string(index + 1) + ": ";
+    if (!visit(&record.fields, index, place, error)) return error->empty();
+  }
+  if (why.message.empty()) return true;
+  *error = job.data->Describe(why);
+  return false;
+}
 
 bool LoadJob(const std::string& file, const std::string& dataFile, LabelJob* job, std::string* error) {
   if (!ReadDescriptionFile(file, &job->description, error)) return false;
+  CsvTable columns;
   if (!dataFile.empty()) {
-    job->data = std::make_unique<CsvTable>();
-    if (!ReadCsvFile(dataFile, job->data.get(), error)) return false;
+    job->data = std::make_unique<CsvReader>();
+    job->dataName = dataFile;
+    if (!job->data->Open(dataFile, error)) return false;
+    columns.header = job->data->Header();
   }
-  if (!BindDataColumns(&job->description, job->data.get(), dataFile, error)) return false;
-  if (!CheckAllRows(job->description, job->data.get(), dataFile, error)) return false;
-  if (job->data) {
-    for (const CsvRecord& record : job->data->rows) job->rows.push_back(&record.fields);
-  } else {
-    job->rows.push_back(nullptr);
+  if (!BindDataColumns(&job->description, job->data ? &columns : nullptr, dataFile, error)) return false;
+  job->rowCount = 0;
+  const bool checked = ForEachRow(
+      *job,
+      [job](const CsvRow* row, size_t, const std::string& place, std::string* why) {
+        ++job->rowCount;
+        if (CheckLabelValues(job->description, row, why)) return true;
+        *why = place + *why;
+        return false;
+      },
+      error);
+  if (!checked) return false;
+  if (job->rowCount == 0) {
+    *error = dataFile + ": the file has a header but no rows";
+    return false;
   }
   return true;
-}
-
-std::string RowPlace(const LabelJob& job, const std::string& dataFile, size_t index) {
-  if (!job.data) return std::string();
-  return dataFile + ":" + std::to_string(job.data->rows[index].line) + ": row " + std::to_string(index + 1) + ": ";
 }
 
 void WarnIfReplaced(const std::string& key, const std::string& place, const std::string& face, int32_t attributes,
@@ -124,14 +159,14 @@ void WarnBeforeDrawing(const LabelJob& job, const LabelPrinter& printer, RunWarn
 }
 
 // Draws one label and notes the texts the canvas cuts off.
-bool ComposeRow(LabelPrinter& printer, const LabelJob& job, const std::string& dataFile, size_t index,
+bool ComposeRow(LabelPrinter& printer, const LabelJob& job, const CsvRow* row, const std::string& place,
                 RunWarnings* warnings, std::string* error) {
   std::vector<ItemWarning> offCanvas;
-  if (!printer.Compose(job.description, job.rows[index], error, &offCanvas)) {
-    *error = RowPlace(job, dataFile, index) + *error;
+  if (!printer.Compose(job.description, row, error, &offCanvas)) {
+    *error = place + *error;
     return false;
   }
-  WarnOfItems(job, offCanvas, RowPlace(job, dataFile, index), warnings);
+  WarnOfItems(job, offCanvas, place, warnings);
   return true;
 }
 
@@ -139,22 +174,26 @@ bool UseStderrProgress(std::FILE* err) { return isatty(fileno(err)) != 0; }
 
 // Draws every label once without printing, so that a label the library refuses stops
 // the run before anything reaches the printer.
-bool Rehearse(LabelPrinter& printer, const LabelJob& job, const std::string& dataFile, std::FILE* err,
-              RunWarnings* warnings, std::string* error) {
-  ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "checking", long(job.rows.size()));
-  for (size_t i = 0; i < job.rows.size(); ++i) {
-    if (!ComposeRow(printer, job, dataFile, i, warnings, error)) return false;
-    progress.Update(long(i + 1));
-  }
-  return true;
+bool Rehearse(LabelPrinter& printer, LabelJob& job, std::FILE* err, RunWarnings* warnings, std::string* error) {
+  ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "checking", long(job.rowCount));
+  return ForEachRow(
+      job,
+      [&](const CsvRow* row, size_t index, const std::string& place, std::string* why) {
+        if (!ComposeRow(printer, job, row, place, warnings, why)) return false;
+        progress.Update(long(index + 1));
+        return true;
+      },
+      error);
 }
 
 int RunPrinters(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  if (!command.bindQueue.empty()) return RunPrinterBinding(command, out, err);
   const std::vector<std::string> names = PrinterNames(command.allPrinters);
   if (names.empty()) {
     return Fail(err, kExitPrinterFailed, command.allPrinters ? "no printers found" : "no label printers found");
   }
   for (const std::string& name : names) std::fprintf(out, "%s\n", name.c_str());
+  if (command.allPrinters) ListUnboundQueues(err);
   return kExitDone;
 }
 
@@ -201,30 +240,53 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   }
   RunWarnings warnings;
   WarnBeforeDrawing(job, printer, &warnings);
-  if (!Rehearse(printer, job, command.data, err, &warnings, &error)) return Fail(err, kExitInvalid, error);
+  if (!Rehearse(printer, job, err, &warnings, &error)) return Fail(err, kExitInvalid, error);
   warnings.Print(err);
 
+  QueueWatch queue;
+  if (command.wait && !queue.Start(printerName)) {
+    std::fprintf(err, "noxlabel: --wait: \"%s\" is no CUPS queue; its labels are done when printed\n",
+                 printerName.c_str());
+  }
   const auto start = std::chrono::steady_clock::now();
   size_t printed = 0;
+  bool allPrinted = false;
   {
-    ProgressBar progress(err, UseStderrProgress(err) && job.rows.size() > 1, "printing", long(job.rows.size()));
-    for (; printed < job.rows.size(); ++printed) {
-      if (!printer.Compose(job.description, job.rows[printed], &error) || !printer.Print(command.copies, &error)) {
-        error = RowPlace(job, command.data, printed) + error;
-        break;
-      }
-      progress.Update(long(printed + 1));
-    }
+    ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "printing", long(job.rowCount));
+    allPrinted = ForEachRow(
+        job,
+        [&](const CsvRow* row, size_t, const std::string& place, std::string* why) {
+          if (!printer.Compose(job.description, row, why)) {
+            *why = place + *why;
+            return false;
+          }
+          const SlowCallNote wait(progress, queue);
+          if (!printer.Print(command.copies, why)) {
+            *why = place + *why;
+            return false;
+          }
+          progress.Update(long(++printed));
+          queue.Observe();
+          return true;
+        },
+        &error);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (printed < job.rows.size()) {
+  if (!allPrinted || printed < job.rowCount) {
+    if (error.empty()) error = job.dataName + ": changed while it was printed";
     Fail(err, kExitPrinterFailed, error);
-    std::fprintf(err, "noxlabel: printed %zu of %zu labels before the failure\n", printed, job.rows.size());
+    const CatalogueEntry entry = CatalogueEntryOf(job.description.labelType);
+    const std::string hint = QueueRefusalHint(printerName, entry.widthMm, entry.lengthMm);
+    if (!hint.empty()) std::fprintf(err, "noxlabel: %s\n", hint.c_str());
+    std::fprintf(err, "noxlabel: printed %zu of %zu labels before the failure\n", printed, job.rowCount);
     return kExitPrinterFailed;
   }
-  std::fprintf(out, "Printed %zu label%s (%zu page%s) on \"%s\" in %.2f s\n", printed, printed == 1 ? "" : "s",
-               printed * size_t(command.copies), printed * size_t(command.copies) == 1 ? "" : "s",
-               printerName.c_str(), seconds);
+  // A CUPS queue has the labels once they are sent; --wait tells when they are printed.
+  const bool sent = queue.Watching() || IsCupsQueue(printerName);
+  std::fprintf(out, "%s %zu label%s (%zu page%s) %s \"%s\" in %.2f s\n", sent ? "Sent" : "Printed", printed,
+               printed == 1 ? "" : "s", printed * size_t(command.copies), printed * size_t(command.copies) == 1 ? "" : "s",
+               sent ? "to the CUPS queue" : "on", printerName.c_str(), seconds);
+  if (queue.Watching() && !queue.WaitForJobs(printed * size_t(command.copies), out, err)) return kExitPrinterFailed;
   return kExitDone;
 }
 
@@ -233,7 +295,7 @@ std::vector<size_t> PreviewRows(const CommandLine& command, const LabelJob& job)
   if (command.row > 0) return {static_cast<size_t>(command.row - 1)};
   std::vector<size_t> rows = {0};
   if (command.format == PageFormat::Pdf) {
-    for (size_t i = 1; i < job.rows.size(); ++i) rows.push_back(i);
+    for (size_t i = 1; i < job.rowCount; ++i) rows.push_back(i);
   }
   return rows;
 }
@@ -262,9 +324,9 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   LabelJob job;
   std::string error;
   if (!LoadJob(command.file, command.data, &job, &error)) return Fail(err, kExitInvalid, error);
-  if (static_cast<size_t>(command.row) > job.rows.size()) {
+  if (static_cast<size_t>(command.row) > job.rowCount) {
     return Fail(err, kExitUsage, "--row " + std::to_string(command.row) + ": " + command.data + " has " +
-                                     std::to_string(job.rows.size()) + " rows");
+                                     std::to_string(job.rowCount) + " rows");
   }
   PrivateSpool spool;
   if (!spool.Create(command.dpi, &error)) return Fail(err, kExitPrinterFailed, error);
@@ -277,10 +339,27 @@ int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {
   }
   RunWarnings warnings;
   WarnBeforeDrawing(job, printer, &warnings);
-  const std::vector<size_t> rows = PreviewRows(command, job);
-  for (const size_t index : rows) {
-    if (!ComposeRow(printer, job, command.data, index, &warnings, &error)) return Fail(err, kExitInvalid, error);
-    if (!printer.Print(1, &error)) return Fail(err, kExitPrinterFailed, error);
+  const std::vector<size_t> rows = PreviewRows(command, job);  // in ascending order
+  size_t next = 0;
+  int failure = kExitDone;
+  const bool drawn = ForEachRow(
+      job,
+      [&](const CsvRow* row, size_t index, const std::string& place, std::string* why) {
+        if (index != rows[next]) return true;
+        if (!ComposeRow(printer, job, row, place, &warnings, why)) {
+          failure = kExitInvalid;
+          return false;
+        }
+        if (!printer.Print(1, why)) {
+          failure = kExitPrinterFailed;
+          return false;
+        }
+        return ++next < rows.size();
+      },
+      &error);
+  if (!drawn || next < rows.size()) {
+    if (error.empty()) error = job.dataName + ": changed while it was read";
+    return Fail(err, failure != kExitDone ? failure : kExitInvalid, error);
   }
   warnings.Print(err);
   std::vector<std::string> pages;

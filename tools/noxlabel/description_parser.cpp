@@ -1,9 +1,10 @@
 #include "tools/noxlabel/description_parser.h"
 
 #include <cerrno>
-#include <fstream>
+#include <cstdio>
 #include <set>
 
+#include "tools/noxlabel/input_file.h"
 #include "tools/noxlabel/label_catalogue.h"
 #include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/statement_line.h"
@@ -16,6 +17,7 @@ constexpr size_t kMaxFileBytes = 1024 * 1024;
 constexpr size_t kMaxLineBytes = 64 * 1024;
 constexpr int32_t kMaxFontSize = 500;  // points
 constexpr int32_t kMaxTextSize = 1000;
+constexpr int32_t kMaxQuietModules = 100;
 
 // The fields of one statement, taken one by one; whatever is left unused is an error.
 class FieldReader {
@@ -349,6 +351,19 @@ class DescriptionBuilder {
     return true;
   }
 
+  // quiet= and xdim= of the bar codes stretched over their box (those that print text).
+  bool QuietAndModule(FieldReader& fields, BarcodeItem* barcode, std::string* error) {
+    if (!barcode->style.symbology->printsText) return true;
+    int32_t quiet = 0;
+    if (!fields.Integer("quiet", false, 0, kMaxQuietModules, &quiet, error) ||
+        !fields.OptionalLength("xdim", &barcode->xdim, error)) {
+      return false;
+    }
+    if (fields.Find("quiet") != nullptr) barcode->quiet = quiet;
+    if (barcode->xdim && barcode->xdim->amount == 0) return fields.Fail("xdim", "expected more than 0", error);
+    return true;
+  }
+
   bool Barcode(FieldReader& fields, LabelItem* item, std::string* error) {
     BarcodeItem barcode;
     std::string type;
@@ -364,7 +379,7 @@ class DescriptionBuilder {
         !fields.LengthField("x", true, &barcode.x, error) || !fields.LengthField("y", true, &barcode.y, error) ||
         !fields.LengthField("width", true, &barcode.width, error) ||
         !fields.LengthField("height", true, &barcode.height, error) || !fields.Rotation(&barcode.rotation, error) ||
-        !fields.Template("data", &barcode.data, error)) {
+        !fields.Template("data", &barcode.data, error) || !QuietAndModule(fields, &barcode, error)) {
       return false;
     }
     item->shape = std::move(barcode);
@@ -433,23 +448,23 @@ bool ReadDescriptionFile(const std::string& path, LabelDescription* description,
     return ReadStandardInput(kMaxFileBytes, &text, error) &&
            ParseDescription(text, kStandardInputLabel, description, error);
   }
-  errno = 0;  // the reason a failure below reports
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = FileFailure(path, errno);
-    return false;
-  }
+  std::FILE* in = OpenInputFile(path, error);
+  if (in == nullptr) return false;
   std::string text;
   char buffer[8192];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    text.append(buffer, n);
     if (text.size() > kMaxFileBytes) {
+      std::fclose(in);
       *error = path + ": larger than 1 MiB";
       return false;
     }
   }
-  if (in.bad()) {
-    *error = FileFailure(path, errno);
+  const int readError = std::ferror(in) != 0 ? errno : 0;
+  std::fclose(in);
+  if (readError != 0) {
+    *error = FileFailure(path, readError);
     return false;
   }
   return ParseDescription(text, path, description, error);

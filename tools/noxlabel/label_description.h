@@ -66,6 +66,9 @@ struct BarcodeItem {
   Length x, y, width, height;
   int32_t rotation = 0;
   FieldTemplate data;
+  // Bars stretched over the box (the symbologies that print text) only:
+  std::optional<int32_t> quiet;  // quiet zone in modules on each side; absent: the standard's
+  std::optional<Length> xdim;    // narrow module; absent: stretched over the box
 };
 
 struct LabelItem {

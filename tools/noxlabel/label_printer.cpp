@@ -1,7 +1,10 @@
 #include "tools/noxlabel/label_printer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
+#include "tools/noxlabel/barcode_geometry.h"
 #include "tools/noxlabel/library_errors.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -122,12 +125,39 @@ bool LabelPrinter::Draw(const LabelDescription& description, const LabelItem& it
       return false;
     }
   } else if (const auto* barcode = std::get_if<BarcodeItem>(&item.shape)) {
-    return DrawBarcode(*barcode, row, error);
+    return DrawBarcode(*barcode, item.line, row, error, offCanvas);
   }
   return true;
 }
 
-bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, const CsvRow* row, std::string* error) {
+namespace {
+
+// The box of a stretched bar code narrowed along the symbol's length to the symbol, so
+// that its quiet zone stays clear inside the box. The symbol's left end lies at the box's
+// left (rotation 0), bottom (1), right (2) or top (3).
+struct DotBox {
+  int32_t left, top, width, height;
+};
+
+void FitSymbolInBox(const SymbolSpan& span, int32_t rotation, DotBox* box) {
+  const bool lengthwise = rotation % 2 == 0;
+  const int32_t room = lengthwise ? box->width : box->height;
+  const int32_t start = (rotation == 0 || rotation == 3) ? span.offset : room - span.offset - span.length;
+  if (lengthwise) {
+    box->left += start;
+    box->width = span.length;
+  } else {
+    box->top += start;
+    box->height = span.length;
+  }
+}
+
+constexpr double kNarrowestScannableModule = 2.0;  // dots
+
+}  // namespace
+
+bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, int line, const CsvRow* row, std::string* error,
+                               std::vector<ItemWarning>* warnings) {
   const BarcodeStyle& style = barcode.style;
   const std::u16string face = Utf8ToUtf16(style.textFace);
   if (!NoxSetBarCodeStyleW(style.symbology->publicNumber, style.ratio, style.option1, style.option2,
@@ -136,10 +166,33 @@ bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, const CsvRow* row, st
     return false;
   }
   const std::u16string data = Utf8ToUtf16(FillTemplate(barcode.data, row));
-  const int32_t left = Dots(barcode.x);
-  const int32_t top = Dots(barcode.y);
+  DotBox box{Dots(barcode.x), Dots(barcode.y), Dots(barcode.width), Dots(barcode.height)};
+  // Data the encoder refuses is drawn in the whole box, for the library to say why.
+  const std::optional<LinearSymbolSize> size =
+      IsStretchedBarcode(*style.symbology) ? LinearSymbolOf(*style.symbology, data, style.ratio) : std::nullopt;
+  if (size) {
+    QuietZone quiet = StandardQuietZone(*style.symbology);
+    if (barcode.quiet) quiet = QuietZone{*barcode.quiet, *barcode.quiet};
+    std::optional<int32_t> moduleDots;
+    if (barcode.xdim) moduleDots = std::max(1, Dots(*barcode.xdim));
+    const int32_t room = barcode.rotation % 2 == 0 ? box.width : box.height;
+    const std::optional<SymbolSpan> span = PlaceSymbol(*size, quiet, moduleDots, room);
+    if (!span || span->length < 1) {
+      *error = "barcode: the symbol and its quiet zone of " + std::to_string(quiet.left) + " and " +
+               std::to_string(quiet.right) + " modules do not fit the box's " + std::to_string(room) + " dots";
+      return false;
+    }
+    FitSymbolInBox(*span, barcode.rotation, &box);
+    const double module = double(span->length) / size->Modules();
+    if (module < kNarrowestScannableModule && warnings != nullptr) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%s narrow module of %.2f dots at %d dpi (under 2): scanners may not read it",
+                    style.symbology->displayName, module, int(dpi_));
+      warnings->push_back(ItemWarning{line, text});
+    }
+  }
   Rotate(barcode.rotation);
-  if (!NoxDrawBarCodeW(left, top, left + Dots(barcode.width), top + Dots(barcode.height), data.c_str())) {
+  if (!NoxDrawBarCodeW(box.left, box.top, box.left + box.width, box.top + box.height, data.c_str())) {
     *error = "barcode: " + LibraryFailure("NoxDrawBarCodeW");
     return false;
   }

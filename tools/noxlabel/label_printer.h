@@ -29,7 +29,8 @@ class LabelPrinter {
   int32_t CanvasHeight() const { return height_; }
 
   // Starts a label and draws every item with the row's values; nothing is printed.
-  // Texts the canvas cuts off are added to *offCanvas when it is given.
+  // Texts the canvas cuts off, and bar code modules too narrow to scan, are added to
+  // *offCanvas when it is given.
   bool Compose(const LabelDescription& description, const CsvRow* row, std::string* error,
                std::vector<ItemWarning>* offCanvas = nullptr);
 
@@ -41,7 +42,10 @@ class LabelPrinter {
             std::vector<ItemWarning>* offCanvas);
   // The text's box where the library places it, when the canvas cuts it off.
   std::string TextOffCanvas(const TextItem& text, const std::u16string& value) const;
-  bool DrawBarcode(const BarcodeItem& barcode, const CsvRow* row, std::string* error);
+  // Bar codes stretched over their box are narrowed to keep the quiet zone clear; a
+  // module too narrow to scan is added to *warnings when it is given.
+  bool DrawBarcode(const BarcodeItem& barcode, int line, const CsvRow* row, std::string* error,
+                   std::vector<ItemWarning>* warnings);
   int32_t Dots(const Length& length) const { return ToDots(length, dpi_); }
 
   bool open_ = false;

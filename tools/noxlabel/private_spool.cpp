@@ -42,7 +42,7 @@ PrivateSpool::~PrivateSpool() {
   nftw(folder_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-bool PrivateSpool::Create(int32_t dpi, std::string* error) {
+bool PrivateSpool::Create(int32_t dpi, std::string* error, const std::string& driver) {
   std::string pattern = TemporaryRoot() + "/noxlabel-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -56,7 +56,7 @@ bool PrivateSpool::Create(int32_t dpi, std::string* error) {
   const std::string printers = folder_ + "/printers.conf";
   std::ofstream out(printers);
   out << "[" << PrinterName() << "]\n"
-      << "driver=" << (dpi >= 300 ? "Tessaly Spruce" : "Tessaly Hazel") << "\n"
+      << "driver=" << (!driver.empty() ? driver : dpi >= 300 ? "Tessaly Spruce" : "Tessaly Hazel") << "\n"
       << "dpi=" << dpi << "\n"
       << "folder=" << folder_ << "/pages\n";
   out.close();

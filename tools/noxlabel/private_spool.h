@@ -18,7 +18,8 @@ class PrivateSpool {
   // Points NOX_SPOOL_DIR and NOX_PRINTERS_FILE at a new folder under $TMPDIR holding
   // one file printer of the given resolution. 300 dpi and up uses a driver of the
   // 300-dpi class, lower resolutions one of the 203-dpi class.
-  bool Create(int32_t dpi, std::string* error);
+  // A driver name given replaces that choice.
+  bool Create(int32_t dpi, std::string* error, const std::string& driver = std::string());
 
   static const char* PrinterName() { return "noxlabel preview"; }
 

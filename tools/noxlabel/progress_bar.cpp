@@ -33,7 +33,15 @@ void ProgressBar::Update(long done) {
   const int permille = static_cast<int>(done * 1000 / total_);
   if (permille == lastPermille_ && done != total_) return;
   lastPermille_ = permille;
-  std::fprintf(stream_, "\r%s", Render(caption_, done, total_, kBarWidth).c_str());
+  lastDone_ = done;
+  std::fprintf(stream_, "\r%s\033[K", Render(caption_, done, total_, kBarWidth).c_str());
+  std::fflush(stream_);
+  drawn_ = true;
+}
+
+void ProgressBar::Note(const std::string& note) {
+  if (!enabled_) return;
+  std::fprintf(stream_, "\r%s  %s\033[K", Render(caption_, lastDone_, total_, kBarWidth).c_str(), note.c_str());
   std::fflush(stream_);
   drawn_ = true;
 }

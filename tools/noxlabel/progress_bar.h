@@ -13,6 +13,9 @@ class ProgressBar {
   ~ProgressBar();  // clears the line
 
   void Update(long done);
+  // Redraws the last state with a note after it ("... 519/1000  waiting ..."); the next
+  // Update drops the note.
+  void Note(const std::string& note);
 
   // The line as drawn for done of total, for tests: "caption [#####.....]  50/100".
   static std::string Render(const std::string& caption, long done, long total, int width);
@@ -25,6 +28,7 @@ class ProgressBar {
   std::string caption_;
   long total_;
   int lastPermille_ = -1;
+  long lastDone_ = 0;
   bool drawn_ = false;
 };
 

@@ -69,12 +69,14 @@ TEST(Code39, CheckCharacterIsSumModulo43) {
   EXPECT_EQ(Ascii(EncodeCode39(u"CODE39", options).printed.view()), "CODE39");
 }
 
-TEST(Code39, StarInTheTextIsValue43AndIllegalCharactersFail) {
-  EncodedSymbol s = EncodeCode39(u"A*B", {});
-  ASSERT_EQ(s.result, kResultOk);
-  EXPECT_EQ(s.modules.view().substr(27, 12), Code39Pattern(43));
-  EXPECT_EQ(EncodeCode39(u"ABc", {}).result, kResultIllegalCharacter);
-  EXPECT_EQ(EncodeCode39(u"A\x01", {}).result, kResultIllegalCharacter);
+// "*" is the start and stop character only: inside the data a reader would end the symbol
+// there, so it is refused like a character outside the table.
+TEST(Code39, StarInTheDataAndCharactersOutsideTheTableFail) {
+  for (const char16_t* text : {u"A*B", u"*", u"AB*", u"ABc", u"A\x01", u"A!"}) {
+    const EncodedSymbol s = EncodeCode39(text, {});
+    EXPECT_EQ(s.result, kResultIllegalCharacter) << Ascii(text);
+  }
+  EXPECT_EQ(EncodeCode39(u"A-B. $/+%", {}).result, kResultOk);
 }
 
 TEST(Code39, Variants) {

@@ -14,7 +14,7 @@
 #include "barcode/linear/symbology.h"
 #include "barcode/linear/tests/drawing_fixture.h"
 #include "barcode/linear/tests/test_text.h"
-#include "barcode/linear/tests/zbar_decode.h"
+#include "testsupport/zbar_decode.h"
 #include "testsupport/barcode_decode.h"
 
 namespace linear {
@@ -183,8 +183,8 @@ Reading DrawAndRead(const SymbologyCase& c, const Sample& s, bool showText, int 
   r.misread = d.ok && d.text != s.expected && !(fragile && c.type == kCodabar);
   r.report = "zxing-cpp '" + d.text + "' " + d.error;
   if (!r.read && !r.misread && fragile) {
-    const std::string z = linear_test::ZbarDecode(
-        image, c.type == kCode39 ? linear_test::ZbarSymbology::Code39 : linear_test::ZbarSymbology::Codabar);
+    const std::string z = testsupport::ZbarDecode(
+        image, c.type == kCode39 ? testsupport::Symbology::Code39 : testsupport::Symbology::Codabar);
     r.read = r.byZbar = z == s.expected;
     r.misread = !z.empty() && z != s.expected;
     r.report += ", zbar '" + z + "'";

@@ -75,18 +75,28 @@ TEST(DrawLinearBarcode, DefaultRecordDrawsCode39Of12345WithText) {
   EXPECT_EQ(d.text, "12345");
 }
 
-TEST(DrawLinearBarcode, ViewportOf599By117For5096By1000At299Dpi) {
-  gdi::MemoryCanvas canvas(700, 200);
-  LinearParams p = FrontEndParams(kCode128, u"ABC", false);
-  p.foreColor = 0xFFFFFF;  // white bars on a black frame show the frame's extent
-  p.backColor = 0;
-  const gdi::RECT area{0, 0, 5096, 1000};
-  DrawLinearBarcode(canvas.dc(), &area, nullptr, &p, 1, 299, 299);
-  ASSERT_EQ(p.result, kResultOk);
-  EXPECT_TRUE(canvas.Black(0, 0));
-  EXPECT_TRUE(canvas.Black(598, 116));
-  EXPECT_FALSE(canvas.Black(599, 116));
-  EXPECT_FALSE(canvas.Black(598, 117));
+// 5096 x 1000 is what a box of 600 x 118 dots becomes in 0.01 mm at 299 dpi: the bar
+// symbologies get the whole box back, the postal ones keep the truncated 599 x 117 they
+// have always been printed in.
+TEST(DrawLinearBarcode, AreaOf5096By1000At299DpiIsThe600By118DotBox) {
+  struct Case {
+    int32_t type;
+    const char16_t* text;
+    int32_t width, height;
+  };
+  for (const Case& c : {Case{kCode128, u"ABC", 600, 118}, Case{kRm4scc, u"SN34RD1A", 599, 117}}) {
+    gdi::MemoryCanvas canvas(700, 200);
+    LinearParams p = FrontEndParams(c.type, c.text, false);
+    p.foreColor = 0xFFFFFF;  // white bars on a black frame show the frame's extent
+    p.backColor = 0;
+    const gdi::RECT area{0, 0, 5096, 1000};
+    DrawLinearBarcode(canvas.dc(), &area, nullptr, &p, 1, 299, 299);
+    ASSERT_EQ(p.result, kResultOk) << c.type;
+    EXPECT_TRUE(canvas.Black(0, c.height - 1)) << c.type;
+    EXPECT_TRUE(canvas.Black(c.width - 1, c.height - 1)) << c.type;
+    EXPECT_FALSE(canvas.Black(c.width, c.height - 1)) << c.type;
+    EXPECT_FALSE(canvas.Black(c.width - 1, c.height)) << c.type;
+  }
 }
 
 TEST(DrawLinearBarcode, AreaWithoutWidthIsTenMillimetresWide) {
@@ -184,7 +194,7 @@ TEST(DrawLinearBarcode, PrintedTextPerSymbology) {
   const Case cases[] = {
       {kCode128, u"A\x01" u"B", false, "AB"},  // only printable characters
       {kCode39, u"CODE39", true, "CODE39W"},
-      {kInterleaved2of5, u"123", false, "123"},
+      {kInterleaved2of5, u"123", false, "0123"},  // the digits the symbol holds
       {kCodabar, u"1234", false, "1234"},
       {kEan13, u"400638133393", true, "4006381333931"},
       {kUpcE, u"654321", true, "6543217"},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <string>
+
 #include <climits>
 #include <string>
 
@@ -44,6 +48,20 @@ TEST(Frame, TextHeightAndMargin) {
   EXPECT_EQ(none.bottom, 1250);
 }
 
+// Every box the label library measures in dots and hands over in 0.01 mm (truncated)
+// comes back as the same number of dots.
+TEST(Frame, NearestExtentGivesBackEveryBoxInDots) {
+  for (const int32_t dpi : {203, 299, 300, 600}) {
+    for (int32_t dots = 1; dots <= 6000; ++dots) {
+      const int32_t area = int32_t(int64_t(dots) * 2540 / dpi);
+      const Viewport v = ViewportForArea(gdi::RECT{0, 0, area, area}, area, area, true, dpi, dpi, dpi, dpi,
+                                         ExtentRounding::Nearest);
+      ASSERT_EQ(v.extentX, dots) << dpi << " dpi";
+      ASSERT_EQ(v.extentY, dots) << dpi << " dpi";
+    }
+  }
+}
+
 TEST(Frame, ViewportTruncatesAtEveryStep) {
   const gdi::RECT area{0, 0, 5096, 1000};
   Viewport v = ViewportForArea(area, 5096, 1000, true, 299, 299, 96, 96);
@@ -84,6 +102,58 @@ TEST(RatioExpansion, WideElementsGetTheRatioInTenths) {
   // Ratio 20 expands nothing: pairs stay two modules.
   options.expand = false;
   EXPECT_EQ(ExpandedLength("0110100" "1", options), 8);
+}
+
+// Each edge in dots is its exact place (device width x units before it / all units)
+// rounded once: within half a dot, and exact where a module is a whole number of dots.
+TEST(BarLayout, EveryEdgeWithinHalfADotOfItsExactPlace) {
+  std::mt19937 rng(24);
+  for (int round = 0; round < 400; ++round) {
+    std::string modules = "0";
+    const int elements = 5 + int(rng() % 120);
+    for (int k = 0; k < elements; ++k) modules += std::string(1 + rng() % 2, k % 2 == 0 ? '1' : '0');
+    modules += "0";
+    BarOptions options;
+    options.expand = rng() % 2 == 0;
+    options.ratio = 20 + int32_t(rng() % 11);
+    const int32_t n = ExpandedLength(modules, options);
+    const bool wholeDots = round % 4 == 0;
+    // Whole dots for every unit (a tenth when expanded), or any width.
+    const int64_t dots = wholeDots ? int64_t(n) * (1 + rng() % 5) : 100 + int64_t(rng() % 3000);
+    const DeviceScale scale{5000, dots, 1250, 120};
+    const gdi::RECT rect{0, 0, 5000, 1250};
+    BarList bars;
+    if (LayoutBars(modules, rect, 0, options, {}, &bars, scale) != kResultOk) continue;
+    int32_t position = 0;
+    int bar = 0;
+    for (size_t i = 0; i < modules.size();) {
+      const bool pair = options.expand && i + 1 < modules.size() && modules[i] == modules[i + 1];
+      const int32_t units = options.expand ? (pair ? options.ratio : 10) : 1;
+      const bool dark = modules[i] == '1';
+      const bool startsBar = dark && (i == 0 || modules[i - 1] == '0');
+      const size_t next = i + (pair ? 2 : 1);
+      const bool endsBar = dark && (next >= modules.size() || modules[next] == '0');
+      if (startsBar) {
+        const double exact = double(dots) * position / n;
+        EXPECT_LE(std::abs(bars.bars[bar].left - exact), 0.5) << modules << " in " << dots;
+        if (wholeDots) {
+          EXPECT_EQ(bars.bars[bar].left * n, dots * position);
+        }
+      }
+      position += units;
+      if (endsBar) {
+        const double exact = double(dots) * position / n;
+        EXPECT_LE(std::abs(bars.bars[bar].right - exact), 0.5) << modules << " in " << dots;
+        if (wholeDots) {
+          EXPECT_EQ(bars.bars[bar].right * n, dots * position);
+        }
+        ++bar;
+      }
+      i = next;
+    }
+    EXPECT_EQ(bar, bars.count);
+    EXPECT_EQ(bars.bars[0].bottom, 120);
+  }
 }
 
 TEST(BarLayout, ReductionRelativeToNarrowModuleOrToEachBar) {

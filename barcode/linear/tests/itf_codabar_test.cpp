@@ -37,14 +37,15 @@ TEST(Interleaved2of5, PadsToAnEvenCount) {
     const char* encoded;
     const char* printed;
   };
+  // The text shows what a reader reads: the leading "0" and only the digits.
   const Case cases[] = {
-      {"123", false, "0123", "123"},
+      {"123", false, "0123", "0123"},
       {"1234", false, "1234", "1234"},
       // 3 digits with check: 123 -> weights 3,1,3 -> 3+2+9 = 14 -> 6.
       {"123", true, "1236", "1236"},
       // 4 digits with check: 01234 -> 0*3+1+2*3+3+4*3 = 22 -> 8.
-      {"1234", true, "012348", "12348"},
-      {"12-34", false, "1234", "12-34"},  // only the digits are encoded
+      {"1234", true, "012348", "012348"},
+      {"12-34", false, "1234", "1234"},  // only the digits are encoded
   };
   for (const Case& c : cases) {
     EncodeOptions options;

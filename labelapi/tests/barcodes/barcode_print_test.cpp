@@ -13,14 +13,22 @@
 #include <vector>
 
 #include "barcode/linear/tests/postal_reference.h"
+#include "barcode/linear/tests/retail_reference.h"
 #include "labelapi/barcodes/barcode_style.h"
 #include "testsupport/barcode_decode.h"
 #include "testsupport/drawing_fixture.h"
+#include "testsupport/printed_page.h"
 
 namespace {
 
+using testsupport::BlackCount;
+using testsupport::Black;
+using testsupport::CanvasFromPage;
+using testsupport::CropWithMargin;
 using testsupport::GreyImage;
 using testsupport::Symbology;
+using linear_test::RetailCheckDigit;
+using linear_test::UpcEExpanded;
 
 // Fewer labels under the sanitizers (a Debug build ten times slower): the full sweep
 // runs in the normal build.
@@ -75,34 +83,6 @@ std::string Upper(std::string text) {
 
 std::string Padded(const std::string& digits, size_t length) {
   return std::string(length - digits.size(), '0') + digits;
-}
-
-// The modulo-10 check digit of UPC and EAN: weight 3 on the digit next to the check
-// digit, then alternately 1 and 3.
-char RetailCheckDigit(const std::string& digits) {
-  int sum = 0;
-  for (size_t k = 0; k < digits.size(); ++k) {
-    const int weight = (digits.size() - k) % 2 == 1 ? 3 : 1;
-    sum += weight * (digits[k] - '0');
-  }
-  return char('0' + (10 - sum % 10) % 10);
-}
-
-// A UPC-E number (number system 0) written out as its UPC-A number without check digit.
-std::string UpcEExpanded(const std::string& d) {
-  const std::string m = d.substr(0, 2);
-  switch (d[5]) {
-    case '0':
-    case '1':
-    case '2':
-      return "0" + m + d[5] + "0000" + d.substr(2, 3);
-    case '3':
-      return "0" + d.substr(0, 3) + "00000" + d.substr(3, 2);
-    case '4':
-      return "0" + d.substr(0, 4) + "00000" + d[4];
-    default:
-      return "0" + d.substr(0, 5) + "0000" + d[5];
-  }
 }
 
 // Mixed cases, so that the capitals the front end makes are part of the check.
@@ -210,91 +190,6 @@ std::vector<SymbologyCase> Cases() {
                      return Sample{Wide(text), text};
                    }});
   return cases;
-}
-
-// The canvas as it is printed: the page holds it at the label's offsets, turned by
-// three quarter turns (clockwise one) when it lies crosswise.
-GreyImage CanvasFromPage(const Picture& page, const CNoxLabel& label) {
-  const gdi::RECT& canvas = label.CanvasRect();
-  const bool upright = label.IsUpright();
-  const int32_t width = upright ? canvas.right : canvas.bottom;
-  const int32_t height = upright ? canvas.bottom : canvas.right;
-  GreyImage image;
-  image.width = width;
-  image.height = height;
-  image.pixels.assign(size_t(width) * size_t(height), 255);
-  const int32_t x0 = label.Record().xOffset, y0 = label.Record().yOffset;
-  for (int32_t y = 0; y < height && y0 + y < page.height; ++y) {
-    for (int32_t x = 0; x < width && x0 + x < page.width; ++x) {
-      image.pixels[size_t(y) * size_t(width) + size_t(x)] = page.Black(x0 + x, y0 + y) ? 0 : 255;
-    }
-  }
-  return upright ? image : testsupport::RotateClockwise(image, 3);
-}
-
-GreyImage CropWithMargin(const GreyImage& image, const gdi::RECT& box, int margin) {
-  GreyImage out;
-  out.width = box.right - box.left + 2 * margin;
-  out.height = box.bottom - box.top + 2 * margin;
-  out.pixels.assign(size_t(out.width) * size_t(out.height), 255);
-  for (int32_t y = box.top; y < box.bottom; ++y) {
-    for (int32_t x = box.left; x < box.right; ++x) {
-      out.pixels[size_t(y - box.top + margin) * size_t(out.width) + size_t(x - box.left + margin)] =
-          image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
-    }
-  }
-  return out;
-}
-
-int32_t BlackCount(const GreyImage& image) {
-  int32_t count = 0;
-  for (uint8_t p : image.pixels) count += p == 0 ? 1 : 0;
-  return count;
-}
-
-bool Black(const GreyImage& image, int x, int y) {
-  return image.pixels[size_t(y) * size_t(image.width) + size_t(x)] == 0;
-}
-
-struct Bar {
-  int top, bottom;  // rows of the bar's middle column, bottom exclusive
-};
-
-// The bars met along one row, each measured up and down in its middle column.
-std::vector<Bar> BarsAlongRow(const GreyImage& image, int row) {
-  std::vector<Bar> bars;
-  for (int x = 0; x < image.width;) {
-    if (!Black(image, x, row)) {
-      ++x;
-      continue;
-    }
-    const int left = x;
-    while (x < image.width && Black(image, x, row)) ++x;
-    const int mid = (left + x) / 2;
-    Bar bar{row, row};
-    while (bar.top > 0 && Black(image, mid, bar.top - 1)) --bar.top;
-    while (bar.bottom < image.height && Black(image, mid, bar.bottom)) ++bar.bottom;
-    bars.push_back(bar);
-  }
-  return bars;
-}
-
-// Full ("1") and half ("0") POSTNET bars; the symbol fills rows [margin, margin + height).
-std::string ReadPostnet(const GreyImage& upright, int height) {
-  std::string read;
-  for (const Bar& b : BarsAlongRow(upright, kMargin + height - 3)) read += b.top <= kMargin + 1 ? '1' : '0';
-  return read;
-}
-
-// RM4SCC bars: "0" tracker, "1" descender, "2" ascender, "3" full bar.
-std::string ReadRm4scc(const GreyImage& upright, int height) {
-  std::string read;
-  for (const Bar& b : BarsAlongRow(upright, kMargin + height / 2)) {
-    const bool ascends = b.top <= kMargin + 1;
-    const bool descends = b.bottom >= kMargin + height - 1;
-    read += char('0' + 2 * ascends + descends);
-  }
-  return read;
 }
 
 // zbar's reading of the image (through zbarimg, on a file of our own making), empty
@@ -416,10 +311,10 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
 
         switch (c.readBack) {
           case ReadBack::PostnetBars:
-            EXPECT_EQ(ReadPostnet(upright, symbol.cy), sample.expected) << where;
+            EXPECT_EQ(testsupport::ReadPostnet(upright, kMargin, symbol.cy), sample.expected) << where;
             break;
           case ReadBack::Rm4sccBars:
-            EXPECT_EQ(ReadRm4scc(upright, symbol.cy), sample.expected) << where;
+            EXPECT_EQ(testsupport::ReadRm4scc(upright, kMargin, symbol.cy), sample.expected) << where;
             break;
           case ReadBack::Decoder: {
             // The crop holds the symbol alone: Data Matrix is found only when told so.

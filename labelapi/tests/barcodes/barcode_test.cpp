@@ -3,12 +3,14 @@
 // symbols read back from the canvas by an independent decoder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "labelapi/barcodes/barcode_data.h"
 #include "labelapi/barcodes/barcode_job.h"
 #include "labelapi/barcodes/barcode_style.h"
+#include "platform/gdi/owned.h"
 #include "testsupport/barcode_decode.h"
 #include "testsupport/drawing_fixture.h"
 
@@ -17,7 +19,7 @@ namespace {
 using testsupport::Symbology;
 
 // Public type numbers.
-constexpr int32_t kCode39 = 1, kCodabar = 3, kCode128 = 4, kUpcA = 5, kEan13 = 7, kPostnet = 8;
+constexpr int32_t kCode39 = 1, kItf = 2, kCodabar = 3, kCode128 = 4, kUpcA = 5, kEan13 = 7, kPostnet = 8;
 constexpr int32_t kMaxiCode = 20, kPdf417 = 21, kDataMatrix = 22, kQrCode = 23, kEndMarker = 24;
 
 class BarCodeTest : public DrawingFixture {
@@ -249,6 +251,126 @@ TEST_F(BarCodeTest, RefusedDataAndOptionsEndAsGenericError) {
   EXPECT_EQ(NoxDrawBarCodeW(10, 10, 270, 60, u"12345-6789"), 0);
   EXPECT_EQ(LinesWith("Debug: Drawing bar code '123456789'").size(), 1u);
   EXPECT_EQ(LinesWith("DrawBarcode error 1: Invalid data length").size(), 1u);
+}
+
+// Data that would print a symbol holding something else is refused as an invalid
+// character: "*" inside Code 39 data (a reader stops there), and characters that the
+// conversion to the ANSI code page (Windows-1252) would turn into "?".
+TEST_F(BarCodeTest, DataThatWouldNotReadBackIsRefused) {
+  NoxDebugMode(nox::DEBUG_LOG);
+  StartLabel(u"NOX Label Preview", kWideLabel);
+  ASSERT_EQ(Style(kCode39), 1);
+  for (const char16_t* data : {u"A*B", u"*", u"AB*"}) {
+    EXPECT_EQ(NoxDrawBarCodeW(10, 10, 480, 110, data), 0);
+    EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_GENERIC);
+  }
+  EXPECT_EQ(Canvas().Count(), 0);
+  // Windows-1252 leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined, which convert to the C1
+  // controls of the same value and back; the 27 other C1 controls have no byte.
+  ASSERT_EQ(Style(kQrCode), 1);
+  const std::u16string undefined = u"\u0081\u008d\u008f\u0090\u009d";
+  int refused = 0;
+  for (char16_t c = 0x80; c <= 0x9F; ++c) {
+    const std::u16string data = std::u16string(u"AB") + c;
+    const bool roundTrips = undefined.find(c) != std::u16string::npos;
+    EXPECT_EQ(NoxDrawBarCodeW(10, 10, 300, 300, data.c_str()), roundTrips ? 1 : 0) << int(c);
+    EXPECT_EQ(NoxGetErrorCode(), roundTrips ? NOX_ERR_NONE : NOX_ERR_GENERIC) << int(c);
+    refused += roundTrips ? 0 : 1;
+  }
+  EXPECT_EQ(refused, 27);
+  // Latin-1 letters are in the code page and read back as written.
+  ClearCanvas();
+  ASSERT_EQ(NoxDrawBarCodeW(10, 10, 300, 300, u"\u00e9t\u00e9 \u00c5\u00ff"), 1);
+  const testsupport::Decoded decoded = DecodeBox({10, 10, 300, 300}, Symbology::QrCode);
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.bytes, (std::vector<uint8_t>{0xE9, 't', 0xE9, ' ', 0xC5, 0xFF}));
+}
+
+// A two-dimensional symbol larger than its box would be cut off: the drawing is refused
+// with the code of a box too small and leaves the canvas as it was; in a box that holds
+// it the same symbol is drawn. Measuring gives its width either way (how a caller learns
+// the box it needs).
+TEST_F(BarCodeTest, TwoDimensionalSymbolLargerThanItsBoxIsRefused) {
+  NoxDebugMode(nox::DEBUG_LOG);
+  StartLabel(u"NOX Label Preview", kWideLabel);
+  struct Case {
+    int32_t type, option1, option2;
+    std::u16string data;
+    int32_t small, large;  // square box sides in dots
+  };
+  const Case cases[] = {
+      {kDataMatrix, 0, 20, u"A", 200, 480},                          // 104 x 104 modules of 4 dots
+      {kPdf417, 0, 0, std::u16string(1847, u'7'), 480, 0},           // taller than the label
+      {kPdf417, 0, 0, u"PDF417", 100, 480},
+      {kMaxiCode, 0, 0, u"MAXICODE", 299, 300},                      // one inch square
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Style(c.type, 0, c.option1, c.option2), 1) << c.type;
+    ClearCanvas();
+    const size_t reported = LinesWith("does not fit its box").size();
+    EXPECT_EQ(NoxDrawBarCodeW(5, 5, 5 + c.small, 5 + c.small, c.data.c_str()), 0) << c.type;
+    EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_BAD_BAR_CODE_STYLE) << c.type;
+    EXPECT_EQ(LinesWith("does not fit its box").size(), reported + 1) << c.type;
+    EXPECT_EQ(Canvas().Count(), 0) << c.type;
+    const int32_t width = NoxGetBarCodeWidthW(5, 5, 5 + c.small, 5 + c.small, c.data.c_str());
+    EXPECT_GT(width * 300 / 2540, c.small) << c.type;
+    if (c.large == 0) continue;
+    EXPECT_EQ(NoxDrawBarCodeW(5, 5, 5 + c.large, 5 + c.large, c.data.c_str()), 1) << c.type;
+    EXPECT_GT(Canvas().Count(), 0) << c.type;
+    EXPECT_EQ(NoxGetBarCodeWidthW(5, 5, 5 + c.large, 5 + c.large, c.data.c_str()), width) << c.type;
+  }
+}
+
+// Interleaved 2 of 5 pads an odd digit count with a leading "0": the text shows it.
+TEST_F(BarCodeTest, InterleavedTwoOfFiveTextShowsTheEncodedDigits) {
+  StartLabel(u"NOX Label Preview", kWideLabel);
+  ASSERT_EQ(Style(kItf, 0, 0, 0, 1), 1);
+  ClearCanvas();
+  nox::BarCodeJob job = Job();
+  gdi::MemoryCanvas scratch(480, 150);
+  ASSERT_TRUE(job.DrawInBox(scratch.dc(), 480, 150, u"12345"));
+  EXPECT_EQ(std::u16string(job.Linear()->printedText), u"012345");
+  ASSERT_EQ(NoxDrawBarCodeW(10, 10, 490, 160, u"12345"), 1);
+  const testsupport::Decoded decoded = DecodeBox({10, 10, 490, 160}, Symbology::Itf);
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.text, "012345");
+}
+
+// With a large text size the EAN/UPC digit groups get a smaller font rather than being
+// cut by their boxes beside the guard bars: the edge columns of each group's box stay
+// white in the text line, and the symbol still reads.
+TEST_F(BarCodeTest, RetailDigitGroupsFitBetweenTheGuardBars) {
+  StartLabel(u"NOX Label Preview", kWideLabel);
+  struct Case {
+    int32_t type;
+    const char16_t* data;
+    Symbology symbology;
+    double groups[2][2];  // each group's box in modules of the 115-module string
+  };
+  const Case cases[] = {
+      {kEan13, u"400638133393", Symbology::Ean13, {{13.5, 55.5}, {59.5, 101.5}}},
+      {kUpcA, u"03600029145", Symbology::UpcA, {{20.5, 55.5}, {59.5, 94.5}}},
+  };
+  const int32_t width = 460, height = 400;
+  const double module = double(width) / 115;
+  for (const Case& c : cases) {
+    for (int32_t textSize : {8, 30}) {
+      ClearCanvas();
+      ASSERT_EQ(NoxSetBarCodeStyleW(c.type, 0, 0, 0, 1, textSize, 0, u"Arial"), 1);
+      ASSERT_EQ(NoxDrawBarCodeW(0, 0, width, height, c.data), 1) << textSize;
+      const Dots dots = Canvas();
+      const int32_t line = textSize * 2 * 20 * 300 / 2540;  // 0.4 mm a unit of the size
+      for (const auto& group : c.groups) {
+        const int32_t first = int32_t(std::ceil(group[0] * module));
+        const int32_t last = int32_t(std::floor(group[1] * module)) - 1;
+        for (int32_t y = height - line; y < height; ++y) {
+          EXPECT_FALSE(dots.At(first, y)) << textSize << " size, column " << first << " row " << y;
+          EXPECT_FALSE(dots.At(last, y)) << textSize << " size, column " << last << " row " << y;
+        }
+      }
+      EXPECT_TRUE(DecodeBox({0, 0, width, height}, c.symbology).ok) << textSize;
+    }
+  }
 }
 
 // Upper-cased, whole and accepted data reaches the engine as prepared and is drawn.

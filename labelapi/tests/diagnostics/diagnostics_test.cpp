@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "labelapi/diagnostics/log_file.h"
@@ -222,6 +224,38 @@ TEST_F(Diagnostics, OldLogRotatesAboveTheLimitOnly) {
     // Within the process there is no further size check.
     for (int i = 0; i < 3; ++i) ReportError(u"%s", std::u16string(240, u'y'));
     EXPECT_TRUE(fs::exists(LogPath()));
+  }
+}
+
+TEST_F(Diagnostics, ProcessesStartingAtOnceKeepThePreviousLog) {
+  constexpr int kRounds = 12;
+  constexpr int kProcesses = 6;
+  const std::string previous(100001, 'p');
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    std::ofstream(LogPath(), std::ios::binary | std::ios::trunc) << previous;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i) {
+      const pid_t child = fork();
+      if (child == 0) {
+        close(start[1]);
+        char go;
+        if (read(start[0], &go, 1) < 0) _exit(1);  // end of file: all start together
+        ReportError(u"started");
+        _exit(0);
+      }
+      children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) waitpid(child, nullptr, 0);
+    EXPECT_EQ(ReadFile(folder_ / "NoxSdk.log.bak"), previous);
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("Error: started", 0) == 0; }),
+              kProcesses);  // and no line written to a log then rotated away
   }
 }
 

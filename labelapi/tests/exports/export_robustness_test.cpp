@@ -821,7 +821,10 @@ TEST_F(ExportRobustness, BarCodeStyleArgumentsAtTheFarEnds) {
           Sentinel();
           const NOX_BOOL drawn = NoxDrawBarCodeW(0, 0, 200, 200, u"12345");
           EXPECT_EQ(drawn, NoxGetErrorCode() == 0 ? 1 : 0);
-          EXPECT_TRUE(NoxGetErrorCode() == 0 || NoxGetErrorCode() == NOX_ERR_GENERIC) << NoxGetErrorCode();
+          // A two-dimensional symbol larger than the box is refused like a box too small.
+          const bool tooLarge = symbology != 1 && NoxGetErrorCode() == NOX_ERR_BAD_BAR_CODE_STYLE;
+          EXPECT_TRUE(NoxGetErrorCode() == 0 || NoxGetErrorCode() == NOX_ERR_GENERIC || tooLarge)
+              << NoxGetErrorCode();
         }
       }
     }
@@ -925,9 +928,12 @@ TEST_F(ExportRobustness, BarCodeDataOfEverySymbologyAndLength) {
         const Strings s(d.text, d.fill);
         const BarCodeAnswer answer = DrawAndMeasure(wideForm, 0, 0, 400, 400, s);
         EXPECT_EQ(answer.drawn, answer.drawError == 0 ? 1 : 0);
-        EXPECT_EQ(answer.widthError, answer.drawError);
-        EXPECT_EQ(answer.width < 0, answer.drawError != 0);
-        if (answer.drawError != 0) {
+        // A two-dimensional symbol larger than the box is refused like a box too small
+        // and still measured, so that a caller learns the box it needs.
+        const bool tooLarge = symbology >= 20 && symbology <= 23 && answer.drawError == NOX_ERR_BAD_BAR_CODE_STYLE;
+        EXPECT_EQ(answer.widthError, tooLarge ? NOX_ERR_NONE : answer.drawError);
+        EXPECT_EQ(answer.width < 0, answer.drawError != 0 && !tooLarge);
+        if (answer.drawError != 0 && !tooLarge) {
           EXPECT_EQ(answer.width, answer.drawError);
         }
 
@@ -940,7 +946,7 @@ TEST_F(ExportRobustness, BarCodeDataOfEverySymbologyAndLength) {
         if (defined <= 0) {
           EXPECT_EQ(answer.drawError, defined);
         } else {
-          EXPECT_TRUE(answer.drawError == 0 || answer.drawError == NOX_ERR_GENERIC) << answer.drawError;
+          EXPECT_TRUE(answer.drawError == 0 || answer.drawError == NOX_ERR_GENERIC || tooLarge) << answer.drawError;
         }
         if (defined == 0) {
           EXPECT_EQ(answer.width, 0);
@@ -987,13 +993,16 @@ TEST_F(ExportRobustness, BarCodeBoxesAtTheFarEnds) {
         } else {
           // A scratch bitmap too long for the imaging layer to turn fails as a bitmap error.
           const bool turnable = rotation == 0 || b.right - b.left <= 32768;
+          // A two-dimensional symbol larger than the box is refused like a box too small
+          // and still measured.
+          const bool tooLarge = symbology >= 20 && symbology <= 23 && answer.drawError == NOX_ERR_BAD_BAR_CODE_STYLE;
           EXPECT_EQ(answer.drawn, answer.drawError == 0 ? 1 : 0);
-          EXPECT_TRUE(answer.drawError == 0 || answer.drawError == NOX_ERR_GENERIC ||
+          EXPECT_TRUE(answer.drawError == 0 || answer.drawError == NOX_ERR_GENERIC || tooLarge ||
                       (!turnable && answer.drawError == NOX_ERR_INVALID_BITMAP_HANDLE))
               << answer.drawError;
           // Measuring does not turn the scratch bitmap.
           if (answer.drawError != NOX_ERR_INVALID_BITMAP_HANDLE) {
-            EXPECT_EQ(answer.widthError, answer.drawError);
+            EXPECT_EQ(answer.widthError, tooLarge ? NOX_ERR_NONE : answer.drawError);
           }
         }
       }

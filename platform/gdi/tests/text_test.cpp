@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/font_cache.h"
 #include "platform/gdi/font_resolver.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/tests/canvas.h"
@@ -505,4 +506,25 @@ TEST(Text, MetricsAndExtentsComeBackInLogicalUnits) {
   const SIZE pixels = Extent(device.dc(), u"Measure");
   EXPECT_EQ(logical.cy, 20);
   EXPECT_NEAR(logical.cx * 3, pixels.cx, 2);
+}
+
+// 600 distinct CJK glyphs at 1000 pixels (about 75 MiB of images) stay within the cache's
+// default budget of 32 MiB, and deleting the font, the last of its face, gives them back.
+TEST(FontCache, GlyphsStayWithinTheBudgetAndGoWithTheirFont) {
+  constexpr size_t kBudget = size_t(32) << 20, kLargestGlyph = size_t(1) << 20;
+  MemoryCanvas c(1200, 1200);
+  const LOGFONTW description = Font(u"Arial", 1000);  // the Chinese from a fallback face
+  const HFONT font = CreateFontIndirectW(&description);
+  ASSERT_NE(font, 0u);
+  const HGDIOBJ old = SelectObject(c.dc(), font);
+  size_t largest = 0;
+  for (char16_t ch = 0x4E00; ch < 0x4E00 + 600; ++ch) {
+    ASSERT_EQ(TextOutW(c.dc(), 0, 0, &ch, 1), 1);
+    largest = std::max(largest, detail::FontCacheBytes());
+  }
+  EXPECT_GT(largest, kBudget / 4);  // the glyphs were kept, up to the budget
+  EXPECT_LE(largest, kBudget + kLargestGlyph);
+  SelectObject(c.dc(), old);
+  ASSERT_EQ(DeleteObject(font), 1);
+  EXPECT_LT(detail::FontCacheBytes(), size_t(1) << 20);
 }

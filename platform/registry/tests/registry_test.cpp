@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "platform/registry/tests/registry_fixture.h"
 #include "platform/registry/value_file.h"
@@ -180,6 +181,23 @@ TEST_F(Registry, WritesReplaceTheFileWhole) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat(key.folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(Registry, TemporariesOfKilledWritersAreRemovedByTheNextWrite) {
+  Key key;
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, u"Interrupted", &key), 0);
+  ASSERT_EQ(SetString(key, u"first", u"1"), 0);
+  // What a writer killed between its mkstemp and its rename leaves, and names that are not.
+  for (const char* name : {"values.txt.a1B2c3", "values.txt.ZZZZZZ", "values.txt.keep-me", "other.txt.a1B2c3"}) {
+    std::ofstream(key.folder + "/" + name) << "half a file";
+  }
+  ASSERT_EQ(SetString(key, u"second", u"2"), 0);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(key.folder)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"values.txt", "values.lock", "values.txt.keep-me", "other.txt.a1B2c3"}));
+  std::u16string text;
+  EXPECT_EQ(GetString(key, u"first", &text), 0);
+  EXPECT_EQ(text, u"1");
 }
 
 TEST_F(Registry, ConcurrentWritersLoseNoValue) {

@@ -205,7 +205,7 @@ TEST_F(CupsPrinters, ARejectingQueueFailsAtTheDocumentStart) {
 }
 
 TEST_F(CupsPrinters, AQueueDeletedAfterOpeningFailsAtTheDocumentStart) {
-  ASSERT_TRUE(Scheduler().AddQueue({"Tessaly_Gone", "Tessaly Spruce", 300, {"image/png"}, "", ""}));
+  ASSERT_TRUE(Scheduler().AddQueue({"Tessaly_Gone", "Tessaly Spruce", 300, {"image/png"}, "", "", false, "", {}}));
   gdi::HDC hdc = CreateDCW(nullptr, u"Tessaly_Gone", nullptr, nullptr);
   ASSERT_NE(hdc, 0u);
   ASSERT_TRUE(Scheduler().RunTool({"lpadmin", "-x", "Tessaly_Gone"}));
@@ -307,7 +307,7 @@ TEST_F(CupsPrinters, APngQueueGetsADocumentAPageInOneJob) {
 }
 
 TEST_F(CupsPrinters, AQueueDeletedBeforeTheDocumentEndsFailsAtTheEnd) {
-  ASSERT_TRUE(Scheduler().AddQueue({"Tessaly_Gone_Later", "Tessaly Hazel", 203, {"image/pwg-raster"}, "", ""}));
+  ASSERT_TRUE(Scheduler().AddQueue({"Tessaly_Gone_Later", "Tessaly Hazel", 203, {"image/pwg-raster"}, "", "", false, "", {}}));
   gdi::HDC hdc = CreateDCW(nullptr, u"Tessaly_Gone_Later", nullptr, nullptr);
   ASSERT_NE(hdc, 0u);
   ASSERT_GT(StartDocument(hdc), 0);
@@ -445,6 +445,25 @@ TEST(PwgMediaName, CustomSizesInMillimetres) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PwgMediaName(Paper{c.width, c.length}), c.name) << c.width << " x " << c.length;
+  }
+}
+
+// The resolution a queue bound to (or named after) a model prints at.
+TEST(CupsResolution, TheCoarsestAtLeastTheModelsElseTheFinest) {
+  struct Case {
+    std::vector<int32_t> supported;
+    int32_t defaultDpi, wanted, expected;
+  };
+  const Case cases[] = {
+      {{150, 300, 600}, 150, 300, 300},  // a driverless queue's default is too coarse
+      {{203, 300, 600}, 300, 203, 203},
+      {{300, 600}, 300, 203, 300},       // never below the model's when the queue can
+      {{150}, 150, 300, 150},            // the finest there is
+      {{150, 300}, 150, 0, 150},         // no model: the queue's default
+      {{}, 600, 300, 600},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseCupsResolution(c.supported, c.defaultDpi, c.wanted), c.expected) << c.wanted;
   }
 }
 

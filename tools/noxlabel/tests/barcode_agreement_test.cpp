@@ -32,10 +32,11 @@ enum class Verdict {
   BadCharacter,  // both refuse it
   TooLong,       // both refuse it
   NotDrawn,      // the tool lets it through; the library refuses to draw it
+  DoesNotFit,    // the tool lets it through; the symbol is larger than the box (-6)
 };
 
 std::ostream& operator<<(std::ostream& out, Verdict verdict) {
-  const char* names[] = {"Accepted", "BadCharacter", "TooLong", "NotDrawn"};
+  const char* names[] = {"Accepted", "BadCharacter", "TooLong", "NotDrawn", "DoesNotFit"};
   return out << names[static_cast<int>(verdict)];
 }
 
@@ -62,18 +63,25 @@ constexpr Verdict kOk = Verdict::Accepted;
 constexpr Verdict kBad = Verdict::BadCharacter;
 constexpr Verdict kLong = Verdict::TooLong;
 constexpr Verdict kNotDrawn = Verdict::NotDrawn;
+constexpr Verdict kDoesNotFit = Verdict::DoesNotFit;
 
 // Every character class at the edges of its set, lower case where the tool upper-cases,
 // the longest data and one more.
 const std::vector<SymbologySamples>& AllSamples() {
-  // PDF417 and Data Matrix take the same data.
+  // PDF417 and Data Matrix take the same data; 1000 digits make a PDF417 taller than the box.
   static const std::vector<Sample> asciiMatrix = {
       {u"\x01", kOk}, {u"\x7f", kOk}, {u" ~az", kOk}, {u"\x80", kBad}, {u"\u00e9", kBad},
-      {Repeat(u"1", 1000), kOk}, {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}};
+      {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}};
+  std::vector<Sample> pdf417 = asciiMatrix;
+  pdf417.insert(pdf417.end(), {{Repeat(u"1", 100), kOk}, {Repeat(u"1", 1000), kDoesNotFit}});
+  std::vector<Sample> dataMatrix = asciiMatrix;
+  dataMatrix.push_back({Repeat(u"1", 1000), kOk});
   static const std::vector<SymbologySamples> table = {
       // Codes 32 to 90 pass; Code 39 itself has 43 of them.
       {"code39",
-       {{u" ", kOk}, {u"Z", kOk}, {u"$%*+-./", kOk}, {u"az", kOk}, {u"!", kNotDrawn}, {u"@", kNotDrawn},
+       // "*" is the start and stop character: refused in the data.
+       {{u" ", kOk}, {u"Z", kOk}, {u"$%+-./", kOk}, {u"az", kOk}, {u"!", kNotDrawn}, {u"@", kNotDrawn},
+        {u"*", kBad}, {u"A*B", kBad},
         {u"\x1f", kBad}, {u"[", kBad}, {u"{", kBad}, {u"\x7f", kBad}, {u"\u00e9", kBad},
         {Repeat(u"A", 80), kOk}, {Repeat(u"A", 81), kLong}}},
       {"itf",
@@ -112,10 +120,11 @@ const std::vector<SymbologySamples>& AllSamples() {
        {{u"\x01", kOk}, {u"\x7f", kOk}, {u" ~az", kOk}, {u"\x80", kBad}, {u"\u00e9", kBad},
         {Repeat(u"1", 84), kOk}, {Repeat(u"A", 84), kNotDrawn}, {Repeat(u"A", 85), kLong}}},
       // The two-dimensional types pass 4000 characters; no symbol holds that many.
-      {"pdf417", asciiMatrix},
-      {"datamatrix", asciiMatrix},
+      {"pdf417", pdf417},
+      {"datamatrix", dataMatrix},
       {"qrcode",
        {{u"\x01", kOk}, {u"\u00ff", kOk}, {u" ~az", kOk}, {u"\u0100", kBad}, {u"\u20ac", kBad},
+        {u"\u0080", kBad}, {u"\u009f", kBad}, {u"\u0081", kOk}, {u"\u00a0", kOk},
         {Repeat(u"1", 1000), kOk}, {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}}},
   };
   return table;
@@ -166,7 +175,8 @@ TEST_P(BarcodeAgreement, TheLibraryDrawsWhatTheToolLetsThroughAndRefusesTheRest)
     SCOPED_TRACE(std::string(GetParam().keyword) + " data " + Shown(sample.data));
     const CsvRow row = {Utf16ToUtf8(sample.data)};
     const Verdict tool = ToolVerdict(row);
-    EXPECT_EQ(tool, sample.verdict == Verdict::NotDrawn ? Verdict::Accepted : sample.verdict);
+    const bool toolPasses = sample.verdict == Verdict::NotDrawn || sample.verdict == Verdict::DoesNotFit;
+    EXPECT_EQ(tool, toolPasses ? Verdict::Accepted : sample.verdict);
 
     std::string failure;
     const bool drawn = printer_.Compose(description_, &row, &failure);
@@ -177,6 +187,12 @@ TEST_P(BarcodeAgreement, TheLibraryDrawsWhatTheToolLetsThroughAndRefusesTheRest)
       EXPECT_TRUE(drawn) << failure;
       EXPECT_EQ(measureError, NOX_ERR_NONE);
       EXPECT_GT(width, 0);
+    } else if (sample.verdict == Verdict::DoesNotFit) {
+      // Drawing is refused like a box too small; measuring still tells the symbol's width.
+      EXPECT_FALSE(drawn);
+      EXPECT_EQ(drawError, NOX_ERR_BAD_BAR_CODE_STYLE);
+      EXPECT_GT(width, 0);
+      EXPECT_EQ(measureError, NOX_ERR_NONE);
     } else {
       EXPECT_FALSE(drawn);
       EXPECT_EQ(drawError, NOX_ERR_GENERIC);  // data errors, as the exports report them

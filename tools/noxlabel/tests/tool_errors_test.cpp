@@ -1,6 +1,7 @@
 // Broken descriptions, data and commands: each gives its message and exit code, and
 // nothing at all is printed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tools/noxlabel/tests/tool_runner.h"
 
@@ -130,6 +131,29 @@ TEST(ToolErrors, PrinterAndFiles) {
   const testing::ToolResult notAFile = RunTool({"print", folder});
   EXPECT_EQ(notAFile.exitCode, kInvalid);
   EXPECT_EQ(notAFile.err, "noxlabel: " + folder + ": Is a directory\n");
+}
+
+// A FIFO would block the run and a device never ends: both are refused at once, as
+// the description or as the data.
+TEST(ToolErrors, InputsThatAreNotFilesAreRefused) {
+  const std::string folder = FreshFolder("not-files");
+  WriteFile(folder + "/d.nox", std::string(kHeader) + "text x=1mm y=1mm font=f value={{a}}\n");
+  ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+  struct Input {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Input inputs[] = {
+      {{"print", folder + "/d.nox", "--data", folder + "/fifo"}, folder + "/fifo: a FIFO"},
+      {{"print", folder + "/d.nox", "--data", "/dev/zero"}, "/dev/zero: a device"},
+      {{"print", folder + "/fifo"}, folder + "/fifo: a FIFO"},
+      {{"preview", "/dev/null", "-o", folder + "/page.png"}, "/dev/null: a device"},
+  };
+  for (const Input& input : inputs) {
+    const testing::ToolResult run = RunTool(input.arguments);
+    EXPECT_EQ(run.exitCode, kInvalid) << input.message;
+    EXPECT_EQ(run.err, "noxlabel: " + input.message + ", not a file that can be read as input\n");
+  }
 }
 
 }  // namespace

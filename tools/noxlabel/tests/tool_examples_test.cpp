@@ -93,6 +93,10 @@ TEST(ToolExamples, SampleLabelCarriesItsFourBarCodes) {
                                     {"datamatrix", "NOX SAMPLE 0001"}});
 }
 
+TEST(ToolExamples, WorldAddressLabelCarriesItsCode128AndQrCode) {
+  ExpectBarcodesRead("world-address.nox", {{"code128", "000417-RUH"}, {"qrcode", "NOX|NX2026-000417-SA|RUH"}});
+}
+
 TEST(ToolExamples, AssetTagCarriesItsDataMatrix) {
   ExpectBarcodesRead("asset-tag.nox", {{"datamatrix", "ASSET 000042|BRENVIK IT|LAPTOP|2026-03-01"}});
 }

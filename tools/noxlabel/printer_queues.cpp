@@ -1,0 +1,254 @@
+#include "tools/noxlabel/printer_queues.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "NoxApi62.h"
+#include "platform/spool/cups_jobs.h"
+#include "platform/spool/cups_printer.h"
+#ifdef NOX_WITH_CUPS
+#include "platform/spool/cups_media.h"
+#include "platform/spool/cups_page_sink.h"
+#endif
+#include "platform/spool/file_printer.h"
+#include "platform/spool/queue_binding.h"
+#include "tools/noxlabel/commands.h"
+#include "tools/noxlabel/library_errors.h"
+#include "tools/noxlabel/private_spool.h"
+#include "tools/noxlabel/progress_bar.h"
+#include "tools/noxlabel/text_encoding.h"
+
+namespace noxlabel {
+namespace {
+
+// The name the library gives every label's document, and so its CUPS job.
+constexpr char kLabelJobName[] = "NoxApi Label";
+constexpr auto kJobPoll = std::chrono::milliseconds(200);
+constexpr auto kObservePause = std::chrono::milliseconds(500);
+
+int Fail(std::FILE* err, int code, const std::string& message) {
+  std::fprintf(err, "noxlabel: %s\n", message.c_str());
+  return code;
+}
+
+// The server's queues; none in a build without CUPS.
+std::vector<spool::CupsQueue> ServerQueues() {
+#ifdef NOX_WITH_CUPS
+  return spool::CupsQueues();
+#else
+  return {};
+#endif
+}
+
+bool FindQueue(const std::string& name, spool::CupsQueue* found) {
+  for (spool::CupsQueue& queue : ServerQueues()) {
+    if (queue.name != name) continue;
+    *found = std::move(queue);
+    return true;
+  }
+  return false;
+}
+
+// A model is what the library opens a printer of that driver name as: tried on a file
+// printer of our own, so the library's own table decides.
+bool LibraryKnowsModel(const std::string& model, std::string* error) {
+  PrivateSpool spool;
+  if (!spool.Create(300, error, model)) return false;
+  const std::u16string printer = Utf8ToUtf16(PrivateSpool::PrinterName());
+  const bool opened = NoxOpenPrinterW(printer.c_str(), 1, 1) != 0;
+  const std::string failure = opened ? std::string() : LibraryFailure("NoxOpenPrinterW");
+  NoxClosePrinter();
+  if (!opened) {
+    *error = "\"" + model + "\" is no printer model of the library (" + failure +
+             "); models are driver names such as \"Tessaly Spruce\" (300 dpi) or \"Tessaly Hazel\" (203 dpi)";
+  }
+  return opened;
+}
+
+bool NamesModel(const spool::CupsQueue& queue) {
+  return spool::ModelDpi(Utf8ToUtf16(queue.makeAndModel)) != 0;
+}
+
+}  // namespace
+
+int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err) {
+  spool::CupsQueue queue;
+  const bool exists = FindQueue(command.bindQueue, &queue);
+  if (command.unbind) {
+    if (spool::BoundModel(command.bindQueue).empty()) {
+      return Fail(err, kExitUsage, "\"" + command.bindQueue + "\" is bound to no model in " +
+                                         spool::FilePrintersConfigPath());
+    }
+  } else {
+    if (!exists) {
+      return Fail(err, kExitUsage, "\"" + command.bindQueue + "\" is no CUPS queue of this server (" +
+                                         "\"noxlabel printers --all\" lists them)");
+    }
+    std::string error;
+    if (!LibraryKnowsModel(command.bindModel, &error)) return Fail(err, kExitUsage, error);
+  }
+  if (!spool::StoreQueueBinding(command.bindQueue, command.unbind ? std::string() : command.bindModel)) {
+    return Fail(err, kExitPrinterFailed,
+                "cannot write " + spool::FilePrintersConfigPath() + ": " + std::strerror(errno));
+  }
+  if (command.unbind) {
+    std::fprintf(out, "\"%s\" is bound to no model any more\n", command.bindQueue.c_str());
+  } else {
+    std::fprintf(out, "\"%s\" prints as a %s (in %s)\n", command.bindQueue.c_str(), command.bindModel.c_str(),
+                 spool::FilePrintersConfigPath().c_str());
+  }
+  return kExitDone;
+}
+
+void ListUnboundQueues(std::FILE* err) {
+  std::vector<spool::CupsQueue> unbound;
+  for (spool::CupsQueue& queue : ServerQueues()) {
+    if (queue.boundModel.empty() && !NamesModel(queue)) unbound.push_back(std::move(queue));
+  }
+  if (unbound.empty()) return;
+  std::fprintf(err, "CUPS queues bound to no model (\"noxlabel printers bind QUEUE MODEL\" binds one):\n");
+  for (const spool::CupsQueue& queue : unbound) {
+    std::fprintf(err, "  %s: %s\n", queue.name.c_str(),
+                 queue.makeAndModel.empty() ? "no make and model" : queue.makeAndModel.c_str());
+  }
+}
+
+bool IsCupsQueue(const std::string& printer) {
+  spool::CupsQueue queue;
+  return FindQueue(printer, &queue);
+}
+
+std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_t lengthMm) {
+#ifndef NOX_WITH_CUPS
+  (void)printer;
+  (void)widthMm;
+  (void)lengthMm;
+  return std::string();
+#else
+  if (!IsCupsQueue(printer)) return std::string();
+  const std::string size = std::to_string(widthMm) + " x " + std::to_string(lengthMm) + " mm";
+  std::string format;
+  if (!spool::ChooseCupsDocumentFormat(printer, &format) && errno == EPROTO) {
+    return "the driver of the CUPS queue \"" + printer + "\" reads only PDF or PostScript, which would draw the " +
+           "label again at the driver's own page size: it is refused";
+  }
+  spool::CupsMedia media;
+  if (!spool::ChooseCupsMedia(printer, spool::Paper{widthMm * 10, lengthMm * 10}, &media)) {
+    return errno == ERANGE ? "no media of the CUPS queue \"" + printer + "\" holds a label of " + size : std::string();
+  }
+  return "the CUPS queue \"" + printer + "\" prints a label of " + size + " on " + spool::DescribeMedia(media) +
+         "; a label with black dots in those margins is refused, as they would be cut off";
+#endif
+}
+
+bool QueueWatch::Start(const std::string& printer) {
+  watching_ = false;
+  if (!IsCupsQueue(printer)) return false;
+#ifdef NOX_WITH_CUPS
+  int32_t newest = spool::NewestCupsJobId(printer);
+#else
+  int32_t newest = -1;
+#endif
+  if (newest < 0) return false;
+  queue_ = printer;
+  newestBefore_ = newest;
+  watching_ = true;
+  return true;
+}
+
+bool QueueWatch::Ask() {
+  std::vector<spool::CupsJobState> states;
+  std::lock_guard<std::mutex> lock(mutex_);
+  lastAsked_ = std::chrono::steady_clock::now();
+#ifdef NOX_WITH_CUPS
+  if (!spool::CupsBatchJobs(queue_, newestBefore_, kLabelJobName, &states)) return false;
+#else
+  return false;
+#endif
+  std::map<int32_t, spool::CupsJobState> listed;
+  for (const spool::CupsJobState& state : states) listed[state.id] = state;
+  for (auto& [id, job] : jobs_) {
+    // Only a finished job leaves the scheduler's list; how it finished is lost.
+    if (job.outcome == spool::CupsJobOutcome::Unfinished && listed.count(id) == 0) forgotten_.insert(id);
+  }
+  for (const auto& [id, job] : listed) jobs_[id] = job;
+  return true;
+}
+
+void QueueWatch::Observe() {
+  if (!watching_) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (std::chrono::steady_clock::now() - lastAsked_ < kObservePause) return;
+  }
+  Ask();
+}
+
+bool QueueWatch::WaitForJobs(size_t labels, std::FILE* out, std::FILE* err) {
+  if (!watching_) return true;
+  int32_t completed = 0, cancelled = 0, aborted = 0;
+  {
+    ProgressBar progress(err, isatty(fileno(err)) != 0, "waiting for the printer", long(labels));
+    for (;;) {
+      if (!Ask()) {
+        Fail(err, kExitPrinterFailed, "cannot ask the CUPS server about \"" + queue_ + "\": " + std::strerror(errno));
+        return false;
+      }
+      completed = cancelled = aborted = 0;
+      bool pending = false;
+      for (const auto& [id, job] : jobs_) {
+        completed += job.outcome == spool::CupsJobOutcome::Completed;
+        cancelled += job.outcome == spool::CupsJobOutcome::Cancelled;
+        aborted += job.outcome == spool::CupsJobOutcome::Aborted;
+        pending = pending || (job.outcome == spool::CupsJobOutcome::Unfinished && forgotten_.count(id) == 0);
+      }
+      progress.Update(long(labels) - (pending ? 1 : 0));
+      if (!pending) break;
+      std::this_thread::sleep_for(kJobPoll);
+    }
+  }
+  // Jobs the scheduler finished and forgot before they were seen finished: it keeps no
+  // more jobs than its job limit, finished ones included.
+  const int32_t unseen = std::max(0, int32_t(labels) - completed - cancelled - aborted);
+  std::fprintf(out, "Printed %d label job%s on \"%s\"", int(completed + unseen), completed + unseen == 1 ? "" : "s",
+               queue_.c_str());
+  if (unseen > 0) {
+    std::fprintf(out, " (%d of them finished while the scheduler, past its job limit, kept no record of them)",
+                 int(unseen));
+  }
+  if (cancelled + aborted > 0) std::fprintf(out, "; %d cancelled, %d failed", int(cancelled), int(aborted));
+  std::fprintf(out, "\n");
+  for (const auto& [id, job] : jobs_) {
+    if (job.outcome != spool::CupsJobOutcome::Cancelled && job.outcome != spool::CupsJobOutcome::Aborted) continue;
+    std::fprintf(err, "noxlabel: %s-%d: %s%s\n", queue_.c_str(), int(id),
+                 job.outcome == spool::CupsJobOutcome::Cancelled ? "cancelled" : "failed",
+                 job.reasons.empty() ? "" : (" (" + job.reasons + ")").c_str());
+  }
+  return cancelled + aborted == 0;
+}
+
+SlowCallNote::SlowCallNote(ProgressBar& progress, QueueWatch& queue) : progress_(progress), queue_(queue) {
+  ticker_ = std::thread([this] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (int seconds = 1; !done_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; }); ++seconds) {
+      progress_.Note("waiting for room in the printer's queue, " + std::to_string(seconds) + " s");
+      queue_.Observe();
+    }
+  });
+}
+
+SlowCallNote::~SlowCallNote() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+  }
+  done_.notify_one();
+  ticker_.join();
+}
+
+}  // namespace noxlabel
