@@ -47,18 +47,14 @@ class Recording {
   gdi::OwnedMetafile metafile_;
 };
 
-// The area is measured from where the target's logical origin lies, so that a caller can
-// draw into a box of a larger surface by moving its viewport origin there.
 void PlayBack(gdi::HDC hdc, gdi::HMETAFILE metafile, const gdi::RECT& area, PlaybackExtent extent) {
   const int32_t logX = gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSX);
   const int32_t logY = gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSY);
-  gdi::POINT placed{0, 0};
-  gdi::LPtoDP(hdc, &placed, 1);
   const int32_t saved = gdi::SaveDC(hdc);
   gdi::SetMapMode(hdc, gdi::MM_ANISOTROPIC);
   gdi::SetWindowOrgEx(hdc, 0, 0, nullptr);
-  gdi::SetViewportOrgEx(hdc, int32_t(int64_t(logX) * area.left / 2540 + placed.x),
-                        int32_t(int64_t(logY) * area.top / 2540 + placed.y), nullptr);
+  gdi::SetViewportOrgEx(hdc, int32_t(int64_t(logX) * area.left / 2540), int32_t(int64_t(logY) * area.top / 2540),
+                        nullptr);
   gdi::SetViewportExtEx(hdc, extent.x, extent.y, nullptr);
   gdi::PlayMetaFile(hdc, metafile);
   if (saved > 0) gdi::RestoreDC(hdc, saved);

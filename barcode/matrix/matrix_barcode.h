@@ -60,8 +60,7 @@ struct MatrixParams {
 void InitMatrixParams(MatrixParams* params);
 
 // Encodes params->data as params->type and draws it with its top-left corner at
-// (area->left, area->top), in 0.01 mm from where hdc's logical origin lies when it is
-// called. hdc may be 0: the symbol is then only
+// (area->left, area->top), in 0.01 mm, on hdc. hdc may be 0: the symbol is then only
 // measured. givenResolution != 0 says dpiX/dpiY are hdc's own resolution. Always returns 0.
 int32_t DrawMatrixBarcode(gdi::HDC hdc, const gdi::RECT* area, MatrixParams* params, int32_t givenResolution,
                           int32_t dpiX, int32_t dpiY);

@@ -112,8 +112,8 @@ bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32
   return true;
 }
 
-// A symbol without a turn into a box that is still blank: drawing it straight onto the
-// canvas, clipped to the box, paints the dots the scratch bitmap combined with AND would
+// A linear symbol without a turn into a box that is still blank: drawing it straight onto
+// the canvas, clipped to the box, paints the dots the scratch bitmap combined with AND would
 // (white onto white changes nothing), without the scratch and the blit.
 bool DrawStraightIn(BarCodeJob& job, int32_t left, int32_t top, int32_t width, int32_t height, const char16_t* data) {
   const gdi::HDC target = ThePrinter().TargetDC();
@@ -126,10 +126,10 @@ bool DrawStraightIn(BarCodeJob& job, int32_t left, int32_t top, int32_t width, i
   return true;
 }
 
-// MaxiCode's hexagons and rings are shapes, which the graphics layer's clip does not
-// hold: it stays on the scratch.
+// Linear symbols only: a two-dimensional one is refused when it comes out larger than its
+// box, which shows only once it is drawn, so it is drawn on the scratch first.
 bool CanDrawStraightIn(const BarCodeJob& job, Use use, int32_t left, int32_t top, int32_t width, int32_t height) {
-  if (use != Use::Draw || GetRotation() != 0 || job.Row() == nullptr || job.Row()->type == kBarMaxiCode) return false;
+  if (use != Use::Draw || GetRotation() != 0 || job.Linear() == nullptr) return false;
   const gdi::HDC target = ThePrinter().TargetDC();
   gdi::POINT origin{0, 0};  // the box's logical corner is its device corner
   if (gdi::GetMapMode(target) != gdi::MM_TEXT || !gdi::LPtoDP(target, &origin, 1) || origin.x != 0 || origin.y != 0) {

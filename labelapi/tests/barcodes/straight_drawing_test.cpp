@@ -1,4 +1,4 @@
-// Symbols without a turn are drawn straight onto the canvas when their box is still
+// Linear symbols without a turn are drawn straight onto the canvas when their box is still
 // blank, otherwise through a scratch bitmap combined with AND. Both must paint the same
 // dots, and nothing outside the box, whatever the text, box and options.
 #include <gtest/gtest.h>
@@ -22,9 +22,7 @@ TEST_F(StraightDrawing, ABlankBoxGetsTheDotsOfTheScratchAndNothingOutsideIt) {
   StartLabel(u"NOX Label Preview", 14, 0);  // 2137 x 496 dots
   const Symbol symbols[] = {{1, "0123456789ABCXYZ-. ", 12}, {2, "0123456789", 14}, {3, "0123456789-$:/.+", 12},
                             {4, "abcXYZ 0123456789!#%&*+-./:;=?@", 24}, {5, "0123456789", 11}, {6, "0123456789", 6},
-                            {7, "0123456789", 12}, {8, "0123456789", 11}, {9, "0123456789ABCXYZ", 9},
-                            {20, "ABC xyz 0123456789", 60}, {21, "ABC xyz 0123456789.,", 150},
-                            {22, "ABC xyz 0123456789", 120}, {23, "ABC xyz 0123456789:/", 120}};
+                            {7, "0123456789", 12}, {8, "0123456789", 11}, {9, "0123456789ABCXYZ", 9}};
   std::mt19937 random(99);
   int drawn = 0;
   for (const Symbol& symbol : symbols) {
@@ -70,7 +68,7 @@ TEST_F(StraightDrawing, ABlankBoxGetsTheDotsOfTheScratchAndNothingOutsideIt) {
       ++drawn;
     }
   }
-  EXPECT_GT(drawn, 60);
+  EXPECT_GT(drawn, 40);
 }
 
 }  // namespace
