@@ -113,16 +113,23 @@ std::vector<std::string> Inputs(const Case& c) {
   return inputs;
 }
 
+constexpr int kLabelWidth = 2137, kLabelHeight = 496;  // label type 14 across
+
 struct Box {
   int width = 0, height = 0;
 };
 
-// Our box for each input: libzint's raster of it.
+// Our box for each input: libzint's raster of it. PDF417 and MaxiCode take their size
+// from the style (module width, rows and columns of our layout; one inch), not from the
+// box, and can come out larger than libzint's raster, which the library refuses: their
+// box gets twice the room (a larger box costs them nothing).
 std::vector<Box> BoxesOf(const Case& c, const std::vector<std::string>& inputs) {
+  const bool roomier = c.zintSymbology == BARCODE_PDF417 || c.zintSymbology == BARCODE_MAXICODE;
   std::vector<Box> boxes;
   for (const std::string& input : inputs) {
     Box box;
     if (!ZintRaster(c, ZintData(c, input), &box.width, &box.height)) box = Box{};
+    if (roomier) box = Box{std::min(box.width * 2, kLabelWidth), std::min(box.height * 2, kLabelHeight)};
     boxes.push_back(box);
   }
   return boxes;
@@ -131,7 +138,6 @@ std::vector<Box> BoxesOf(const Case& c, const std::vector<std::string>& inputs) 
 // The label is 2137 x 496 dots; boxes go side by side and row under row, and a new label
 // (outside the timing) starts when the next box would leave it, so that every symbol is
 // drawn onto blank canvas as on a real label.
-constexpr int kLabelWidth = 2137, kLabelHeight = 496;
 
 void Ours(benchmark::State& state, const Case& c) {
   const std::vector<std::string> inputs = Inputs(c);
@@ -160,7 +166,9 @@ void Ours(benchmark::State& state, const Case& c) {
     }
     const Box& box = boxes[k];
     if (NoxDrawBarCode(x, y, x + box.width, y + box.height, inputs[k].c_str()) != 1) {
-      state.SkipWithError(("NoxDrawBarCode failed: " + inputs[k]).c_str());
+      state.SkipWithError(("NoxDrawBarCode failed (" + std::to_string(NoxGetErrorCode()) + ", box " +
+                           std::to_string(box.width) + " x " + std::to_string(box.height) + "): " + inputs[k])
+                              .c_str());
       break;
     }
     x += cell.width;
