@@ -93,6 +93,17 @@ typedef uint32_t NOX_HFONT;
 #define NOX_BARCODE_PDF417 21
 #define NOX_BARCODE_DATA_MATRIX 22
 #define NOX_BARCODE_QR_CODE 23
+/* GS1 symbologies: the data is a GS1 element string, "(01)09521234543213(17)261231(10)AB12"
+ * (or its raw form, GS after variable-length values). Every AI is checked; a bad one
+ * fails the drawing with NOX_ERR_GENERIC and a log line naming the AI. GS1-128 prints its
+ * text with the AIs in brackets. */
+#define NOX_BARCODE_GS1_128 10
+#define NOX_BARCODE_GS1_DATA_MATRIX 11
+#define NOX_BARCODE_GS1_QR_CODE 12
+/* MaxiCode option 1 for the structured carrier message: "[)>" RS "01" GS "96" postcode GS
+ * country GS class GS ..., or postcode GS country GS class GS ... */
+#define NOX_MAXICODE_MODE_NUMERIC_POSTCODE 2
+#define NOX_MAXICODE_MODE_ALPHANUMERIC_POSTCODE 3
 
 /* Debug modes for NoxDebugMode (1 stands for 0x26). */
 #define NOX_DEBUG_LOG 0x02

@@ -118,6 +118,10 @@ Decoded Decode(const GreyImage& image, Symbology symbology, bool pure) {
   out.text = result.text();
   out.bytes.assign(result.bytes().begin(), result.bytes().end());
   out.format = ZXing::ToString(result.format());
+  out.identifier = result.symbologyIdentifier();
+  out.contentType = ZXing::ToString(result.contentType());
+  out.ecLevel = result.ecLevel();
+  out.hasEci = result.hasECI();
   return out;
 }
 

@@ -33,6 +33,10 @@ struct Decoded {
   std::vector<uint8_t> bytes;  // the content bytes
   std::string format;          // the decoder's name of the symbology
   std::string error;
+  std::string identifier;      // the symbology identifier: "]C1" GS1-128, "]d2" GS1 DataMatrix, "]Q3" GS1 QR ...
+  std::string contentType;     // "GS1", "Text", "ISO15434" (a "[)>" message), ...
+  std::string ecLevel;         // QR Code: L M Q H; MaxiCode: the mode
+  bool hasEci = false;         // an ECI designator was read
 };
 
 // Decodes the one symbol of `symbology` in the image. `pure` tells the decoder the

@@ -117,8 +117,6 @@ void ResolveEitherClasses(CharClass* classes, int n, CodeSet set) {
         classes[i] = set == CodeSet::A ? CharClass::OnlyA : CharClass::OnlyB;
         break;
       case CharClass::Fnc1:
-        if (set == CodeSet::C) set = CodeSet::B;
-        break;
       case CharClass::Digit: break;
     }
   }
@@ -140,6 +138,11 @@ void InsertSetChanges(const char16_t* chars, const CharClass* classes, int n, Co
         out.Put(chars[p]);
         out.Put(chars[p + 1]);
         p += 2;
+        continue;
+      }
+      // FNC1 has a value in set C too (GS1-128 puts it between digit pairs).
+      if (classes[p] == CharClass::Fnc1) {
+        out.Put(chars[p++]);
         continue;
       }
       // Leaving set C: the set of the first character that is not a set C pair decides.
@@ -189,11 +192,13 @@ Code128Sequence ChooseCode128Sets(std::u16string_view text) {
   Code128Sequence sequence;
   SequenceWriter out{sequence};
   if (text.empty() || text.size() > size_t(kMaxTextLength)) return sequence;
-  if (text[0] > 196 && !IsStartCharacter(text[0])) {
+  const bool fnc1First = text[0] == kCode128Fnc1 && text.size() > 1;
+  if (text[0] > 196 && !IsStartCharacter(text[0]) && !fnc1First) {
     for (char16_t c : text) out.Put(c);
     return sequence;
   }
-  const char16_t start = IsStartCharacter(text[0]) ? text[0] : ChooseStart(text);
+  // FNC1 in first position (GS1-128) follows the start character the data after it needs.
+  const char16_t start = IsStartCharacter(text[0]) ? text[0] : ChooseStart(fnc1First ? text.substr(1) : text);
   const std::u16string_view data = IsStartCharacter(text[0]) ? text.substr(1) : text;
   out.Put(start);
 

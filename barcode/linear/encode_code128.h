@@ -29,7 +29,8 @@ std::string_view Code128StopPattern();
 
 // A text of at most 80 characters with its code set characters chosen: a start character
 // (205..207) followed by the data with SHIFT/CODE characters inserted. A text starting
-// with another code above 196 is returned unchanged (it is then encoded in set B).
+// with another code above 196 than FNC1 is returned unchanged (it is then encoded in
+// set B); a leading FNC1 (GS1-128) comes right after the start character.
 struct Code128Sequence {
   static constexpr int kCapacity = 2 * kMaxTextLength + 2;
   char16_t chars[kCapacity];

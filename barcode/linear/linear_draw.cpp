@@ -22,7 +22,7 @@ constexpr int32_t kSizePercentMin = 11;
 constexpr int32_t kSizePercentMax = 399;
 constexpr int32_t kCharSpacingOn = 10;
 constexpr uint32_t kKnownFlags = kFlagOutsideMarks | kFlagBearerVariant | kFlagTransparent | kFlagBearerFullWidth |
-                                 kFlagVariant10 | kFlagVariant20;
+                                 kFlagVariant10 | kFlagVariant20 | kFlagPrintedTextGiven;
 
 size_t BoundedLength(const char16_t* text, size_t capacity) {
   size_t n = 0;
@@ -56,6 +56,12 @@ void CopyPrinted(LinearParams* p, std::u16string_view printed) {
   for (char16_t c : printed)
     if (c >= 32 && c <= 126 && n + 1 < size_t(kTextCapacity)) p->printedText[n++] = c;
   p->printedText[n] = 0;
+}
+
+PrintedText GivenPrintedText(const LinearParams& p) {
+  PrintedText given;
+  for (size_t i = 0; i + 1 < size_t(kTextCapacity) && p.printedText[i] != 0; ++i) given.Append(p.printedText[i]);
+  return given;
 }
 
 gdi::UINT AlignmentOf(TextAnchor anchor) {
@@ -268,8 +274,9 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   options.checkDigit = p.checkDigit != 0;
   options.checkInText = p.checkInText != 0;
   options.flags = p.flags;
-  const EncodedSymbol symbol = EncodeSymbol(*symbology, std::u16string_view(p.text, length), options);
+  EncodedSymbol symbol = EncodeSymbol(*symbology, std::u16string_view(p.text, length), options);
   if (symbol.result != kResultOk) return finish(symbol.result);
+  if ((p.flags & kFlagPrintedTextGiven) != 0) symbol.printed = GivenPrintedText(p);
   if (symbol.modules.overflow()) return finish(kResultInvalidLength);
   CopyPrinted(&p, symbol.printed.view());
 

@@ -26,6 +26,9 @@ constexpr uint32_t kFlagTransparent = 0x04;  // no background fill, transparent 
 constexpr uint32_t kFlagBearerFullWidth = 0x08;
 constexpr uint32_t kFlagVariant10 = 0x10;  // Code 39 "*" in text, ITF weights 4/9, UPC-E number system 1
 constexpr uint32_t kFlagVariant20 = 0x20;  // Code 39 extra gap module
+// printedText, as the caller filled it, is the human-readable text (GS1-128: the AIs in
+// brackets, which the data does not show).
+constexpr uint32_t kFlagPrintedTextGiven = 0x40;
 
 constexpr int kTextCapacity = 84;   // UTF-16 units of `text` and `printedText`, terminator included
 constexpr int kMaxTextLength = 80;  // characters the engine accepts

@@ -32,6 +32,11 @@ enum MatrixSymbology : int32_t {
 
 constexpr int32_t kMatrixDataCapacity = 4096;  // UTF-16 units of MatrixParams::data
 
+// MatrixParams::flags bits.
+// Data Matrix and QR Code: FNC1 in first position; the data is a GS1 element string,
+// GS (29) after each value that needs a separator.
+constexpr uint32_t kMatrixFlagGs1 = 0x1;
+
 // Parameter and result record. Fields in the order the front end knows them.
 struct MatrixParams {
   int32_t type;          // MatrixSymbology
@@ -51,7 +56,7 @@ struct MatrixParams {
   int32_t byteCount;  // > 0: data holds that many raw bytes; reset to 0 by every call
   int32_t outWidth;   // printed width in 0.01 mm, quiet zones included
   int32_t outHeight;  // printed height in 0.01 mm, quiet zones included
-  uint32_t flags;     // option bits; 0 from the library
+  uint32_t flags;     // kMatrixFlag* bits (GS1 from the library, else 0)
   int32_t qrMask;     // QR Code: 1..8 force mask 0..7; anything else chooses
 };
 
@@ -64,6 +69,11 @@ void InitMatrixParams(MatrixParams* params);
 // measured. givenResolution != 0 says dpiX/dpiY are hdc's own resolution. Always returns 0.
 int32_t DrawMatrixBarcode(gdi::HDC hdc, const gdi::RECT* area, MatrixParams* params, int32_t givenResolution,
                           int32_t dpiX, int32_t dpiY);
+
+// Modules across of the QR Code params would draw (its data, mode, level and flags, the
+// text converted as the drawing converts it); 0 when the engine would refuse the data.
+// Nothing is encoded beyond choosing the version.
+int32_t QrCodeModulesAcross(const MatrixParams* params);
 
 // Copies the fixed English text of a result code, zero-terminated and cut to capacity
 // units, into text. Returns the number of units copied without the terminator.

@@ -113,7 +113,7 @@ void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, S
   const int32_t rememberedRight = area->right;
 
   uint8_t bytes[kEncoderInputCapacity];  // only the first `count` bytes are read
-  const size_t count = EncoderBytesFromParams(*params, bytes, sizeof(bytes));
+  const size_t count = EncoderBytesFromParams(*params, bytes, sizeof(bytes), &request.encoding);
   if (count < 1) {
     params->result = kMatrixInvalidType;
     return;
@@ -131,6 +131,18 @@ void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, S
     return;
   }
   if (!request.sizeGiven && !outcome->moduleWidthDerived) ScaleIntoArea(area, rememberedRight, params);
+}
+
+int32_t QrCodeModulesAcross(const MatrixParams* params) {
+  if (params == nullptr || params->type != kQrCode) return 0;
+  uint8_t bytes[kEncoderInputCapacity];  // only the first `count` bytes are read
+  SymbolRequest request{};
+  request.params = params;
+  const size_t count = EncoderBytesFromParams(*params, bytes, sizeof(bytes), &request.encoding);
+  if (count < 1) return 0;
+  request.bytes = std::span<const uint8_t>(bytes, count);
+  const int32_t version = qr::SmallestVersion(request.bytes, QrOptionsFor(request));
+  return version > 0 ? qr::SymbolSize(version) : 0;
 }
 
 }  // namespace matrix

@@ -31,6 +31,8 @@ const ResultText kResultTexts[] = {
     {kMatrixInvalidType, "Invalid barcode type"},
     {kMatrixRequiresXUnit, "barcode requires X unit"},
     {kMatrixUnsupportedType, "unsupported type"},
+    {kMatrixCarrierMessage, "MaxiCode carrier message needs postal code, country and service class"},
+    {kMatrixPostalCode, "MaxiCode postal code: mode 2 up to 9 digits, mode 3 up to 6 characters"},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "barcode/matrix/matrix_barcode.h"
+#include "barcode/matrix/text_conversion.h"
 
 namespace matrix {
 
@@ -16,6 +17,7 @@ struct SymbolRequest {
   int32_t rowHeight;               // PDF417 row height: 0.01 mm when sizeGiven, else a multiple of X
   bool sizeGiven;                  // false: derive X from the area (ModuleWidthFor)
   gdi::RECT area;                  // working area in 0.01 mm
+  TextEncoding encoding;           // how the bytes are to be read (ECI, QR Code Kanji)
 };
 
 // What a symbology reports back once it has sized its symbol.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "barcode/matrix/qr/qr_code_encoder.h"
 #include "platform/text/codepage.h"
 
 namespace matrix {
@@ -15,21 +17,23 @@ size_t TextLength(const MatrixParams& params) {
   return n;
 }
 
-size_t ConvertText(const char16_t* text, size_t length, bool shiftJis, uint8_t* buffer, size_t capacity) {
+// usedDefault (may be null) tells whether a character had no form in the code page.
+size_t ConvertText(const char16_t* text, size_t length, uint32_t codePage, uint8_t* buffer, size_t capacity,
+                   int32_t* usedDefault = nullptr) {
   if (length == 0) return 0;
-  const uint32_t codePage = shiftJis ? text::CP_SHIFT_JIS : text::CP_ACP;
   const int32_t needed = text::WideCharToMultiByte(codePage, 0, text, int32_t(length), nullptr, 0, nullptr, nullptr);
   if (needed <= 0 || size_t(needed) > capacity) return 0;
   const int32_t written = text::WideCharToMultiByte(codePage, 0, text, int32_t(length),
-                                                    reinterpret_cast<char*>(buffer), needed, nullptr, nullptr);
+                                                    reinterpret_cast<char*>(buffer), needed, nullptr, usedDefault);
   return written > 0 ? size_t(written) : 0;
 }
+
 
 bool TakesRawBytes(int32_t type) { return type == kPdf417 || type == kDataMatrix || type == kQrCode; }
 
 }  // namespace
 
-size_t EncoderBytesFromParams(const MatrixParams& params, uint8_t* buffer, size_t capacity) {
+size_t EncoderBytesFromParams(const MatrixParams& params, uint8_t* buffer, size_t capacity, TextEncoding* encoding) {
   if (buffer == nullptr || capacity == 0) return 0;
   const bool kanji = params.type == kQrCode && params.option1 == 3;
   if (!kanji && params.byteCount > 0 && TakesRawBytes(params.type)) {
@@ -38,7 +42,38 @@ size_t EncoderBytesFromParams(const MatrixParams& params, uint8_t* buffer, size_
     std::memcpy(buffer, params.data, count);
     return count;
   }
-  return ConvertText(params.data, TextLength(params), kanji, buffer, capacity);
+  const std::u16string_view text(params.data, TextLength(params));
+  if (kanji) return ConvertText(text.data(), text.size(), text::CP_SHIFT_JIS, buffer, capacity);
+  int32_t usedDefault = 0;
+  const size_t count = ConvertText(text.data(), text.size(), text::CP_ACP, buffer, capacity, &usedDefault);
+  if (usedDefault != 0 && (params.type == kQrCode || params.type == kDataMatrix))
+    return EncodeBeyondAnsi(params.type, text, buffer, capacity, encoding);
+  return count;
+}
+
+size_t EncodeBeyondAnsi(int32_t type, std::u16string_view text, uint8_t* buffer, size_t capacity,
+                        TextEncoding* encoding) {
+  TextEncoding chosen;
+  int32_t usedDefault = 0;
+  const size_t utf8Count = ConvertText(text.data(), text.size(), text::CP_UTF8, buffer, capacity, &usedDefault);
+  if (usedDefault != 0) return 0;  // an unpaired surrogate
+  if (type == kQrCode) {
+    // ECI header (12 bits), then one byte mode segment.
+    const int64_t utf8Bits = 12 + 4 + 8 + 8 * int64_t(utf8Count);
+    std::vector<uint8_t> shiftJis(capacity);
+    const size_t count =
+        ConvertText(text.data(), text.size(), text::CP_SHIFT_JIS, shiftJis.data(), capacity, &usedDefault);
+    const std::span<const uint8_t> kanji(shiftJis.data(), count);
+    if (count > 0 && usedDefault == 0 && qr::HoldsKanjiAndAscii(kanji) && qr::KanjiAndAsciiBits(kanji) < utf8Bits) {
+      std::copy(kanji.begin(), kanji.end(), buffer);
+      chosen.kanji = true;
+      if (encoding != nullptr) *encoding = chosen;
+      return count;
+    }
+  }
+  chosen.eci = kEciUtf8;
+  if (encoding != nullptr) *encoding = chosen;
+  return utf8Count;
 }
 
 }  // namespace matrix

@@ -200,9 +200,9 @@ public final class LabelPrinter6Test {
         check(nox.drawBarCodeWN(READABLE_BOX[0], READABLE_BOX[1], READABLE_BOX[2], READABLE_BOX[3], READABLE_DATA),
                 "drawBarCodeWN with text");
         check(nox.setBarCodeStyleN(23, 0, 0, 0, false, 0, 0, ""), "setBarCodeStyleN QR Code");
-        // QR Code takes characters up to 255: "ß" arrives through the narrow native as
-        // "Ã" and "Ÿ" (U+0178), which it refuses; the data error comes back as -2.
-        check(!nox.drawBarCodeN(QR_BOX[0], QR_BOX[1], QR_BOX[2], QR_BOX[3], "Straße"), "drawBarCodeN of Straße");
+        // QR Code takes any text, but no unpaired surrogate: the data error comes back as -2.
+        check(!nox.drawBarCodeWN(QR_BOX[0], QR_BOX[1], QR_BOX[2], QR_BOX[3], "Stra\uD800e"),
+                "drawBarCodeWN of an unpaired surrogate");
         checkEquals(ERR_GENERIC, nox.getErrorCodeN(), "error code of the refused data");
         check(nox.drawBarCodeWN(QR_BOX[0], QR_BOX[1], QR_BOX[2], QR_BOX[3], QR_DATA), "drawBarCodeWN");
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "barcode/gs1/gs1_element_string.h"
+#include "barcode/linear/encode_code128.h"
 #include "platform/text/codepage.h"
 
 namespace nox {
@@ -30,10 +32,28 @@ bool InClass(CharacterClass characters, char16_t c) {
       return c >= 32 && c <= 90;
     case CharacterClass::DigitsCapitals:
       return IsDigit(c) || IsCapital(c);
-    case CharacterClass::QrLatin1:
-      return c <= 255;
+    case CharacterClass::QrText:
+    case CharacterClass::AnyText:
+      return true;  // unpaired surrogates are refused by WholeCharacters
+    case CharacterClass::Gs1:
+      return c <= 127;  // the element string's own check says more
   }
   return false;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Every surrogate in a pair, so that the text converts to UTF-8.
+bool WholeCharacters(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool UpperCased(CharacterClass characters) {
@@ -59,6 +79,33 @@ PreparedData Failed(int32_t jobError) {
   return failed;
 }
 
+int32_t JobErrorOf(gs1::Gs1Error error) { return kJobGs1Syntax + int32_t(error) - int32_t(gs1::Gs1Error::Syntax); }
+
+// In GS1 mode a QR Code alphanumeric "%" stands for FNC1, so only digits and capitals
+// with the other seven signs stay alphanumeric.
+int32_t Gs1QrModeOf(std::u16string_view text) {
+  if (text.find(u'%') != std::u16string_view::npos) return kQrModeByte;
+  return QrModeOf(text);
+}
+
+PreparedData PrepareGs1(const BarCodeTypeRow& row, std::u16string_view input) {
+  const gs1::Gs1ElementString read = gs1::ReadElementString(input);
+  if (read.error != gs1::Gs1Error::None) {
+    PreparedData failed = Failed(JobErrorOf(read.error));
+    failed.errorReport = gs1::DescribeError(read);
+    return failed;
+  }
+  PreparedData prepared;
+  prepared.humanReadable = gs1::HumanReadable(read.elements);
+  const bool linear = !row.TwoDimensional();
+  // The symbol's data characters: AIs, values and the separators between them.
+  const std::u16string data = gs1::EncodedData(read.elements, linear ? linear::kCode128Fnc1 : char16_t(29));
+  if (data.size() > size_t(row.maxLength)) return Failed(kJobDataTooLong);
+  prepared.text = linear ? linear::kCode128Fnc1 + data : data;
+  if (row.IsQrCode()) prepared.qrMode = Gs1QrModeOf(prepared.text);
+  return prepared;
+}
+
 }  // namespace
 
 bool LostInAnsiConversion(std::u16string_view text) {
@@ -77,6 +124,7 @@ size_t MaxInputLength(const BarCodeTypeRow& row) {
 
 PreparedData PrepareBarCodeData(const BarCodeTypeRow& row, std::u16string_view input) {
   if (input.size() > MaxInputLength(row)) return Failed(kJobDataTooLong);
+  if (row.IsGs1()) return PrepareGs1(row, input);
 
   PreparedData prepared;
   if (row.type == kBarPostnet) {
@@ -96,13 +144,17 @@ PreparedData PrepareBarCodeData(const BarCodeTypeRow& row, std::u16string_view i
     }
   }
   // Every character is checked, also in a QR Code text already known to need byte
-  // mode: a character beyond the byte range would be lost in the engine's conversion.
+  // mode; QR Code and Data Matrix take any text whose surrogates come in pairs.
   if (!std::all_of(prepared.text.begin(), prepared.text.end(),
-                   [&](char16_t c) { return InClass(row.characters, c); })) {
+                   [&](char16_t c) { return InClass(row.characters, c); }) ||
+      !WholeCharacters(prepared.text)) {
     return Failed(kJobInvalidCharacter);
   }
-  if (LostInAnsiConversion(prepared.text)) return Failed(kJobInvalidCharacter);
-  if (row.characters == CharacterClass::QrLatin1) prepared.qrMode = QrModeOf(prepared.text);
+  // QR Code and Data Matrix carry what the ANSI code page cannot hold as UTF-8 (the
+  // engine's EncodeBeyondAnsi); every other symbology would print "?" for it.
+  const bool anyText = row.characters == CharacterClass::QrText || row.characters == CharacterClass::AnyText;
+  if (!anyText && LostInAnsiConversion(prepared.text)) return Failed(kJobInvalidCharacter);
+  if (row.characters == CharacterClass::QrText) prepared.qrMode = QrModeOf(prepared.text);
 
   const size_t maxLength = size_t(row.maxLength);
   if (prepared.text.size() > maxLength) return Failed(kJobDataTooLong);

@@ -44,16 +44,6 @@ int32_t AreaToDots(int32_t area, int32_t dotsPerInch) {
   return int32_t(std::lround(double(area) * dotsPerInch / kAreaUnitsPerInch));
 }
 
-// Modules across of the QR Code the engine makes of `length` characters in one segment of
-// `mode` at level L (the smallest version that holds them); 0 beyond version 40.
-int32_t QrModulesAcross(size_t length, int32_t mode) {
-  using namespace matrix::qr;
-  for (int32_t version = kMinVersion; version <= kMaxVersion; ++version) {
-    if (size_t(CharacterCapacity(version, kLevelL, QrMode(mode))) >= length) return SymbolSize(version);
-  }
-  return 0;
-}
-
 // The engine's printed size of `modules` modules of `moduleMils` at dotsPerInch, in 0.01
 // mm and in dots: whole dots per module (at least 1), the size truncated to 0.01 mm.
 struct QrPrintedSize {
@@ -109,7 +99,8 @@ bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
   bool optionsValid = true;
   switch (row_->type) {
     case kBarMaxiCode:
-      optionsValid = style.option1 == 0 || style.option1 == 4 || style.option1 == 5;
+      // 2 and 3 carry the structured carrier message (postal code, country, class).
+      optionsValid = style.option1 == 0 || (style.option1 >= 2 && style.option1 <= 5);
       p.option1 = style.option1 == 0 ? kMaxiCodeModeDefault : style.option1;
       break;
     case kBarPdf417:
@@ -117,7 +108,8 @@ bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
       p.option1 = style.option1;
       p.option2 = style.option2;
       break;
-    case kBarDataMatrix: {
+    case kBarDataMatrix:
+    case kBarGs1DataMatrix: {
       const int32_t largestSize = style.option1 == 0 ? 24 : 6;  // square : rectangular
       optionsValid = (style.option1 == 0 || style.option1 == 1) && style.option2 >= 0 && style.option2 <= largestSize;
       p.option1 = style.option1;
@@ -125,6 +117,7 @@ bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
       break;
     }
     case kBarQrCode:
+    case kBarGs1QrCode:
       // The data mode comes from the text and the module width from the box, per drawing.
       p.xUnit = kQrTrialModuleMils;
       p.rowHeight = kQrTrialRowHeightMils;
@@ -137,6 +130,7 @@ bool BarCodeJob::SetUpMatrix(const BarCodeStyle& style) {
     RecordJobError(kJobInvalidOption);
     return false;
   }
+  if (row_->IsGs1()) p.flags |= matrix::kMatrixFlagGs1;
   return true;
 }
 
@@ -152,6 +146,7 @@ void BarCodeJob::SetUpLinear(const BarCodeStyle& style) {
   p.orientation = 0;
   p.showText = (flags & kBarTypeHumanReadable) != 0 && (style.flags & kStyleHumanReadable) != 0 ? 1 : 0;
   if (p.showText != 0) p.flags |= linear::kFlagOutsideMarks;
+  if (row_->IsGs1()) p.flags |= linear::kFlagPrintedTextGiven;
 }
 
 gdi::RECT BarCodeJob::AreaOf(int32_t boxWidth, int32_t boxHeight) const {
@@ -165,6 +160,10 @@ bool BarCodeJob::DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, con
 
   const PreparedData prepared = PrepareBarCodeData(*row_, BoundedData(data, MaxInputLength(*row_)));
   if (prepared.jobError != 0) {
+    if (!prepared.errorReport.empty()) {
+      SetSourceLocation(kModule);
+      ReportError(u"%s", prepared.errorReport);
+    }
     RecordJobError(prepared.jobError);
     return false;
   }
@@ -174,18 +173,19 @@ bool BarCodeJob::DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, con
   const gdi::RECT area = AreaOf(boxWidth, boxHeight);
   if (matrix_ != nullptr) {
     CopyText(matrix_->data, prepared.text);
-    if (row_->type == kBarQrCode) {
+    if (row_->IsQrCode()) {
       matrix_->option1 = prepared.qrMode;
-      qrModules_ = QrModulesAcross(prepared.text.size(), prepared.qrMode);
+      qrModules_ = matrix::QrCodeModulesAcross(matrix_.get());
     }
     return DrawMatrix(dc, area, boxWidth, boxHeight);
   }
   CopyText(linear_->text, prepared.text);
+  if (row_->IsGs1()) CopyText(linear_->printedText, prepared.humanReadable);
   return DrawLinear(dc, area);
 }
 
 bool BarCodeJob::DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth, int32_t boxHeight) {
-  if (row_->type == kBarQrCode) {
+  if (row_->IsQrCode()) {
     const int32_t fitFailure = FitQrCode(boxWidth, boxHeight);
     if (fitFailure != 0) {
       ReportEngineFailure(fitFailure);

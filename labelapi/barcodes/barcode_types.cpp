@@ -13,7 +13,7 @@ constexpr uint32_t kGeneric = kBarTypeHumanReadable | kBarTypeUsesRatio;
 constexpr uint32_t kPostal = 0x010 | kBarTypeSizeBit | kBarTypeEngineCheckDigit;  // 0x010 is never read
 
 // Searched from the top; the end marker stops the search.
-constexpr std::array<BarCodeTypeRow, 14> kTypes = {{
+constexpr std::array<BarCodeTypeRow, 17> kTypes = {{
     {kBarCode39, u"Code 39", linear::kCode39, 80, CharacterClass::Code39, kGeneric},
     {kBarInterleaved2of5, u"I-2 of 5", linear::kInterleaved2of5, 80, CharacterClass::Digits, kGeneric},
     {kBarCode128, u"Code 128", linear::kCode128, 80, CharacterClass::Ascii, kGeneric},
@@ -25,15 +25,19 @@ constexpr std::array<BarCodeTypeRow, 14> kTypes = {{
     {kBarUpcE, u"UPC-E", linear::kUpcE, 6, CharacterClass::Digits, kRetail},
     {kBarMaxiCode, u"Maxicode", matrix::kMaxiCode, 4000, CharacterClass::Ascii, kBarTypeTwoDimensional},
     {kBarPdf417, u"PDF417", matrix::kPdf417, 4000, CharacterClass::Ascii, kBarTypeTwoDimensional},
-    {kBarDataMatrix, u"DataMatrix", matrix::kDataMatrix, 4000, CharacterClass::Ascii, kBarTypeTwoDimensional},
-    {kBarQrCode, u"QR Code", matrix::kQrCode, 4000, CharacterClass::QrLatin1, kBarTypeTwoDimensional},
+    {kBarDataMatrix, u"DataMatrix", matrix::kDataMatrix, 4000, CharacterClass::AnyText, kBarTypeTwoDimensional},
+    {kBarQrCode, u"QR Code", matrix::kQrCode, 4000, CharacterClass::QrText, kBarTypeTwoDimensional},
+    // GS1: the length is that of the data without brackets (GS1-128: 48 characters).
+    {kBarGs1_128, u"GS1-128", linear::kCode128, 48, CharacterClass::Gs1, kGeneric},
+    {kBarGs1DataMatrix, u"GS1 DataMatrix", matrix::kDataMatrix, 4000, CharacterClass::Gs1, kBarTypeTwoDimensional},
+    {kBarGs1QrCode, u"GS1 QR Code", matrix::kQrCode, 4000, CharacterClass::Gs1, kBarTypeTwoDimensional},
     {kBarEndMarker, u"", -1, 0, CharacterClass::Ascii, 0},
 }};
 
 // Public numbers 1 to 24; 0 where a number selects nothing.
 constexpr std::array<int32_t, 25> kPublicToLibrary = {
     0,  kBarCode39, kBarInterleaved2of5, kBarCodabar, kBarCode128, kBarUpcA, kBarUpcE, kBarEan13, kBarPostnet,
-    kBarRm4scc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kBarMaxiCode, kBarPdf417, kBarDataMatrix, kBarQrCode, kBarEndMarker,
+    kBarRm4scc, kBarGs1_128, kBarGs1DataMatrix, kBarGs1QrCode, 0, 0, 0, 0, 0, 0, 0, kBarMaxiCode, kBarPdf417, kBarDataMatrix, kBarQrCode, kBarEndMarker,
 };
 
 }  // namespace

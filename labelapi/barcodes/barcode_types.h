@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "barcode/matrix/matrix_barcode.h"
+
 namespace nox {
 
 // Row flags.
@@ -22,7 +24,9 @@ enum class CharacterClass : int32_t {
   Codabar = 2,         // 0-9 - $ : / . + A B C D
   Code39 = 3,          // codes 32 (blank) to 90 ("Z")
   DigitsCapitals = 4,  // 0-9 A-Z
-  QrLatin1 = 5,        // codes 0 to 255; also decides the QR Code data mode
+  QrText = 5,          // any text (beyond code 255 as UTF-8 or Kanji); also decides the QR Code data mode
+  AnyText = 6,         // any text (Data Matrix; beyond code 255 as UTF-8)
+  Gs1 = 7,             // a GS1 element string, checked AI by AI
 };
 
 // Library type numbers (the table's first column).
@@ -41,6 +45,9 @@ enum BarCodeType : int32_t {
   kBarDataMatrix = 12,
   kBarQrCode = 13,
   kBarEndMarker = 14,
+  kBarGs1_128 = 15,
+  kBarGs1DataMatrix = 16,
+  kBarGs1QrCode = 17,
 };
 
 struct BarCodeTypeRow {
@@ -52,6 +59,8 @@ struct BarCodeTypeRow {
   uint32_t flags;
 
   bool TwoDimensional() const { return (flags & kBarTypeTwoDimensional) != 0; }
+  bool IsQrCode() const { return TwoDimensional() && engineSymbology == matrix::kQrCode; }
+  bool IsGs1() const { return characters == CharacterClass::Gs1; }
 };
 
 // The row of a library type; nullptr for a type not in the table (the end marker and
@@ -59,7 +68,8 @@ struct BarCodeTypeRow {
 const BarCodeTypeRow* FindBarCodeType(int32_t type);
 
 // The library type a public number (NoxSetBarCodeStyle's first argument) selects:
-// 1 to 9 and 20 to 24 have one (24 selects the end marker); every other number gives 0.
+// 1 to 9, 10 to 12 (GS1-128, GS1 DataMatrix, GS1 QR Code) and 20 to 24 have one (24
+// selects the end marker); every other number gives 0.
 int32_t LibraryTypeOfPublicNumber(int32_t publicNumber);
 
 }  // namespace nox

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "barcode/gs1/gs1_element_string.h"
+
 namespace noxlabel {
 namespace {
 
@@ -31,9 +33,16 @@ const Symbology kSymbologies[] = {
      BarcodeOptions::MaxiCode},
     {"pdf417", "PDF417", 21, false, false, false, 4000, 4000, BarcodeCharacters::Ascii,
      BarcodeOptions::Pdf417},
-    {"datamatrix", "Data Matrix", 22, false, false, false, 4000, 4000, BarcodeCharacters::Ascii,
+    {"datamatrix", "Data Matrix", 22, false, false, false, 4000, 4000, BarcodeCharacters::AnyText,
      BarcodeOptions::DataMatrix},
-    {"qrcode", "QR Code", 23, false, false, false, 4000, 4000, BarcodeCharacters::Latin1,
+    {"qrcode", "QR Code", 23, false, false, false, 4000, 4000, BarcodeCharacters::AnyText,
+     BarcodeOptions::None},
+    // GS1: the data length counts AIs, values and separators, not the brackets.
+    {"gs1-128", "GS1-128", 10, true, true, false, kLinearInput, 48, BarcodeCharacters::Gs1,
+     BarcodeOptions::None},
+    {"gs1-datamatrix", "GS1 DataMatrix", 11, false, false, false, 4000, 4000, BarcodeCharacters::Gs1,
+     BarcodeOptions::DataMatrix},
+    {"gs1-qr", "GS1 QR Code", 12, false, false, false, 4000, 4000, BarcodeCharacters::Gs1,
      BarcodeOptions::None},
 };
 
@@ -50,16 +59,32 @@ bool Allowed(BarcodeCharacters characters, char16_t c) {
     case BarcodeCharacters::Codabar: return in(u"0123456789-$:/.+ABCD");
     case BarcodeCharacters::Code39: return c >= 32 && c <= 90 && c != u'*';  // "*" starts and stops
     case BarcodeCharacters::DigitsCapitals: return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
-    // The library refuses what Windows-1252 has no byte for: the C1 controls but the five
-    // it leaves undefined, which convert to themselves.
-    case BarcodeCharacters::Latin1:
-      return c <= 255 && (c < 0x80 || c > 0x9F || in(u"\u0081\u008d\u008f\u0090\u009d"));
+    case BarcodeCharacters::AnyText: return c < 0xD800 || c > 0xDFFF;  // surrogates: see WholeCharacters
+    case BarcodeCharacters::Gs1: return true;  // CheckElementString says more
   }
   return false;
 }
 
 bool UpperCased(BarcodeCharacters characters) {
-  return characters != BarcodeCharacters::Ascii && characters != BarcodeCharacters::Latin1;
+  return characters != BarcodeCharacters::Ascii && characters != BarcodeCharacters::AnyText &&
+         characters != BarcodeCharacters::Gs1;
+}
+
+// The library's check of an element string, for the same message before the first label.
+bool CheckElementString(const Symbology& symbology, const std::u16string& data, std::string* error) {
+  const gs1::Gs1ElementString read = gs1::ReadElementString(data);
+  if (read.error != gs1::Gs1Error::None) {
+    const std::u16string why = gs1::DescribeError(read);
+    *error = std::string(symbology.displayName) + " data: " + std::string(why.begin(), why.end());
+    return false;
+  }
+  const size_t length = gs1::EncodedData(read.elements, u'|').size();
+  if (static_cast<int32_t>(length) > symbology.maxData) {
+    *error = std::string(symbology.displayName) + " data is longer than " + std::to_string(symbology.maxData) +
+             " characters";
+    return false;
+  }
+  return true;
 }
 
 std::string Describe(char16_t c) {
@@ -93,9 +118,17 @@ bool CheckBarcodeData(const Symbology& symbology, const std::u16string& data, st
     *error = name + " data is longer than " + std::to_string(symbology.maxInput) + " characters";
     return false;
   }
+  if (symbology.characters == BarcodeCharacters::Gs1) return CheckElementString(symbology, data, error);
   int32_t length = 0;
   for (size_t i = 0; i < data.size(); ++i) {
     char16_t c = data[i];
+    // A surrogate pair is one character (of a text in any script).
+    if (symbology.characters == BarcodeCharacters::AnyText && c >= 0xD800 && c <= 0xDBFF && i + 1 < data.size() &&
+        data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF) {
+      ++i;
+      length += 2;
+      continue;
+    }
     if (symbology.digitsAndHyphens && c == u'-') continue;
     if (UpperCased(symbology.characters) && c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
     if (!Allowed(symbology.characters, c)) {

@@ -16,7 +16,8 @@ enum class BarcodeCharacters {
   Codabar,         // 0-9 - $ : / . + A B C D
   Code39,          // codes 32 to 90 but "*"
   DigitsCapitals,  // 0-9 A-Z
-  Latin1,          // codes 0 to 255 that Windows-1252 holds
+  AnyText,         // any text (QR Code, Data Matrix)
+  Gs1,             // a GS1 element string, checked AI by AI
 };
 
 // Which options a symbology's style takes.

@@ -308,8 +308,9 @@ class DescriptionBuilder {
         return true;
       case BarcodeOptions::MaxiCode: {
         int mode = 1;
-        if (!fields.Choice("mode", {"4", "5"}, &mode, error)) return false;
-        style->option1 = mode == 0 ? 4 : 5;
+        if (!fields.Choice("mode", {"4", "5", "2", "3"}, &mode, error)) return false;
+        const int32_t modes[] = {4, 5, 2, 3};
+        style->option1 = modes[mode];
         return true;
       }
       case BarcodeOptions::Pdf417: {
@@ -379,10 +380,28 @@ class DescriptionBuilder {
         !fields.LengthField("x", true, &barcode.x, error) || !fields.LengthField("y", true, &barcode.y, error) ||
         !fields.LengthField("width", true, &barcode.width, error) ||
         !fields.LengthField("height", true, &barcode.height, error) || !fields.Rotation(&barcode.rotation, error) ||
-        !fields.Template("data", &barcode.data, error) || !QuietAndModule(fields, &barcode, error)) {
+        !fields.Template("data", &barcode.data, error) || !QuietAndModule(fields, &barcode, error) ||
+        !CarrierFields(fields, &barcode, error)) {
       return false;
     }
     item->shape = std::move(barcode);
+    return true;
+  }
+
+  // MaxiCode modes 2 and 3: postcode, country and class of service go before the data
+  // as the carrier message's plain form, postcode GS country GS class GS data.
+  bool CarrierFields(FieldReader& fields, BarcodeItem* barcode, std::string* error) {
+    const int32_t mode = barcode->style.option1;
+    if (barcode->style.symbology->options != BarcodeOptions::MaxiCode || (mode != 2 && mode != 3)) return true;
+    FieldTemplate message;
+    for (const char* name : {"postcode", "country", "service"}) {
+      FieldTemplate part;
+      if (!fields.Template(name, &part, error)) return false;
+      message.parts.insert(message.parts.end(), part.parts.begin(), part.parts.end());
+      message.parts.push_back(TemplatePart{false, "\x1D", -1});
+    }
+    message.parts.insert(message.parts.end(), barcode->data.parts.begin(), barcode->data.parts.end());
+    barcode->data = std::move(message);
     return true;
   }
 

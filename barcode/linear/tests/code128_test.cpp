@@ -93,7 +93,8 @@ TEST(Code128, ResultCodes) {
       {u"A\xD0", kResultIllegalCharacter},             // 208: no symbol value
       {u"A\xC9" u"B", kResultInvalidEmbeddedCode},      // explicit CODE C, then a letter
       {u"A\xC9\xE0", kResultIllegalCharacter},          // explicit CODE C, then beyond every value
-      {u"\xCC\x01", kResultInvalidEmbeddedCode},        // control in set B (no set choice)
+      {u"\xCA\x01", kResultInvalidEmbeddedCode},        // control in set B (no set choice)
+      {u"\xCC\x01", kResultOk},                         // leading FNC1 (GS1): the sets are chosen
       {u"AB\xCD", kResultInvalidEmbeddedCode},          // start character inside the data
       {u"1234\xCD", kResultInvalidEmbeddedCode},        // ... also in set C
       {u"\xCF" u"12\xCC" u"34", kResultOk},              // FNC1 in set C

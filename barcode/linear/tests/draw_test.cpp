@@ -132,7 +132,7 @@ TEST(DrawLinearBarcode, ResultCodesAndWhatTheyLeaveAlone) {
       {"bearerBar", [](LinearParams& p, gdi::RECT&) { p.bearerBar = 50; }, kResultInvalidParameters},
       {"charSpacing", [](LinearParams& p, gdi::RECT&) { p.charSpacing = 10; }, kResultInvalidParameters},
       {"textAlign 3", [](LinearParams& p, gdi::RECT&) { p.textAlign = 3; }, kResultInvalidParameters},
-      {"unknown flag", [](LinearParams& p, gdi::RECT&) { p.flags = 0x40; }, kResultInvalidParameters},
+      {"unknown flag", [](LinearParams& p, gdi::RECT&) { p.flags = 0x80; }, kResultInvalidParameters},
       {"illegal character", [](LinearParams& p, gdi::RECT&) { p.text[0] = u'a'; }, kResultIllegalCharacter},
   };
   for (const Case& c : cases) {

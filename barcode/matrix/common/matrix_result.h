@@ -18,6 +18,8 @@ enum [[nodiscard]] MatrixResult : int32_t {
   kMatrixInvalidType = 9,
   kMatrixRequiresXUnit = 10,
   kMatrixUnsupportedType = 11,
+  kMatrixCarrierMessage = 12,  // MaxiCode modes 2 and 3: no postal code, country and service class
+  kMatrixPostalCode = 13,      // MaxiCode modes 2 and 3: a postal code the mode cannot hold
 };
 
 }  // namespace matrix

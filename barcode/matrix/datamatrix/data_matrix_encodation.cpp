@@ -13,12 +13,15 @@ namespace {
 
 constexpr uint8_t kLatchC40 = 230;
 constexpr uint8_t kLatchBase256 = 231;
+constexpr uint8_t kFnc1 = 232;
+constexpr uint8_t kGroupSeparator = 29;
 constexpr uint8_t kUpperShift = 235;
 constexpr uint8_t kMacro05 = 236;
 constexpr uint8_t kMacro06 = 237;
 constexpr uint8_t kLatchX12 = 238;
 constexpr uint8_t kLatchText = 239;
 constexpr uint8_t kLatchEdifact = 240;
+constexpr uint8_t kEci = 241;
 constexpr uint8_t kUnlatchTriplets = 254;
 constexpr uint8_t kEdifactUnlatch = 31;
 constexpr uint8_t kEdifactUnlatchByte = kEdifactUnlatch << 2;  // 011111 00
@@ -170,9 +173,11 @@ uint8_t Randomize255(uint8_t value, size_t position) {
 
 class Encoder {
  public:
-  Encoder(std::span<const uint8_t> bytes, int32_t fixedScheme, const SizeRequest& size, std::vector<uint8_t>* out)
-      : bytes_(bytes), automatic_(fixedScheme == 0), size_(size), out_(out) {
-    fixed_ = automatic_ ? kAscii : Scheme(fixedScheme - 1);
+  // gs1: the data is a GS1 element string, all in ASCII, each GS written as FNC1.
+  Encoder(std::span<const uint8_t> bytes, int32_t fixedScheme, const SizeRequest& size, std::vector<uint8_t>* out,
+          bool gs1 = false)
+      : bytes_(bytes), automatic_(fixedScheme == 0 && !gs1), size_(size), out_(out), gs1_(gs1) {
+    fixed_ = automatic_ || gs1 ? kAscii : Scheme(fixedScheme - 1);
   }
 
   MatrixResult Run() {
@@ -217,7 +222,9 @@ class Encoder {
   }
 
   void AsciiCodeword(uint8_t c) {
-    if (IsExtended(c)) {
+    if (gs1_ && c == kGroupSeparator) {
+      out_->push_back(kFnc1);
+    } else if (IsExtended(c)) {
       out_->push_back(kUpperShift);
       out_->push_back(uint8_t(c - 127));
     } else {
@@ -419,6 +426,7 @@ class Encoder {
   size_t asciiUntil_ = 0;             // characters before this go in ASCII
   size_t switchedAt_ = SIZE_MAX;      // where the scheme last changed
   bool edifactOpenAtEnd_ = false;
+  bool gs1_ = false;
 };
 
 // Strips a message envelope header into its macro codeword (0 = none).
@@ -458,16 +466,23 @@ void AppendPads(std::vector<uint8_t>* codewords, int32_t capacity) {
   }
 }
 
-MatrixResult EncodeData(std::span<const uint8_t> bytes, int32_t encodation, const SizeRequest& size, Encodation* out) {
+MatrixResult EncodeData(std::span<const uint8_t> bytes, int32_t encodation, const SizeRequest& size, Encodation* out,
+                        const MessageHeader& header) {
   if (bytes.size() > size_t(kMaxInputBytes)) return kMatrixInvalidDataLength;
   if (encodation < 0 || encodation > 6) encodation = 0;
   std::vector<uint8_t> text(bytes.begin(), bytes.end());
   out->codewords.clear();
   out->codewords.reserve(text.size() * 2 + 8);
-  const uint8_t macro = TakeEnvelope(&text);
+  if (header.fnc1First) out->codewords.push_back(kFnc1);
+  if (header.eci > 0) {
+    out->codewords.push_back(kEci);
+    out->codewords.push_back(uint8_t(header.eci + 1));
+  }
+  // A GS1 or ECI message is no envelope of message macros.
+  const uint8_t macro = header.fnc1First || header.eci > 0 ? 0 : TakeEnvelope(&text);
   if (macro != 0) out->codewords.push_back(macro);
 
-  Encoder encoder(text, encodation, size, &out->codewords);
+  Encoder encoder(text, encodation, size, &out->codewords, header.fnc1First);
   const MatrixResult result = encoder.Run();
   if (result != kMatrixOk) return result;
   out->sizeIndex = ChooseSize(int32_t(out->codewords.size()), size);

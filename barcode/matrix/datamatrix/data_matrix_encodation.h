@@ -20,10 +20,19 @@ struct Encodation {
   int32_t sizeIndex = -1;          // the size chosen for them
 };
 
+// What comes before the data: FNC1 in first position (GS1), an ECI designator. With
+// either, a "[)>" envelope is data like any other. A GS1 element string is encoded in
+// ASCII, each GS (29) as the FNC1 separator.
+struct MessageHeader {
+  bool fnc1First = false;
+  int32_t eci = 0;  // 1..126; 0 none
+};
+
 // option1 / 2 of the record: 0 automatic, 1 ASCII, 2 C40, 3 Text, 4 X12, 5 EDIFACT, 6 Base 256.
 // Returns kMatrixOk, or kMatrixInvalidDataLength (3101 bytes or more), kMatrixInvalidCharacter
 // (a byte a fixed X12 or EDIFACT scheme cannot encode) or kMatrixCreateFailed (no size).
-MatrixResult EncodeData(std::span<const uint8_t> bytes, int32_t encodation, const SizeRequest& size, Encodation* out);
+MatrixResult EncodeData(std::span<const uint8_t> bytes, int32_t encodation, const SizeRequest& size, Encodation* out,
+                        const MessageHeader& header = {});
 
 // The scheme the look-ahead test picks for the data from `position` on, being in `current`.
 Scheme LookAhead(std::span<const uint8_t> bytes, size_t position, Scheme current);

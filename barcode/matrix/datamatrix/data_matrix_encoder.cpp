@@ -41,7 +41,9 @@ MatrixResult Encode(std::span<const uint8_t> bytes, const DataMatrixOptions& opt
   request.columns = options.columns;
   request.smallestSize = options.option2;
   Encodation encodation;
-  const MatrixResult result = EncodeData(bytes, options.option1 / 2, request, &encodation);
+  if (options.eci < 0 || options.eci > 126) return kMatrixInvalidParameters;
+  const MessageHeader header{options.fnc1First, options.eci};
+  const MatrixResult result = EncodeData(bytes, options.option1 / 2, request, &encodation, header);
   if (result != kMatrixOk) return result;
 
   const SymbolSize& size = SizeAt(encodation.sizeIndex);

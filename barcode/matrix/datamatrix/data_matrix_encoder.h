@@ -16,6 +16,8 @@ struct DataMatrixOptions {
   int32_t option1 = 0;  // bit 0: rectangular; option1 / 2: encodation (0 automatic, 1..6 fixed)
   int32_t option2 = 0;  // smallest size number within the shape, 0 = none
   int32_t columns = 0;  // wanted width in modules, 0 = automatic
+  int32_t eci = 0;      // 1..126: an ECI designator before the data (26: UTF-8); 0 none
+  bool fnc1First = false;  // FNC1 in first position: the data is a GS1 element string
 };
 
 struct DataMatrixSymbol {

@@ -10,6 +10,8 @@ datamatrix::DataMatrixOptions DataMatrixOptionsFor(const SymbolRequest& request)
   options.option1 = p.option1;
   options.option2 = p.option2;
   options.columns = p.columns;
+  options.fnc1First = (p.flags & kMatrixFlagGs1) != 0;
+  options.eci = request.encoding.eci;
   return options;
 }
 

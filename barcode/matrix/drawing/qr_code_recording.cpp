@@ -10,6 +10,16 @@ qr::QrOptions QrOptionsFor(const SymbolRequest& request) {
   options.mode = p.option1;
   options.level = p.option2;
   options.forcedMask = (p.qrMask >= 1 && p.qrMask <= 8) ? p.qrMask - 1 : -1;
+  options.fnc1First = (p.flags & kMatrixFlagGs1) != 0;
+  // Text beyond the ANSI code page was converted for Kanji mode or for UTF-8 bytes.
+  if (request.encoding.kanji) {
+    options.mode = qr::kModeKanji;
+    options.asciiBetweenKanji = true;
+  }
+  if (request.encoding.eci != 0) {
+    options.mode = qr::kModeByte;
+    options.eci = request.encoding.eci;
+  }
   return options;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "barcode/matrix/common/reed_solomon.h"
+#include "barcode/matrix/maxicode/maxicode_carrier_message.h"
 #include "barcode/matrix/maxicode/maxicode_code_sets.h"
 #include "barcode/verify.h"
 
@@ -150,9 +151,21 @@ int MaxiCodeCapacity(int mode) {
   }
 }
 
+int MaxiCodeSecondaryCapacity(int mode) {
+  switch (mode) {
+    case 2:
+    case 3:
+    case 4:
+    case 6: return 84;
+    case 5: return 68;
+    default: return 0;
+  }
+}
+
 MatrixResult AddMaxiCodeErrorCorrection(MaxiCodeCodewords* codewords) {
-  const int capacity = MaxiCodeCapacity((*codewords)[0]);
-  NOX_VERIFY(capacity > 0);
+  // Modes 2 and 3 carry postal code bits above the mode in the first codeword.
+  const int secondary = MaxiCodeSecondaryCapacity((*codewords)[0] & 0x0F);
+  NOX_VERIFY(secondary > 0);
   // Primary: the mode and data codewords 1 to 9, then ten checks.
   const std::span<uint8_t> all(*codewords);
   if (!MaxiCodeEncoder(kPrimaryCheck).Encode(all.first(kPrimaryData), all.subspan(kPrimaryData, kPrimaryCheck)))
@@ -160,7 +173,6 @@ MatrixResult AddMaxiCodeErrorCorrection(MaxiCodeCodewords* codewords) {
 
   // Secondary: the rest of the data, checked as two halves (odd and even positions),
   // their checks interleaved after it.
-  const int secondary = capacity - (kPrimaryData - 1);
   const int checks = (kMaxiCodeCodewordCount - kPrimaryData - kPrimaryCheck - secondary) / 2;
   NOX_VERIFY(secondary % 2 == 0 && kPrimaryData + kPrimaryCheck + secondary + 2 * checks == kMaxiCodeCodewordCount);
   uint8_t* rest = codewords->data() + kPrimaryData + kPrimaryCheck;
@@ -177,17 +189,41 @@ MatrixResult AddMaxiCodeErrorCorrection(MaxiCodeCodewords* codewords) {
   return kMatrixOk;
 }
 
-MatrixResult BuildMaxiCodeCodewords(std::span<const uint8_t> bytes, int mode, MaxiCodeCodewords* out) {
-  const int capacity = MaxiCodeCapacity(mode);
-  if (out == nullptr || capacity == 0 || bytes.empty()) return kMatrixInvalidDataLength;
+namespace {
 
-  std::vector<uint8_t> data;
+// Data codewords for the bytes, padded to capacity; false when they do not fit.
+bool PaddedDataCodewords(std::span<const uint8_t> bytes, int capacity, std::vector<uint8_t>& data) {
   data.reserve(size_t(capacity) + 8);
   MaxiCodeDataCodewords(bytes, data);
   // A closing latch to A that has no room is not needed: nothing follows it.
   if (int(data.size()) == capacity + 1 && data.back() == kMaxiLatchAFromCde) data.pop_back();
-  if (int(data.size()) > capacity) return kMatrixInvalidDataLength;
+  if (int(data.size()) > capacity) return false;
   data.resize(size_t(capacity), kMaxiPad);
+  return true;
+}
+
+MatrixResult BuildCarrierCodewords(std::span<const uint8_t> bytes, int mode, MaxiCodeCodewords* out) {
+  CarrierMessage message;
+  const MatrixResult read = ReadCarrierMessage(bytes, mode, &message);
+  if (read != kMatrixOk) return read;
+  std::vector<uint8_t> data;
+  if (!PaddedDataCodewords(message.secondary, MaxiCodeSecondaryCapacity(mode), data)) return kMatrixInvalidDataLength;
+  const std::array<uint8_t, kPrimaryData> primary = CarrierPrimaryCodewords(message, mode);
+  MaxiCodeCodewords& cw = *out;
+  std::copy(primary.begin(), primary.end(), cw.begin());
+  std::copy(data.begin(), data.end(), cw.begin() + kPrimaryData + kPrimaryCheck);
+  return AddMaxiCodeErrorCorrection(out);
+}
+
+}  // namespace
+
+MatrixResult BuildMaxiCodeCodewords(std::span<const uint8_t> bytes, int mode, MaxiCodeCodewords* out) {
+  if (out != nullptr && (mode == 2 || mode == 3)) return BuildCarrierCodewords(bytes, mode, out);
+  const int capacity = MaxiCodeCapacity(mode);
+  if (out == nullptr || capacity == 0 || bytes.empty()) return kMatrixInvalidDataLength;
+
+  std::vector<uint8_t> data;
+  if (!PaddedDataCodewords(bytes, capacity, data)) return kMatrixInvalidDataLength;
 
   // The mode, the primary's nine data codewords, room for its checks, the secondary data.
   MaxiCodeCodewords& cw = *out;

@@ -49,6 +49,39 @@ int32_t KanjiValue(uint8_t first, uint8_t second) {
   return (offset >> 8) * 0xC0 + (offset & 0xFF);
 }
 
+constexpr int32_t kEciIndicator = 0x7;
+constexpr int32_t kFnc1FirstIndicator = 0x5;
+
+// The bits before the segment: ECI indicator and an 8-bit designator, FNC1 indicator.
+int32_t HeaderBits(const QrOptions& options) { return (options.eci > 0 ? 12 : 0) + (options.fnc1First ? 4 : 0); }
+
+int32_t SegmentDataBits(QrMode mode, int32_t characters) {
+  switch (mode) {
+    case kModeNumeric: return 10 * (characters / 3) + (characters % 3 == 0 ? 0 : characters % 3 == 1 ? 4 : 7);
+    case kModeAlphanumeric: return 11 * (characters / 2) + 6 * (characters % 2);
+    case kModeByte: return 8 * characters;
+    case kModeKanji: return 13 * characters;
+  }
+  return 0;
+}
+
+// A run of the data in one mode.
+struct Segment {
+  QrMode mode;
+  size_t start, length;  // bytes
+  int32_t characters;
+};
+
+bool Fits(int32_t version, QrLevel level, const std::vector<Segment>& segments, int32_t headerBits) {
+  int32_t bits = headerBits;
+  for (const Segment& segment : segments) {
+    const int32_t countBits = CharacterCountBits(segment.mode, version);
+    if (segment.characters >= (1 << countBits)) return false;
+    bits += 4 + countBits + SegmentDataBits(segment.mode, segment.characters);
+  }
+  return bits <= DataCodewords(version, level) * 8;
+}
+
 // Characters of the segment, or a result code when a byte is outside the mode.
 MatrixResult CountCharacters(std::span<const uint8_t> bytes, QrMode mode, int32_t* characters) {
   switch (mode) {
@@ -103,14 +136,21 @@ void AppendSegmentData(std::span<const uint8_t> bytes, QrMode mode, BitWriter* b
 }
 
 // Data codewords: mode, count, data, terminator, zero bits to a boundary, 236/17 pads.
-void BuildDataCodewords(std::span<const uint8_t> bytes, QrMode mode, int32_t characters, int32_t version,
-                        QrLevel level, uint8_t* codewords) {
+void BuildDataCodewords(std::span<const uint8_t> bytes, const QrOptions& options, const std::vector<Segment>& segments,
+                        int32_t version, QrLevel level, uint8_t* codewords) {
   const int32_t capacityBits = DataCodewords(version, level) * 8;
   BitWriter bits(codewords);
-  bits.Append(uint32_t(ModeIndicator(mode)), 4);
-  bits.Append(uint32_t(characters), CharacterCountBits(mode, version));
-  AppendSegmentData(bytes, mode, &bits);
-  NOX_VERIFY(bits.Bits() <= capacityBits);  // the version was chosen to hold the segment
+  if (options.eci > 0) {
+    bits.Append(uint32_t(kEciIndicator), 4);
+    bits.Append(uint32_t(options.eci), 8);
+  }
+  if (options.fnc1First) bits.Append(uint32_t(kFnc1FirstIndicator), 4);
+  for (const Segment& segment : segments) {
+    bits.Append(uint32_t(ModeIndicator(segment.mode)), 4);
+    bits.Append(uint32_t(segment.characters), CharacterCountBits(segment.mode, version));
+    AppendSegmentData(bytes.subspan(segment.start, segment.length), segment.mode, &bits);
+  }
+  NOX_VERIFY(bits.Bits() <= capacityBits);  // the version was chosen to hold the segments
   if (capacityBits - bits.Bits() >= 5) bits.Append(0, 4);
   if (bits.Bits() % 8) bits.Append(0, 8 - bits.Bits() % 8);
   for (uint32_t pad = 0xEC; bits.Bits() < capacityBits; pad ^= 0xEC ^ 0x11) bits.Append(pad, 8);
@@ -276,23 +316,92 @@ MatrixResult InterleaveBlocks(std::span<const uint8_t> data, int32_t version, Qr
   return kMatrixOk;
 }
 
+namespace {
+
+// Shift JIS bytes as runs of Kanji mode characters and runs of ASCII bytes (byte mode);
+// false when a byte is neither.
+bool SplitKanjiAndAscii(std::span<const uint8_t> bytes, std::vector<Segment>* segments) {
+  segments->clear();
+  for (size_t i = 0; i < bytes.size();) {
+    const bool ascii = bytes[i] < 0x80;
+    if (!ascii && (i + 1 >= bytes.size() || KanjiValue(bytes[i], bytes[i + 1]) < 0)) return false;
+    const QrMode mode = ascii ? kModeByte : kModeKanji;
+    if (segments->empty() || segments->back().mode != mode) segments->push_back(Segment{mode, i, 0, 0});
+    const size_t width = ascii ? 1 : 2;
+    segments->back().length += width;
+    segments->back().characters += 1;
+    i += width;
+  }
+  return !segments->empty();
+}
+
+}  // namespace
+
+bool HoldsKanjiAndAscii(std::span<const uint8_t> shiftJis) {
+  std::vector<Segment> segments;
+  return SplitKanjiAndAscii(shiftJis, &segments) &&
+         std::any_of(segments.begin(), segments.end(), [](const Segment& s) { return s.mode == kModeKanji; });
+}
+
+int32_t KanjiAndAsciiBits(std::span<const uint8_t> shiftJis) {
+  std::vector<Segment> segments;
+  if (!SplitKanjiAndAscii(shiftJis, &segments)) return -1;
+  int32_t bits = 0;
+  for (const Segment& segment : segments)
+    bits += 4 + CharacterCountBits(segment.mode, kMinVersion) + SegmentDataBits(segment.mode, segment.characters);
+  return bits;
+}
+
+namespace {
+
+// The segments of the data: one in the options' mode, or Kanji and ASCII runs.
+MatrixResult SegmentsOf(std::span<const uint8_t> bytes, const QrOptions& options, std::vector<Segment>* segments) {
+  if (options.asciiBetweenKanji) {
+    if (options.mode != kModeKanji) return kMatrixInvalidType;
+    return SplitKanjiAndAscii(bytes, segments) ? kMatrixOk : kMatrixInvalidCharacter;
+  }
+  int32_t characters = 0;
+  const MatrixResult check = CountCharacters(bytes, QrMode(options.mode), &characters);
+  if (check != kMatrixOk) return check;
+  segments->assign(1, Segment{QrMode(options.mode), 0, bytes.size(), characters});
+  return kMatrixOk;
+}
+
+// The segments and the smallest version that holds them with the options' header.
+MatrixResult ChooseVersion(std::span<const uint8_t> bytes, const QrOptions& options, std::vector<Segment>* segments,
+                           int32_t* version) {
+  const MatrixResult check = SegmentsOf(bytes, options, segments);
+  if (check != kMatrixOk) return check;
+  const QrLevel level = QrLevel(options.level > kLevelH ? kLevelH : options.level);
+  const int32_t headerBits = HeaderBits(options);
+  for (*version = kMinVersion; *version <= kMaxVersion; ++*version)
+    if (Fits(*version, level, *segments, headerBits)) return kMatrixOk;
+  return kMatrixQrTooLong;
+}
+
+}  // namespace
+
+int32_t SmallestVersion(std::span<const uint8_t> bytes, const QrOptions& options) {
+  if (options.mode < kModeNumeric || options.mode > kModeKanji || options.level < 0) return 0;
+  std::vector<Segment> segments;
+  int32_t version = 0;
+  return ChooseVersion(bytes, options, &segments, &version) == kMatrixOk ? version : 0;
+}
+
 MatrixResult Encode(std::span<const uint8_t> bytes, const QrOptions& options, QrSymbol* symbol) {
   if (symbol == nullptr) return kMatrixInvalidParameters;
   if (options.mode < kModeNumeric || options.mode > kModeKanji) return kMatrixInvalidType;
-  if (options.level < 0) return kMatrixInvalidParameters;
-  const QrMode mode = QrMode(options.mode);
+  if (options.level < 0 || options.eci < 0 || options.eci > 127) return kMatrixInvalidParameters;
   const QrLevel level = QrLevel(options.level > kLevelH ? kLevelH : options.level);
 
-  int32_t characters = 0;
-  const MatrixResult check = CountCharacters(bytes, mode, &characters);
-  if (check != kMatrixOk) return check;
-  int32_t version = kMinVersion;
-  while (version <= kMaxVersion && CharacterCapacity(version, level, mode) < characters) ++version;
-  if (version > kMaxVersion) return kMatrixQrTooLong;
+  std::vector<Segment> segments;
+  int32_t version = 0;
+  const MatrixResult chosen = ChooseVersion(bytes, options, &segments, &version);
+  if (chosen != kMatrixOk) return chosen;
 
   std::array<uint8_t, kMaxCodewords> data{};
   std::array<uint8_t, kMaxCodewords> final{};
-  BuildDataCodewords(bytes, mode, characters, version, level, data.data());
+  BuildDataCodewords(bytes, options, segments, version, level, data.data());
   const std::span<const uint8_t> dataCodewords(data.data(), size_t(DataCodewords(version, level)));
   const std::span<uint8_t> finalCodewords(final.data(), size_t(TotalCodewords(version)));
   const ReedSolomonEncoder& rs = ReedSolomonEncoder::For(GaloisField::Qr(), EcCodewordsPerBlock(version, level), 0);

@@ -15,6 +15,9 @@ struct QrOptions {
   int32_t mode = kModeByte;  // QrMode; other values are refused
   int32_t level = kLevelL;   // 0..3; above 3 counts as H
   int32_t forcedMask = -1;   // 0..7, or -1 to choose the best-scoring mask
+  int32_t eci = 0;           // 1..127: an ECI designator before the data (26: UTF-8); 0 none
+  bool fnc1First = false;    // FNC1 in first position: the data is a GS1 element string
+  bool asciiBetweenKanji = false;  // Kanji mode only: ASCII runs between the Kanji go in byte mode
 };
 
 struct QrSymbol {
@@ -24,7 +27,18 @@ struct QrSymbol {
   ModuleMatrix modules;    // the finished symbol, SymbolSize(version) square
 };
 
-// One segment of one mode, the smallest version that holds it. Returns kMatrixOk, or
+// True when the bytes are Shift JIS characters that Kanji mode holds, with or without
+// ASCII between them (at least one Kanji mode character).
+bool HoldsKanjiAndAscii(std::span<const uint8_t> shiftJis);
+// The data bits of those bytes as Kanji and byte mode segments (counts as in versions
+// 1 to 9); -1 when they are not such bytes.
+int32_t KanjiAndAsciiBits(std::span<const uint8_t> shiftJis);
+
+// The version Encode would choose for the bytes; 0 when it would refuse them.
+int32_t SmallestVersion(std::span<const uint8_t> bytes, const QrOptions& options);
+
+// An ECI header and FNC1 when asked for, then one segment of one mode (or Kanji and
+// ASCII segments), in the smallest version that holds them. Returns kMatrixOk, or
 // kMatrixInvalidType (mode), kMatrixInvalidCharacter (a byte outside the mode),
 // kMatrixQrTooLong (beyond version 40), kMatrixInvalidParameters (negative level) or
 // kMatrixCreateFailed (the error correction refused a block).

@@ -139,6 +139,34 @@ TEST(DataMatrixTest, MessageEnvelopes) {
   }
 }
 
+// GS1: FNC1 first, the element string in ASCII (digit pairs), each GS as FNC1; UTF-8:
+// ECI 26 (241, 27) first. Neither reads "[)>" as an envelope.
+TEST(DataMatrixTest, Fnc1AndEciHeaders) {
+  struct HeaderCase {
+    std::string text;
+    DataMatrixOptions options;
+    std::vector<uint8_t> start;
+  };
+  DataMatrixOptions gs1;
+  gs1.fnc1First = true;
+  DataMatrixOptions utf8;
+  utf8.eci = 26;
+  const HeaderCase cases[] = {
+      {"10AB\x1d" "17261231", gs1, {232, 140, 66, 67, 232, 147, 156, 142, 161}},
+      {"[)>\x1e" "05\x1d" "AB", gs1, {232, 92, 42, 63, 31, 135, 232, 66, 67}},
+      {"\xc3\xa9", utf8, {241, 27, 235, 68, 235, 42}},
+  };
+  for (const HeaderCase& c : cases) {
+    DataMatrixSymbol s;
+    const std::vector<uint8_t> bytes(c.text.begin(), c.text.end());
+    ASSERT_EQ(Encode(bytes, c.options, &s), kMatrixOk) << c.text;
+    ASSERT_GE(s.dataCodewords.size(), c.start.size()) << c.text;
+    EXPECT_EQ(std::vector<uint8_t>(s.dataCodewords.begin(), s.dataCodewords.begin() + ptrdiff_t(c.start.size())),
+              c.start)
+        << c.text;
+  }
+}
+
 // Macro 06, C40 latch and eight full triplets fill the 18 codewords of 18 x 18 exactly;
 // the closing 254 is still written, so 20 x 20 is taken.
 TEST(DataMatrixTest, C40AlwaysEndsWithUnlatch) {

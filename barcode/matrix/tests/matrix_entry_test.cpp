@@ -12,6 +12,7 @@
 #include "barcode/matrix/qr/qr_code_encoder.h"
 #include "barcode/matrix/tests/render_helpers.h"
 #include "platform/gdi/gdi.h"
+#include "platform/text/codepage.h"
 #include "testsupport/barcode_decode.h"
 
 namespace matrix {
@@ -311,16 +312,32 @@ TEST(MatrixEntryTest, Orientations) {
   EXPECT_EQ(test::DecodeCanvas(*canvas, testsupport::Symbology::QrCode).text, "0123456789");
 }
 
-// Text goes to the encoders in the ANSI code page (unmappable characters as "?"), the
-// QR Code Kanji mode in Shift JIS, and byteCount > 0 passes raw bytes.
+// Text goes to the encoders in the ANSI code page when it holds every character; in
+// Data Matrix and QR Code a text it cannot hold goes whole as UTF-8 (ECI 26); the QR
+// Code Kanji mode takes Shift JIS, and byteCount > 0 passes raw bytes.
 TEST(MatrixEntryTest, TextConversions) {
+  {
+    auto p = NewParams(kDataMatrix, 0);
+    SetText(*p, u"Gr\u00fc\u00dfe \u20ac");
+    auto canvas = Render(*p, 300);
+    ASSERT_NE(canvas, nullptr);
+    const auto d = test::DecodeCanvas(*canvas, testsupport::Symbology::DataMatrix);
+    EXPECT_EQ(d.bytes, (std::vector<uint8_t>{'G', 'r', 0xFC, 0xDF, 'e', ' ', 0x80}));
+  }
   {
     auto p = NewParams(kDataMatrix, 0);
     SetText(*p, u"Gr\u00fc\u00dfe \u20ac \u4e00");
     auto canvas = Render(*p, 300);
     ASSERT_NE(canvas, nullptr);
     const auto d = test::DecodeCanvas(*canvas, testsupport::Symbology::DataMatrix);
-    EXPECT_EQ(d.bytes, (std::vector<uint8_t>{'G', 'r', 0xFC, 0xDF, 'e', ' ', 0x80, ' ', '?'}));
+    EXPECT_EQ(d.text, "Gr\u00fc\u00dfe \u20ac \u4e00");
+  }
+  {
+    auto p = NewParams(kPdf417, 0);  // PDF417 keeps the ANSI code page and its "?"
+    SetText(*p, u"\u4e00");
+    auto canvas = Render(*p, 300);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(test::DecodeCanvas(*canvas, testsupport::Symbology::Pdf417).bytes, (std::vector<uint8_t>{'?'}));
   }
   {
     auto p = NewParams(kQrCode, qr::kModeKanji);
@@ -343,6 +360,53 @@ TEST(MatrixEntryTest, TextConversions) {
       EXPECT_EQ(d.bytes, all) << type;
     }
   }
+}
+
+
+// Text the ANSI code page cannot hold: QR Code takes Shift JIS double-byte text in Kanji
+// mode (13 bits a character, ASCII between in byte mode), everything else as UTF-8
+// behind ECI 26; both read back.
+TEST(MatrixEntryTest, TextBeyondAnsiTakesKanjiModeOrUtf8) {
+  std::u16string tokyo;
+  for (int32_t k = 0; k < 10; ++k) tokyo += u"\u6771\u4eac";
+  struct Case {
+    int32_t type;
+    std::u16string text;
+    std::string utf8;
+    bool eci;
+    int32_t modulesAcross;  // 0: not checked
+  };
+  const Case cases[] = {
+      // 20 Kanji fill version 2 at level L; their 60 UTF-8 bytes would need version 4.
+      {kQrCode, tokyo, text::Utf16ToUtf8(tokyo), false, 25},
+      // ASCII between the Kanji goes in byte mode segments.
+      {kQrCode, u"\u0391\u0392\u0393 \u0414\u0416", "\u0391\u0392\u0393 \u0414\u0416", false, 0},
+      {kQrCode, u"\u6771\u4eac\u90fd\u5343\u4ee3\u7530\u533a 1-2-3", "\u6771\u4eac\u90fd\u5343\u4ee3\u7530\u533a 1-2-3",
+       false, 25},
+      {kQrCode, u"\u0391\u0392\u0393\u0414\u0416", "\u0391\u0392\u0393\u0414\u0416", false, 21},
+      {kQrCode, u"\u0391\u03b8\u03ae\u03bd\u03b1 12", "\u0391\u03b8\u03ae\u03bd\u03b1 12", true, 0},
+      {kQrCode, u"\u0627\u0644\u0642\u0627\u0647\u0631\u0629", "\u0627\u0644\u0642\u0627\u0647\u0631\u0629", true, 0},
+      {kQrCode, u"\xD83D\xDE00 ok", "\U0001F600 ok", true, 0},
+      {kDataMatrix, tokyo, text::Utf16ToUtf8(tokyo), true, 0},
+      {kDataMatrix, u"\u041c\u043e\u0441\u043a\u0432\u0430 \u20ac", "\u041c\u043e\u0441\u043a\u0432\u0430 \u20ac", true, 0},
+  };
+  for (const Case& c : cases) {
+    auto p = NewParams(c.type, c.type == kQrCode ? qr::kModeByte : 0);
+    SetText(*p, c.text);
+    auto canvas = Render(*p, 300);
+    ASSERT_NE(canvas, nullptr) << c.utf8 << " result " << p->result;
+    const auto d = test::DecodeCanvas(*canvas, c.type == kQrCode ? testsupport::Symbology::QrCode
+                                                                 : testsupport::Symbology::DataMatrix);
+    EXPECT_EQ(d.text, c.utf8);
+    EXPECT_EQ(d.hasEci, c.eci) << c.utf8;
+    if (c.modulesAcross > 0) {
+      EXPECT_EQ(test::DarkBounds(*canvas).right, c.modulesAcross * 4) << c.utf8;
+    }
+  }
+  // An unpaired surrogate converts to nothing.
+  auto p = NewParams(kQrCode, qr::kModeByte);
+  SetText(*p, u"a\xD800");
+  EXPECT_EQ(Render(*p, 300), nullptr);
 }
 
 }  // namespace

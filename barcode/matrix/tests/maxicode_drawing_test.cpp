@@ -155,15 +155,17 @@ TEST(MaxiCodeDrawing, EveryDarkModuleIsTheSameHexagonInDots) {
   }
 }
 
-TEST(MaxiCodeDrawing, RefusesModesTwoAndThreeAndOverlongTexts) {
+TEST(MaxiCodeDrawing, RefusesMalformedCarrierMessagesAndOverlongTexts) {
   struct Case {
     int32_t mode;
     std::string text;
     int32_t result;
   };
   const Case cases[] = {
-      {2, "[)>\x1e" "01\x1d" "96123450000", kMatrixInvalidDataLength},
-      {3, "ABC", kMatrixInvalidDataLength},
+      {2, "[)>\x1e" "01\x1d" "96123450000", kMatrixCarrierMessage},  // no country and class
+      {3, "ABC", kMatrixCarrierMessage},
+      {2, "1234567890\x1d" "840\x1d" "001", kMatrixPostalCode},
+      {3, "ABCDEFG\x1d" "826\x1d" "001", kMatrixPostalCode},
       {1, "ABC", kMatrixInvalidDataLength},
       {7, "ABC", kMatrixInvalidDataLength},
       {5, std::string(78, 'A'), kMatrixInvalidDataLength},

@@ -144,7 +144,9 @@ TEST(MaxiCodeMessage, AClosingLatchWithoutRoomIsLeftOut) {
 
 TEST(MaxiCodeMessage, RefusesOtherModes) {
   MaxiCodeCodewords cw{};
-  for (int mode : {-1, 0, 1, 2, 3, 7, 100}) EXPECT_EQ(BuildMaxiCodeCodewords(Bytes("ABC"), mode, &cw), kMatrixInvalidDataLength);
+  for (int mode : {-1, 0, 1, 7, 100}) EXPECT_EQ(BuildMaxiCodeCodewords(Bytes("ABC"), mode, &cw), kMatrixInvalidDataLength);
+  // Modes 2 and 3 want a carrier message, which "ABC" is not.
+  for (int mode : {2, 3}) EXPECT_EQ(BuildMaxiCodeCodewords(Bytes("ABC"), mode, &cw), kMatrixCarrierMessage);
   EXPECT_EQ(BuildMaxiCodeCodewords({}, 4, &cw), kMatrixInvalidDataLength);
   EXPECT_EQ(BuildMaxiCodeCodewords(Bytes("ABC"), 4, nullptr), kMatrixInvalidDataLength);
 }

@@ -30,7 +30,8 @@ TEST(BarCodeTypes, PublicNumbersSelectTheirLibraryTypes) {
       {7, kBarEan13, u"EAN13"},     {8, kBarPostnet, u"PostNet"},
       {9, kBarRm4scc, u"RM4SCC"},   {20, kBarMaxiCode, u"Maxicode"},
       {21, kBarPdf417, u"PDF417"},  {22, kBarDataMatrix, u"DataMatrix"},
-      {23, kBarQrCode, u"QR Code"},
+      {23, kBarQrCode, u"QR Code"}, {10, kBarGs1_128, u"GS1-128"},
+      {11, kBarGs1DataMatrix, u"GS1 DataMatrix"}, {12, kBarGs1QrCode, u"GS1 QR Code"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LibraryTypeOfPublicNumber(c.publicNumber), c.libraryType) << c.publicNumber;
@@ -39,9 +40,9 @@ TEST(BarCodeTypes, PublicNumbersSelectTheirLibraryTypes) {
   // 24 selects the end marker, which the table search never finds.
   EXPECT_EQ(LibraryTypeOfPublicNumber(24), kBarEndMarker);
   EXPECT_EQ(FindBarCodeType(kBarEndMarker), nullptr);
-  for (int32_t none : {-1, 0, 10, 15, 19, 25, 1000}) EXPECT_EQ(LibraryTypeOfPublicNumber(none), 0) << none;
+  for (int32_t none : {-1, 0, 13, 15, 19, 25, 1000}) EXPECT_EQ(LibraryTypeOfPublicNumber(none), 0) << none;
   EXPECT_EQ(FindBarCodeType(0), nullptr);
-  EXPECT_EQ(FindBarCodeType(15), nullptr);
+  EXPECT_EQ(FindBarCodeType(18), nullptr);
 }
 
 struct PrepareCase {
@@ -107,7 +108,11 @@ TEST(BarCodeData, CharacterClassesAndUpperCasing) {
       {kBarCode128, u"abc\tDEF", 0, u"abc\tDEF"},
       {kBarCode128, u"caf\u00e9", kJobInvalidCharacter, u""},
       {kBarDataMatrix, u"abc", 0, u"abc"},
-      {kBarDataMatrix, u"\u00e9", kJobInvalidCharacter, u""},
+      // Data Matrix and QR Code take any text; an unpaired surrogate is no character.
+      {kBarDataMatrix, u"\u00e9\u4e00", 0, u"\u00e9\u4e00"},
+      {kBarDataMatrix, u"a\xD800", kJobInvalidCharacter, u""},
+      {kBarQrCode, u"\xDC00" u"a", kJobInvalidCharacter, u""},
+      {kBarQrCode, u"\xD83D\xDE00", 0, u"\xD83D\xDE00"},
       {kBarPdf417, std::u16string(4000, u'x'), 0, std::u16string(4000, u'x')},
       {kBarPdf417, std::u16string(4001, u'x'), kJobDataTooLong, u""},
       {kBarMaxiCode, std::u16string(84, u'x'), 0, std::u16string(84, u'x')},
@@ -136,10 +141,12 @@ TEST(BarCodeData, QrCodeModeFollowsTheCharacters) {
     EXPECT_EQ(got.jobError, 0);
     EXPECT_EQ(got.qrMode, c.mode) << std::string(c.text.begin(), c.text.end());
   }
-  // A character beyond the byte range is refused wherever it stands, also after the
-  // character that chose byte mode.
-  for (const std::u16string text : {u"\u0100", u"AB\u20ac", u"ab\u0100"}) {
-    EXPECT_EQ(PrepareBarCodeData(Row(kBarQrCode), text).jobError, kJobInvalidCharacter);
+  // A character beyond the byte range goes in byte mode (as UTF-8 or, in the engine,
+  // Kanji), wherever it stands.
+  for (const std::u16string text : {u"\u0100", u"AB\u20ac", u"12\u4e00"}) {
+    const PreparedData got = PrepareBarCodeData(Row(kBarQrCode), text);
+    EXPECT_EQ(got.jobError, 0);
+    EXPECT_EQ(got.qrMode, kQrModeByte);
   }
 }
 

@@ -1,7 +1,9 @@
 // Every symbology printed on file printers of both resolutions, in all four rotations,
 // with random data: each label's PNG page is read back, the symbol cropped with a white
 // margin and turned back upright, and decoded by zxing-cpp to exactly the data as the
-// front end prepared it (padded, upper-cased). POSTNET and RM4SCC, which no decoder
+// front end prepared it (padded, upper-cased). GS1 element strings read back with their
+// separators and GS1 symbology identifiers, MaxiCode carrier messages with their mode
+// and fields, text in any script as UTF-8. POSTNET and RM4SCC, which no decoder
 // here reads, are read bar by bar against their published encodations.
 #include <gtest/gtest.h>
 
@@ -50,6 +52,10 @@ struct Sample {
   std::string expected;  // what the decoder must read (bytes), or the expected bar letters
   int32_t ratio = 0, option1 = 0, option2 = 0;
   NOX_BOOL humanReadable = 0;
+  // Checked when not empty: the decoder's symbology identifier, its EC level (MaxiCode:
+  // the mode) and the carrier fields "postcode|country|class" of a MaxiCode mode 2 or 3.
+  std::string identifier = {}, ecLevel = {}, carrierFields = {};
+  bool compareText = false;  // expected is the decoder's UTF-8 text, not its bytes
 };
 
 struct SymbologyCase {
@@ -60,6 +66,7 @@ struct SymbologyCase {
   const char* zbarName;  // zbar's name of a linear symbology, the second decoder
   std::function<Sample(std::mt19937&)> make;
   bool tall = false;  // the symbol needs the label's longer side for its height
+  int labels = 0;     // per rotation and resolution; 0: kLabelsPerCase
 };
 
 std::string RandomFrom(std::mt19937& rng, std::string_view alphabet, size_t length) {
@@ -101,6 +108,166 @@ constexpr std::string_view kPrintable =
 int32_t RandomRatio(std::mt19937& rng) {
   const int32_t ratios[] = {0, 20, 22, 25, 28, 30};
   return ratios[rng() % 6];
+}
+
+// ---- GS1 element strings, MaxiCode carrier messages, text in any script ----
+
+std::string WithCheckDigit(const std::string& digits) { return digits + RetailCheckDigit(digits); }
+
+std::string RandomDate(std::mt19937& rng) {
+  char date[7];
+  std::snprintf(date, sizeof date, "%02u%02u%02u", unsigned(rng() % 100), unsigned(1 + rng() % 12),
+                unsigned(rng() % 32));
+  return date;
+}
+
+// Character set 82 without the brackets, which delimit AIs in the bracketed form.
+constexpr std::string_view kGs1Characters =
+    "!\"%&'*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+
+struct Gs1Element {
+  std::string ai, value;
+  bool predefinedLength;  // the GS1 table of AIs that never take a separator after them
+};
+
+Gs1Element RandomGs1Element(std::mt19937& rng) {
+  switch (rng() % 11) {
+    case 0: return {"00", WithCheckDigit(RandomFrom(rng, kDigits, 17)), true};
+    case 1: return {"01", WithCheckDigit(RandomFrom(rng, kDigits, 13)), true};
+    case 2: return {"17", RandomDate(rng), true};
+    case 3: return {"11", RandomDate(rng), true};
+    case 4: return {"3103", RandomFrom(rng, kDigits, 6), true};
+    case 5: return {"414", WithCheckDigit(RandomFrom(rng, kDigits, 12)), true};
+    case 6: return {"10", RandomFrom(rng, kGs1Characters, Between(rng, 1, 12)), false};
+    case 7: return {"21", RandomFrom(rng, kGs1Characters, Between(rng, 1, 12)), false};
+    case 8: return {"400", RandomFrom(rng, kGs1Characters, Between(rng, 1, 10)), false};
+    case 9: return {"7003", RandomFrom(rng, kDigits, 10), false};  // fixed length, yet separated
+    default: return {"8010", RandomFrom(rng, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ#-/", Between(rng, 1, 10)), false};
+  }
+}
+
+// A bracketed element string of up to `elements` elements and what a decoder reads:
+// AIs and values, GS after each value that needs a separator except the last.
+Sample RandomGs1Sample(std::mt19937& rng, size_t elements, size_t longestData, const char* identifier) {
+  std::string bracketed, read;
+  bool separatorDue = false;
+  for (size_t k = Between(rng, 1, elements); k > 0; --k) {
+    const Gs1Element e = RandomGs1Element(rng);
+    if (read.size() + e.ai.size() + e.value.size() + 1 > longestData) break;
+    if (separatorDue) read += '\x1D';
+    bracketed += "(" + e.ai + ")" + e.value;
+    read += e.ai + e.value;
+    separatorDue = !e.predefinedLength;
+  }
+  if (bracketed.empty()) return RandomGs1Sample(rng, elements, longestData, identifier);
+  Sample sample{Wide(bracketed), read};
+  sample.identifier = identifier;
+  return sample;
+}
+
+// Mode 2: up to nine digits; mode 3: up to six capitals and digits. Half of them in the
+// "[)>" RS "01" GS "96" envelope, half in the plain form; zxing-cpp reads both back as
+// written.
+Sample RandomCarrierSample(std::mt19937& rng) {
+  const int32_t mode = int32_t(2 + rng() % 2);
+  const std::string postcode =
+      mode == 2 ? RandomFrom(rng, kDigits, Between(rng, 1, 9)) : RandomFrom(rng, kCapitalsAndDigits, Between(rng, 1, 6));
+  const std::string country = RandomFrom(rng, kDigits, 3), service = RandomFrom(rng, kDigits, 3);
+  // The symbol holds a mode 3 postcode as six characters, shorter ones padded with blanks.
+  const std::string held = mode == 3 ? postcode + std::string(6 - postcode.size(), ' ') : postcode;
+  const std::string rest = "1Z" + RandomFrom(rng, kCapitalsAndDigits, Between(rng, 8, 16)) + "\x1D" + "UPSN\x1D" +
+                           RandomFrom(rng, kPrintable, Between(rng, 0, 30));
+  const bool enveloped = rng() % 2 == 0;
+  auto message = [&](const std::string& code) {
+    const std::string fields = code + "\x1D" + country + "\x1D" + service + "\x1D";
+    return enveloped ? "[)>\x1E" "01\x1D" "96" + fields + rest + "\x1E\x04" : fields + rest;
+  };
+  Sample sample{Wide(message(postcode)), message(held), 0, mode, 0};
+  sample.ecLevel = std::to_string(mode);
+  sample.carrierFields = held + "|" + country + "|" + service;
+  return sample;
+}
+
+// The fields zxing-cpp puts back in front of the secondary message (after the "[)>"
+// header and year when there is one): postcode GS country GS class GS.
+std::string CarrierFieldsOf(const std::string& text) {
+  const size_t start = text.rfind("[)>\x1E" "01\x1D", 0) == 0 ? 9 : 0;
+  const size_t a = text.find('\x1D', start), b = text.find('\x1D', a + 1), c = text.find('\x1D', b + 1);
+  if (c == std::string::npos) return {};
+  return text.substr(start, a - start) + "|" + text.substr(a + 1, b - a - 1) + "|" + text.substr(b + 1, c - b - 1);
+}
+
+// Words of Greek, Cyrillic, CJK and Arabic with Latin between them (UTF-8).
+std::string RandomUnicodeText(std::mt19937& rng) {
+  const char* words[] = {"\u0391\u03b8\u03ae\u03bd\u03b1", "\u03bf\u03b4\u03cc\u03c2",
+                         "\u041c\u043e\u0441\u043a\u0432\u0430", "\u0443\u043b\u0438\u0446\u0430",
+                         "\u5317\u4eac\u5e02", "\u9053\u8def", "\u0627\u0644\u0642\u0627\u0647\u0631\u0629",
+                         "\u0634\u0627\u0631\u0639", "12", "Nr.", "\u20ac", "Stra\u00dfe"};
+  std::string text;
+  for (size_t k = Between(rng, 1, 8); k > 0; --k) text += std::string(words[rng() % std::size(words)]) + " ";
+  text += words[rng() % 8];  // at least one character Windows-1252 cannot hold
+  return text;
+}
+
+// Japanese that Shift JIS holds in double-byte characters, with ASCII between them:
+// QR Code's Kanji mode and byte mode segments.
+std::string RandomJapaneseText(std::mt19937& rng) {
+  const char* words[] = {"\u6771\u4eac\u90fd", "\u5343\u4ee3\u7530\u533a", "\u3072\u3089\u304c\u306a",
+                         "\u30ab\u30bf\u30ab\u30ca", "\u682a\u5f0f\u4f1a\u793e", "\u4e01\u76ee",
+                         "\uff11\uff12\uff13", " 1-2-3 "};
+  std::string text;
+  for (size_t k = Between(rng, 1, 10); k > 0; --k) text += words[rng() % std::size(words)];
+  return text;
+}
+
+std::u16string Utf16(const std::string& utf8) {
+  std::u16string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const uint8_t b = uint8_t(utf8[i]);
+    const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    uint32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+    for (size_t k = 1; k < n; ++k) c = (c << 6) | (uint8_t(utf8[i + k]) & 0x3F);
+    if (c >= 0x10000) {
+      out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(char16_t(c));
+    }
+    i += n;
+  }
+  return out;
+}
+
+Sample TextSample(const std::string& utf8, int32_t option1 = 0) {
+  Sample sample{Utf16(utf8), utf8, 0, option1, 0};
+  sample.compareText = true;
+  return sample;
+}
+
+constexpr int kNewCaseLabels = kLabelsPerCase / 4;
+
+std::vector<SymbologyCase> Gs1CarrierAndUnicodeCases() {
+  std::vector<SymbologyCase> cases;
+  cases.push_back({"GS1-128", 10, ReadBack::Decoder, Symbology::Code128, nullptr,
+                   [](std::mt19937& rng) {
+                     Sample sample = RandomGs1Sample(rng, 3, 48, "]C1");
+                     sample.humanReadable = NOX_BOOL(rng() % 2);
+                     return sample;
+                   },
+                   false, kNewCaseLabels});
+  cases.push_back({"GS1 DataMatrix", 11, ReadBack::Decoder, Symbology::DataMatrix, nullptr,
+                   [](std::mt19937& rng) { return RandomGs1Sample(rng, 5, 120, "]d2"); }, false, kNewCaseLabels});
+  cases.push_back({"GS1 QR Code", 12, ReadBack::Decoder, Symbology::QrCode, nullptr,
+                   [](std::mt19937& rng) { return RandomGs1Sample(rng, 5, 120, "]Q3"); }, false, kNewCaseLabels});
+  cases.push_back({"MaxiCode carrier message", 20, ReadBack::Decoder, Symbology::MaxiCode, nullptr,
+                   RandomCarrierSample, false, kNewCaseLabels});
+  cases.push_back({"QR Code in any script", 23, ReadBack::Decoder, Symbology::QrCode, nullptr,
+                   [](std::mt19937& rng) { return TextSample(RandomUnicodeText(rng)); }, false, kNewCaseLabels});
+  cases.push_back({"Data Matrix in any script", 22, ReadBack::Decoder, Symbology::DataMatrix, nullptr,
+                   [](std::mt19937& rng) { return TextSample(RandomUnicodeText(rng)); }, false, kNewCaseLabels});
+  cases.push_back({"QR Code Kanji", 23, ReadBack::Decoder, Symbology::QrCode, nullptr,
+                   [](std::mt19937& rng) { return TextSample(RandomJapaneseText(rng)); }, false, kNewCaseLabels});
+  return cases;
 }
 
 std::vector<SymbologyCase> Cases() {
@@ -189,6 +356,7 @@ std::vector<SymbologyCase> Cases() {
                      }
                      return Sample{Wide(text), text};
                    }});
+  for (SymbologyCase& c : Gs1CarrierAndUnicodeCases()) cases.push_back(std::move(c));
   return cases;
 }
 
@@ -227,6 +395,7 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
       case 3:
         return (n + 2) * 12;
       case 4:
+      case 10:
         return n * 11 + 40;
       default:
         return 115;  // UPC and EAN
@@ -244,10 +413,12 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
         return {int32_t(sample.expected.size()) * dpi / 22 + 3, dpi * 2 / 10};  // 22 bars an inch
       case 20:
         return {dpi * 11 / 10, dpi * 11 / 10};
+      case 12:
       case 23: {
         const int32_t side = std::min(across, dpi * 13 / 10) - 3 * (i % 5);
         return {side, side + 7 * (i % 3)};
       }
+      case 11:
       case 21:
       case 22:
         return {along, across};  // narrowed to the measured width below
@@ -275,7 +446,8 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
       const int32_t across = c.tall ? longSide : shortSide;
       int readByZbar = 0;
       std::mt19937 rng(uint32_t(c.publicType * 1000 + dpi * 10 + rotation));
-      for (int i = 0; i < kLabelsPerCase; ++i) {
+      const int labels = c.labels > 0 ? c.labels : kLabelsPerCase;
+      for (int i = 0; i < labels; ++i) {
         const Sample sample = c.make(rng);
         const std::string where = std::string(c.name) + " at " + std::to_string(dpi) + " dpi, rotation " +
                                   std::to_string(rotation) + ", label " + std::to_string(i) + ", data '" +
@@ -286,7 +458,7 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
             << where;
         gdi::SIZE symbol = SymbolBox(c, sample, dpi, along, across, i);
         ASSERT_EQ(NoxStartLabel(), 1) << where;
-        if (c.publicType == 21 || c.publicType == 22) {
+        if (c.publicType == 11 || c.publicType == 21 || c.publicType == 22) {
           const int32_t width = NoxGetBarCodeWidthW(0, 0, symbol.cx, symbol.cy, sample.data.c_str());
           ASSERT_GT(width, 0) << where << ": " << NoxGetErrorCode();
           symbol.cx = int32_t(double(width) * dpi / 2540 + 0.5) + 2 + i % 4;
@@ -323,7 +495,17 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
             const std::string file = "unread-" + std::to_string(c.publicType) + "-" + std::to_string(dpi) + "-" +
                                      std::to_string(rotation) + "-" + std::to_string(i) + ".pgm";
             if (decoded.ok) {
-              EXPECT_EQ(std::string(decoded.bytes.begin(), decoded.bytes.end()), sample.expected) << where;
+              const std::string read =
+                  sample.compareText ? decoded.text : std::string(decoded.bytes.begin(), decoded.bytes.end());
+              EXPECT_EQ(read, sample.expected) << where;
+              if (!sample.identifier.empty()) {
+                EXPECT_EQ(decoded.identifier, sample.identifier) << where;
+                EXPECT_EQ(decoded.contentType, "GS1") << where;
+              }
+              if (!sample.ecLevel.empty()) {
+                EXPECT_EQ(decoded.ecLevel, sample.ecLevel) << where;
+                EXPECT_EQ(CarrierFieldsOf(read), sample.carrierFields) << where;
+              }
             } else if (c.zbarName != nullptr) {
               // zxing-cpp 1.4 misses a few clean linear symbols whose modules the
               // stretching made one dot uneven (ratio 3 mostly): zbar reads those.
@@ -337,10 +519,9 @@ class BarCodePrintTest : public DrawingFixture, public testing::WithParamInterfa
         }
       }
       // Most symbols read with zxing-cpp; the second decoder stays the exception.
-      EXPECT_LE(readByZbar, std::max(1, kLabelsPerCase / 10)) << c.name;
+      EXPECT_LE(readByZbar, std::max(1, labels / 10)) << c.name;
       if (readByZbar > 0)
-        std::printf("%s at %d dpi, rotation %d: %d of %d read by zbar\n", c.name, dpi, rotation, readByZbar,
-                    kLabelsPerCase);
+        std::printf("%s at %d dpi, rotation %d: %d of %d read by zbar\n", c.name, dpi, rotation, readByZbar, labels);
     }
   }
 };

@@ -64,7 +64,8 @@ TEST_F(BarCodeTest, StyleChecksTypeAndRatio) {
   };
   const Case cases[] = {
       {1, 0, 0},  {1, 20, 0},  {1, 25, 0},  {1, 30, 0},  {1, 19, -6}, {1, 31, -6}, {1, -1, -6},
-      {0, 0, -6}, {25, 0, -6}, {10, 0, -6}, {19, 0, -6}, {9, 0, 0},   {20, 0, 0},  {24, 0, 0},
+      {0, 0, -6}, {25, 0, -6}, {13, 0, -6}, {19, 0, -6}, {9, 0, 0},   {20, 0, 0},  {24, 0, 0},
+      {10, 0, 0}, {11, 0, 0},  {12, 0, 0},  // GS1-128, GS1 DataMatrix, GS1 QR Code
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Style(c.type, c.ratio), c.error == 0 ? 1 : 0) << c.type << "/" << c.ratio;
@@ -224,7 +225,8 @@ TEST_F(BarCodeTest, RefusedDataAndOptionsEndAsGenericError) {
       {kCode39, 0, 0, std::u16string(81, u'A'), 1, "Error 1: Generic error"},
       {kCodabar, 0, 0, u"E12", 2, "Error 2: Generic error"},
       {kEndMarker, 0, 0, u"1", 3, "Error: Invalid bar code type (14)"},
-      {kMaxiCode, 3, 0, u"1", 9, "Error 9: Generic error"},
+      {kMaxiCode, 1, 0, u"1", 9, "Error 9: Generic error"},
+      {kMaxiCode, 6, 0, u"1", 9, "Error 9: Generic error"},
       {kDataMatrix, 1, 7, u"1", 9, "Error 9: Generic error"},
       {kDataMatrix, 2, 0, u"1", 9, "Error 9: Generic error"},
       {kDataMatrix, 0, 25, u"1", 9, "Error 9: Generic error"},
@@ -266,18 +268,23 @@ TEST_F(BarCodeTest, DataThatWouldNotReadBackIsRefused) {
   }
   EXPECT_EQ(Canvas().Count(), 0);
   // Windows-1252 leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined, which convert to the C1
-  // controls of the same value and back; the 27 other C1 controls have no byte.
+  // controls of the same value and back; the 27 other C1 controls have no byte, and QR
+  // Code (like Data Matrix) takes them as UTF-8 under ECI 26. Each reads back as written.
   ASSERT_EQ(Style(kQrCode), 1);
   const std::u16string undefined = u"\u0081\u008d\u008f\u0090\u009d";
-  int refused = 0;
+  int asUtf8 = 0;
   for (char16_t c = 0x80; c <= 0x9F; ++c) {
+    ClearCanvas();
     const std::u16string data = std::u16string(u"AB") + c;
     const bool roundTrips = undefined.find(c) != std::u16string::npos;
-    EXPECT_EQ(NoxDrawBarCodeW(10, 10, 300, 300, data.c_str()), roundTrips ? 1 : 0) << int(c);
-    EXPECT_EQ(NoxGetErrorCode(), roundTrips ? NOX_ERR_NONE : NOX_ERR_GENERIC) << int(c);
-    refused += roundTrips ? 0 : 1;
+    EXPECT_EQ(NoxDrawBarCodeW(10, 10, 300, 300, data.c_str()), 1) << int(c);
+    EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_NONE) << int(c);
+    const testsupport::Decoded read = DecodeBox({10, 10, 300, 300}, Symbology::QrCode);
+    EXPECT_EQ(read.text, std::string("AB") + char(0xC2) + char(c)) << int(c);
+    EXPECT_EQ(read.hasEci, !roundTrips) << int(c);
+    asUtf8 += read.hasEci ? 1 : 0;
   }
-  EXPECT_EQ(refused, 27);
+  EXPECT_EQ(asUtf8, 27);
   // Latin-1 letters are in the code page and read back as written.
   ClearCanvas();
   ASSERT_EQ(NoxDrawBarCodeW(10, 10, 300, 300, u"\u00e9t\u00e9 \u00c5\u00ff"), 1);
@@ -568,6 +575,88 @@ TEST_F(BarCodeTest, TraceLinesOfTheExports) {
     if (next < expected.size() && line.rfind(expected[next], 0) == 0) ++next;
   }
   EXPECT_EQ(next, expected.size()) << "missing: " << (next < expected.size() ? expected[next] : "");
+}
+
+// ---- GS1 element strings and MaxiCode carrier messages ----
+// Every refusal ends as -2 with its job code (or engine code) and a report naming what
+// was wrong, and draws nothing; a good element string reaches the engines with FNC1 and
+// its separators, GS1-128 with its text in brackets.
+
+struct BadInput {
+  int32_t type, option1;
+  std::u16string data;
+  const char* logged;  // the job code's line, or the engine's report
+  const char* report;  // what names the fault; nullptr: the line above says it all
+};
+
+TEST_F(BarCodeTest, BadInputsFailWithTheirCodeAndDrawNothing) {
+  NoxDebugMode(nox::DEBUG_LOG);
+  StartLabel();
+  const BadInput cases[] = {
+      {NOX_BARCODE_GS1_128, 0, u"(19)123456", "Error 11: Generic error", "GS1 AI (19): unknown AI"},
+      {NOX_BARCODE_GS1_DATA_MATRIX, 0, u"(01)0952123454321", "Error 12: Generic error",
+       "GS1 AI (01): value of the wrong length"},
+      {NOX_BARCODE_GS1_QR_CODE, 0, u"(01)09521234543214", "Error 14: Generic error", "GS1 AI (01): wrong check digit"},
+      {NOX_BARCODE_GS1_128, 0, u"(00)095212345678901230", "Error 14: Generic error", "GS1 AI (00): wrong check digit"},
+      {NOX_BARCODE_GS1_128, 0, u"(414)9521234500007", "Error 14: Generic error", "GS1 AI (414): wrong check digit"},
+      {NOX_BARCODE_GS1_QR_CODE, 0, u"(3103)00075A", "Error 13: Generic error",
+       "GS1 AI (3103): character the AI does not allow"},
+      {NOX_BARCODE_GS1_DATA_MATRIX, 0, u"(17)261331", "Error 15: Generic error", "GS1 AI (17): not a date"},
+      // Without a bracket at the start the string is read in the raw form.
+      {NOX_BARCODE_GS1_128, 0, u"01)09521234543213", "Error 13: Generic error",
+       "GS1 AI (01): character the AI does not allow"},
+      {NOX_BARCODE_GS1_128, 0, u"1912345678", "Error 11: Generic error", "GS1 AI (1912): unknown AI"},
+      {NOX_BARCODE_GS1_128, 0, u"(01", "Error 10: Generic error", "GS1 element string: not an element string"},
+      {NOX_BARCODE_GS1_QR_CODE, 0, u"(10)", "Error 10: Generic error", "GS1 AI (10): not an element string"},
+      // Raw form without the GS after the batch: (10) runs on into the expiry date.
+      {NOX_BARCODE_GS1_128, 0, u"010952123454321310BATCH1234567890ABC17261231", "Error 12: Generic error",
+       "GS1 AI (10): value of the wrong length (a separator missing?)"},
+      // GS1-128 holds 48 data characters.
+      {NOX_BARCODE_GS1_128, 0, u"(10)ABCDEFGHIJKLMNOPQRST(21)ABCDEFGHIJKLMNOPQRST(240)12345", "Error 1: Generic error",
+       nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_NUMERIC_POSTCODE, u"[)>\x1E" u"01\x1D" u"961234\x1D" u"840", "DrawBarcode error 12: MaxiCode carrier message",
+       nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_NUMERIC_POSTCODE, u"12345\x1D" u"84\x1D" u"001\x1Dxyz", "DrawBarcode error 12: MaxiCode carrier message", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_ALPHANUMERIC_POSTCODE, u"AB1\x1D" u"826\x1D" u"00X\x1Dxyz", "DrawBarcode error 12: MaxiCode carrier message", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_NUMERIC_POSTCODE, u"1234567890\x1D" u"840\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_NUMERIC_POSTCODE, u"1234A\x1D" u"840\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_ALPHANUMERIC_POSTCODE, u"ABC1234\x1D" u"826\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
+      {kMaxiCode, NOX_MAXICODE_MODE_ALPHANUMERIC_POSTCODE, u"ab1\x1D" u"826\x1D" u"001\x1Dxyz", "DrawBarcode error 13: MaxiCode postal code", nullptr},
+  };
+  for (const BadInput& c : cases) {
+    const std::string data(c.data.begin(), c.data.end());
+    ASSERT_EQ(Style(c.type, 0, c.option1), 1) << data;
+    const size_t before = LinesWith(c.logged).size();
+    const size_t reportsBefore = c.report ? LinesWith(c.report).size() : 0;
+    EXPECT_EQ(NoxDrawBarCodeW(10, 10, 270, 270, c.data.c_str()), 0) << data;
+    EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_GENERIC) << data;
+    EXPECT_EQ(LinesWith(c.logged).size(), before + 1) << data << ": " << c.logged;
+    if (c.report) {
+      EXPECT_EQ(LinesWith(c.report).size(), reportsBefore + 1) << data << ": " << c.report;
+    }
+    EXPECT_EQ(NoxGetBarCodeWidthW(10, 10, 270, 270, c.data.c_str()), NOX_ERR_GENERIC) << data;
+  }
+  EXPECT_EQ(Canvas().Count(), 0);
+}
+
+TEST_F(BarCodeTest, ElementStringsReachTheEnginesWithTheirSeparators) {
+  StartLabel(u"NOX Label Preview", 14);
+  const std::u16string data = u"(01)09521234543213(10)AB12(17)261231";
+  {
+    ASSERT_EQ(Style(NOX_BARCODE_GS1_128, 0, 0, 0, 1), 1);
+    nox::BarCodeJob job = Job();
+    ASSERT_TRUE(job.DrawInBox(ThePrinter().TargetDC(), 2000, 200, data.c_str()));
+    // FNC1 first and after the batch, the text as written.
+    EXPECT_EQ(std::u16string(job.Linear()->text), u"\u00CC" u"010952123454321310AB12\u00CC" u"17261231");
+    EXPECT_EQ(std::u16string(job.Linear()->printedText), data);
+  }
+  for (int32_t type : {NOX_BARCODE_GS1_DATA_MATRIX, NOX_BARCODE_GS1_QR_CODE}) {
+    ASSERT_EQ(Style(type), 1);
+    nox::BarCodeJob job = Job();
+    ASSERT_TRUE(job.DrawInBox(ThePrinter().TargetDC(), 400, 400, data.c_str())) << type;
+    EXPECT_EQ(std::u16string(job.Matrix()->data), u"010952123454321310AB12\x1D" u"17261231") << type;
+    EXPECT_EQ(job.Matrix()->flags & matrix::kMatrixFlagGs1, matrix::kMatrixFlagGs1) << type;
+  }
 }
 
 }  // namespace

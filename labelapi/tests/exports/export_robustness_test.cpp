@@ -767,8 +767,9 @@ TEST_F(PictureRobustness, BoxesTooLargeToScaleFailAsImageErrors) {
 
 // ---- Bar codes --------------------------------------------------------------------------
 
-bool StyleExists(int32_t symbology) { return (symbology >= 1 && symbology <= 9) || (symbology >= 20 && symbology <= 24); }
-bool IsLinear(int32_t symbology) { return symbology >= 1 && symbology <= 9; }
+// 10 to 12: GS1-128, GS1 DataMatrix, GS1 QR Code.
+bool StyleExists(int32_t symbology) { return (symbology >= 1 && symbology <= 12) || (symbology >= 20 && symbology <= 24); }
+bool IsLinear(int32_t symbology) { return symbology >= 1 && symbology <= 10; }
 
 TEST_F(ExportRobustness, BarCodeStylesOfEverySymbology) {
   for (const State state : kStates) {

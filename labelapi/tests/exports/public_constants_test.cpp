@@ -69,7 +69,8 @@ TEST(PublicConstants, SymbologiesSelectTheirBarCodeTypes) {
       {NOX_BARCODE_EAN13, kBarEan13},         {NOX_BARCODE_POSTNET, kBarPostnet},
       {NOX_BARCODE_RM4SCC, kBarRm4scc},       {NOX_BARCODE_MAXICODE, kBarMaxiCode},
       {NOX_BARCODE_PDF417, kBarPdf417},       {NOX_BARCODE_DATA_MATRIX, kBarDataMatrix},
-      {NOX_BARCODE_QR_CODE, kBarQrCode},
+      {NOX_BARCODE_QR_CODE, kBarQrCode},      {NOX_BARCODE_GS1_128, kBarGs1_128},
+      {NOX_BARCODE_GS1_DATA_MATRIX, kBarGs1DataMatrix}, {NOX_BARCODE_GS1_QR_CODE, kBarGs1QrCode},
   };
   for (const auto& c : cases) EXPECT_EQ(LibraryTypeOfPublicNumber(c.number), c.type) << c.number;
 }

@@ -4,6 +4,7 @@
 // first label rather than halfway or for no reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,11 @@ enum class Verdict {
   TooLong,       // both refuse it
   NotDrawn,      // the tool lets it through; the library refuses to draw it
   DoesNotFit,    // the tool lets it through; the symbol is larger than the box (-6)
+  BadElementString,  // both refuse it (GS1)
 };
 
 std::ostream& operator<<(std::ostream& out, Verdict verdict) {
-  const char* names[] = {"Accepted", "BadCharacter", "TooLong", "NotDrawn", "DoesNotFit"};
+  const char* names[] = {"Accepted", "BadCharacter", "TooLong", "NotDrawn", "DoesNotFit", "BadElementString"};
   return out << names[static_cast<int>(verdict)];
 }
 
@@ -64,6 +66,7 @@ constexpr Verdict kBad = Verdict::BadCharacter;
 constexpr Verdict kLong = Verdict::TooLong;
 constexpr Verdict kNotDrawn = Verdict::NotDrawn;
 constexpr Verdict kDoesNotFit = Verdict::DoesNotFit;
+constexpr Verdict kBadGs1 = Verdict::BadElementString;
 
 // Every character class at the edges of its set, lower case where the tool upper-cases,
 // the longest data and one more.
@@ -74,8 +77,17 @@ const std::vector<SymbologySamples>& AllSamples() {
       {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}};
   std::vector<Sample> pdf417 = asciiMatrix;
   pdf417.insert(pdf417.end(), {{Repeat(u"1", 100), kOk}, {Repeat(u"1", 1000), kDoesNotFit}});
-  std::vector<Sample> dataMatrix = asciiMatrix;
-  dataMatrix.push_back({Repeat(u"1", 1000), kOk});
+  // Data Matrix and QR Code take any text, C1 controls and all (an unpaired surrogate,
+  // which UTF-8 cannot carry to the tool, is checked in label_checks_test).
+  static const std::vector<Sample> anyText = {
+      {u"\x01", kOk}, {u"\u00ff", kOk}, {u" ~az", kOk}, {u"\u0100", kOk}, {u"\u20ac", kOk}, {u"\u0080", kOk},
+      {u"\u009f", kOk}, {u"\u0081", kOk}, {u"\u00a0", kOk}, {u"\u6771\u4eac \u0391\u03b8\u03ae\u03bd\u03b1", kOk},
+      {u"\xD83D\xDE00", kOk}, {Repeat(u"1", 1000), kOk}, {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}};
+  // GS1 element strings are checked AI by AI, by the tool as by the library.
+  static const std::vector<Sample> gs1Matrix = {
+      {u"(01)09521234543213(17)261231(10)AB12", kOk}, {u"(00)095212345678901235", kOk},
+      {u"(01)09521234543214", kBadGs1}, {u"(19)1", kBadGs1}, {u"(17)261331", kBadGs1}, {u"12", kBadGs1},
+      {Repeat(u"(10)ABCDEFGHIJKLMNOPQRST", 4000), kNotDrawn}, {Repeat(u"(10)A", 4001), kLong}};
   static const std::vector<SymbologySamples> table = {
       // Codes 32 to 90 pass; Code 39 itself has 43 of them.
       {"code39",
@@ -121,11 +133,13 @@ const std::vector<SymbologySamples>& AllSamples() {
         {Repeat(u"1", 84), kOk}, {Repeat(u"A", 84), kNotDrawn}, {Repeat(u"A", 85), kLong}}},
       // The two-dimensional types pass 4000 characters; no symbol holds that many.
       {"pdf417", pdf417},
-      {"datamatrix", dataMatrix},
-      {"qrcode",
-       {{u"\x01", kOk}, {u"\u00ff", kOk}, {u" ~az", kOk}, {u"\u0100", kBad}, {u"\u20ac", kBad},
-        {u"\u0080", kBad}, {u"\u009f", kBad}, {u"\u0081", kOk}, {u"\u00a0", kOk},
-        {Repeat(u"1", 1000), kOk}, {Repeat(u"1", 4000), kNotDrawn}, {Repeat(u"1", 4001), kLong}}},
+      {"datamatrix", anyText},
+      {"qrcode", anyText},
+      {"gs1-128",
+       {{u"(01)09521234543213(17)261231(10)AB12", kOk}, {u"(01)09521234543214", kBadGs1},
+        {u"(10)ABCDEFGHIJKLMNOPQRST(21)ABCDEFGHIJKLMNOPQRST(240)12345", kLong}, {Repeat(u"(10)A", 81), kLong}}},
+      {"gs1-datamatrix", gs1Matrix},
+      {"gs1-qr", gs1Matrix},
   };
   return table;
 }
@@ -161,6 +175,7 @@ class BarcodeAgreement : public ::testing::TestWithParam<SymbologySamples> {
     if (CheckLabelValues(description_, &row, &error)) return Verdict::Accepted;
     if (error.find("cannot hold the character") != std::string::npos) return Verdict::BadCharacter;
     if (error.find("is longer than") != std::string::npos) return Verdict::TooLong;
+    if (error.find("data: GS1 ") != std::string::npos) return Verdict::BadElementString;
     ADD_FAILURE() << "refused for another reason: " << error;
     return Verdict::Accepted;
   }
@@ -213,7 +228,9 @@ TEST(BarcodeAgreementTable, CoversEverySymbologyOfTheTool) {
 
 INSTANTIATE_TEST_SUITE_P(Symbologies, BarcodeAgreement, ::testing::ValuesIn(AllSamples()),
                          [](const ::testing::TestParamInfo<SymbologySamples>& info) {
-                           return std::string(info.param.keyword);
+                           std::string name = info.param.keyword;
+                           std::replace(name.begin(), name.end(), '-', '_');  // test names take no '-'
+                           return name;
                          });
 
 }  // namespace

@@ -93,9 +93,13 @@ TEST_F(LabelChecks, BarcodeDataRules) {
       {"maxicode", std::u16string(84, u'1'), ""},
       {"maxicode", std::u16string(85, u'1'), "MaxiCode data is longer than 84 characters"},
       {"pdf417", std::u16string(4001, u'x'), "PDF417 data is longer than 4000 characters"},
-      {"datamatrix", u"\u00fc", "Data Matrix data cannot hold the character U+00FC (position 1)"},
-      {"qrcode", u"Gr\u00fc\u00dfe", ""},
-      {"qrcode", u"\u20ac", "QR Code data cannot hold the character U+20AC (position 1)"},
+      // Data Matrix and QR Code take any text, but not half a surrogate pair.
+      {"datamatrix", u"\u00fc\u6771", ""},
+      {"datamatrix", u"\xD800", "Data Matrix data cannot hold the character U+D800 (position 1)"},
+      {"qrcode", u"Gr\u00fc\u00dfe \u20ac", ""},
+      {"qrcode", u"a\xDC00", "QR Code data cannot hold the character U+DC00 (position 2)"},
+      {"gs1-128", u"(01)09521234543214", "GS1-128 data: GS1 AI (01): wrong check digit"},
+      {"gs1-qr", u"(17)261231", ""},
   };
   for (const Case& c : cases) {
     std::string error;

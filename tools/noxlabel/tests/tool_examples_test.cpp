@@ -30,11 +30,13 @@ std::pair<int, int> CanvasOffset(int32_t labelType) {
 Symbology DecoderSymbology(const std::string& keyword) {
   const std::map<std::string, Symbology> symbologies = {
       {"maxicode", Symbology::MaxiCode}, {"pdf417", Symbology::Pdf417}, {"datamatrix", Symbology::DataMatrix},
-      {"ean13", Symbology::Ean13},       {"qrcode", Symbology::QrCode}, {"code128", Symbology::Code128}};
+      {"ean13", Symbology::Ean13},       {"qrcode", Symbology::QrCode}, {"code128", Symbology::Code128},
+      {"gs1-128", Symbology::Code128},   {"gs1-datamatrix", Symbology::DataMatrix}};
   return symbologies.at(keyword);
 }
 
-// Every bar code of the description on a printed page, decoded inside its box.
+// Every bar code of the description on a printed page, decoded inside its box; the
+// second and later ones of a type are "type 2", "type 3" ...
 std::map<std::string, std::string> DecodeBoxes(const LabelDescription& description, const std::string& page,
                                                int dpi) {
   std::map<std::string, std::string> decoded;
@@ -49,7 +51,9 @@ std::map<std::string, std::string> DecodeBoxes(const LabelDescription& descripti
         Crop(image, ToDots(barcode->x, dpi) + dx, ToDots(barcode->y, dpi) + dy, ToDots(barcode->width, dpi),
              ToDots(barcode->height, dpi), 20);
     const testsupport::Decoded result = testsupport::Decode(symbol, DecoderSymbology(keyword));
-    decoded[keyword] = result.ok ? result.text : "(line " + std::to_string(item.line) + " not read)";
+    std::string key = keyword;
+    for (int n = 2; decoded.count(key) > 0; ++n) key = keyword + " " + std::to_string(n);
+    decoded[key] = result.ok ? result.text : "(line " + std::to_string(item.line) + " not read)";
   }
   return decoded;
 }
@@ -80,6 +84,19 @@ TEST(ToolExamples, ShippingLabelCarriesItsMaxiCodeAndPdf417) {
   ExpectBarcodesRead("shipping.nox",
                      {{"maxicode", "1Z4420Y1 SHIPMENT 000042 SPRINGFIELD IL 62704 US"},
                       {"pdf417", "SHIPMENT 000042|62704 US|2.4 KG"}});
+}
+
+TEST(ToolExamples, CarrierLabelCarriesTheStructuredCarrierMessageInMaxiCodeMode2) {
+  ExpectBarcodesRead("carrier.nox", {{"maxicode", "627045102\x1D" "840\x1D" "001\x1D" "1Z4420Y1 SHIPMENT 000042 2.4 KG"},
+                                     {"code128", "1Z4420Y1"}});
+}
+
+TEST(ToolExamples, Gs1LogisticsLabelCarriesItsElementStrings) {
+  ExpectBarcodesRead("gs1-logistics.nox",
+                     {{"gs1-datamatrix", "0109521234543213" "17261231" "10AB12\x1D" "00095212345678901235"},
+                      {"gs1-128", "0109521234543213" "17261231"},
+                      {"gs1-128 2", "10AB12"},
+                      {"gs1-128 3", "00095212345678901235"}});
 }
 
 TEST(ToolExamples, ProductLabelCarriesItsEan13WithTheCheckDigit) {
