@@ -23,5 +23,10 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/NoxApi62ConfigVersion.cma
 install(FILES ${PROJECT_BINARY_DIR}/NoxApi62Config.cmake ${PROJECT_BINARY_DIR}/NoxApi62ConfigVersion.cmake
   DESTINATION ${NOX_CMAKE_PACKAGE_DIR})
 
+# The CUPS module in the label library's private folder, where the library looks for it.
+if(NOX_CUPS)
+  install(TARGETS noxcups LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/noxapi62)
+endif()
+
 # The label descriptions of examples/ and what they refer to, for noxlabel's users.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -11,7 +11,7 @@ PACKAGES="
   libharfbuzz-dev libfribidi-dev libharfbuzz-bin
   fonts-dejavu-extra fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-loma-ttf
   zxing-cpp-tools libzxing-dev python3-zxing-cpp python3-numpy python3-pil
-  zbar-tools libzbar-dev zint libzint-dev libdmtx-dev dmtx-utils
+  zbar-tools libzbar-dev zint libzint-dev libqrencode-dev libdmtx-dev dmtx-utils
   openjdk-17-jdk-headless
   cups-daemon cups-client cups-core-drivers cups-filters cups-ipp-utils libcups2-dev
   cups printer-driver-dymo printer-driver-ptouch

@@ -44,6 +44,10 @@ if grep -q '^NOX_MAN_PAGES:BOOL=ON' "$build/CMakeCache.txt"; then
 fi
 cmp -s "$top/tools/noxlabel/noxlabel.bash-completion" "$root/share/bash-completion/completions/noxlabel" ||
   fail "noxlabel's bash completion is not installed"
+if grep -q '^NOX_CUPS:BOOL=ON' "$build/CMakeCache.txt"; then
+  [ -e "$lib/noxapi62/libnoxcups.so" ] || fail "not installed: ${lib#"$stage"}/noxapi62/libnoxcups.so"
+  if readelf -S "$lib/noxapi62/libnoxcups.so" | grep -Eq '\.debug_|\.symtab'; then fail "not stripped: libnoxcups.so"; fi
+fi
 [ "$(readlink "$lib/libNoxApi62.so")" = libNoxApi62.so.7 ] || fail "libNoxApi62.so does not link to libNoxApi62.so.7"
 
 # SONAME, symbol version, nothing to debug left in the shipped binaries.

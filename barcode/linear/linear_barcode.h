@@ -52,8 +52,9 @@ int InitLinearParams(LinearParams* params);
 // Draws the symbol of `params` so that it fills `area` (0.01 mm on the target) on `target`,
 // the human-readable text in `font` (its height: one unit stands for 0.4 mm of cell
 // height). givenResolution 1: dpiX/dpiY are the target's; 0: the viewport is rescaled to
-// the target's own resolution. Always returns 0; the outcome is in params->result,
-// outWidth, outHeight, moduleCount and printedText.
+// the target's own resolution. The area is measured from the device pixel where the
+// target's logical origin lies when it is called. Always returns 0; the outcome is in
+// params->result, outWidth, outHeight, moduleCount and printedText.
 int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONTW* font, LinearParams* params,
                       int givenResolution, int dpiX, int dpiY);
 

@@ -188,12 +188,13 @@ int32_t CheckRecord(const LinearParams& p, size_t length, const SymbologyDescrip
   return kResultOk;
 }
 
-// The frame's window on the target's viewport, so that logical units land in the area.
-void MapFrameOntoArea(gdi::HDC target, const Frame& frame, const Viewport& viewport) {
+// The frame's window on the target's viewport, so that logical units land in the area,
+// which sits where the target's logical origin was (placed, in device pixels).
+void MapFrameOntoArea(gdi::HDC target, const Frame& frame, const Viewport& viewport, const gdi::POINT& placed) {
   gdi::SetMapMode(target, gdi::MM_ANISOTROPIC);
   gdi::SetWindowOrgEx(target, 0, 0, nullptr);
   gdi::SetWindowExtEx(target, frame.x, frame.y, nullptr);
-  gdi::SetViewportOrgEx(target, viewport.originX, viewport.originY, nullptr);
+  gdi::SetViewportOrgEx(target, viewport.originX + placed.x, viewport.originY + placed.y, nullptr);
   gdi::SetViewportExtEx(target, viewport.extentX, viewport.extentY, nullptr);
 }
 
@@ -235,11 +236,14 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   if (frame.x < 1 || frame.y < 1 || viewport.extentX < 1 || viewport.extentY < 1)
     return finish(kResultLineWidthTooSmall);
 
+  // A caller drawing into a box of a larger surface moves the target's origin there.
+  gdi::POINT placed{0, 0};
+  gdi::LPtoDP(target, &placed, 1);
   DrawingTools tools;
   tools.dc = target;
   tools.savedLevel = gdi::SaveDC(target);
   if (tools.savedLevel <= 0) return finish(kResultImageError);
-  MapFrameOntoArea(target, frame, viewport);
+  MapFrameOntoArea(target, frame, viewport, placed);
 
   const gdi::RECT symbolRect = SymbolRectangle(frame, p.margin, height);
   const int32_t textHeight = p.showText && font ? TextHeight(frame, font->lfHeight, height) : 0;

@@ -1,17 +1,21 @@
-// QR Code and Data Matrix on the same texts: our pure encoders, our encoding with drawing
-// at 300 dpi into a one-bit bitmap (4 dots a module), and libzint's encoding alone and
-// with its raster at the same 4 pixels a module.
+// QR Code and Data Matrix on the same varied texts (64 of each length): our pure encoders,
+// our encoding with drawing at 300 dpi into a one-bit bitmap (4 dots a module), and
+// libzint's encoding alone and with its raster at the same 4 pixels a module.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "barcode/matrix/datamatrix/data_matrix_encoder.h"
 #include "barcode/matrix/matrix_barcode.h"
 #include "barcode/matrix/qr/qr_code_encoder.h"
+#include "bench/matrix_symbols.h"
+#include "bench/varied_texts.h"
 #include "platform/gdi/owned.h"
 #include "platform/gdi/gdi.h"
 
@@ -19,12 +23,7 @@ namespace {
 
 constexpr int32_t kDpi = 300;
 
-std::string TextOf(size_t length) {
-  const std::string sentence = "Tessaly label 0042, lot 7781-B: ship to Harbour Road 12, 4711 Kessin; qty 36. ";
-  std::string t;
-  while (t.size() < length) t += sentence;
-  return t.substr(0, length);
-}
+std::vector<std::string> TextsOf(size_t length) { return bench::VariedTexts(bench::kPrintableAscii, length); }
 
 std::span<const uint8_t> Bytes(const std::string& s) {
   return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
@@ -43,43 +42,52 @@ std::unique_ptr<matrix::MatrixParams> Params(int32_t type, const std::string& te
 }
 
 void EncodeQr(benchmark::State& state, size_t length) {
-  const std::string text = TextOf(length);
+  const std::vector<std::string> texts = TextsOf(length);
+  size_t k = 0;
   for (auto _ : state) {
     matrix::qr::QrSymbol symbol;
-    benchmark::DoNotOptimize(matrix::qr::Encode(Bytes(text), {}, &symbol));
+    benchmark::DoNotOptimize(matrix::qr::Encode(Bytes(texts[k]), {}, &symbol));
+    k = (k + 1) % texts.size();
     benchmark::DoNotOptimize(symbol.modules.modules.data());
   }
 }
 
 void EncodeDataMatrix(benchmark::State& state, size_t length) {
-  const std::string text = TextOf(length);
+  const std::vector<std::string> texts = TextsOf(length);
+  size_t k = 0;
   for (auto _ : state) {
     matrix::datamatrix::DataMatrixSymbol symbol;
-    benchmark::DoNotOptimize(matrix::datamatrix::Encode(Bytes(text), {}, &symbol));
+    benchmark::DoNotOptimize(matrix::datamatrix::Encode(Bytes(texts[k]), {}, &symbol));
+    k = (k + 1) % texts.size();
     benchmark::DoNotOptimize(symbol.modules.modules.data());
   }
 }
 
 void EncodeAndDraw(benchmark::State& state, int32_t type, size_t length) {
-  auto params = Params(type, TextOf(length));
-  const gdi::RECT area{0, 0, 0, 0};
-  matrix::DrawMatrixBarcode(0, &area, params.get(), 1, kDpi, kDpi);
-  if (params->result != 0) {
+  bench::MatrixSymbols symbols;
+  if (!bench::PrepareMatrixSymbols(TextsOf(length), kDpi, [type](const std::string& text) { return Params(type, text); },
+                                   &symbols)) {
     state.SkipWithError("encoding failed");
     return;
   }
-  gdi::MemoryCanvas target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
+  gdi::MemoryCanvas target(symbols.widest * kDpi / 2540 + 8, symbols.tallest * kDpi / 2540 + 8);
+  const gdi::RECT area{0, 0, 0, 0};
+  size_t k = 0;
   for (auto _ : state) {
-    matrix::DrawMatrixBarcode(target.dc(), &area, params.get(), 1, kDpi, kDpi);
-    benchmark::DoNotOptimize(params->result);
+    matrix::DrawMatrixBarcode(target.dc(), &area, symbols.params[k].get(), 1, kDpi, kDpi);
+    benchmark::DoNotOptimize(symbols.params[k]->result);
+    k = (k + 1) % symbols.params.size();
   }
-  state.counters["width_dots"] = double(params->outWidth) * kDpi / 2540;
+  state.counters["width_dots"] = double(symbols.widest) * kDpi / 2540;
 }
 
 void Zint(benchmark::State& state, int symbology, size_t length, bool raster) {
-  const std::string text = TextOf(length);
+  const std::vector<std::string> texts = TextsOf(length);
+  size_t k = 0;
   int width = 0;
   for (auto _ : state) {
+    const std::string& text = texts[k];
+    k = (k + 1) % texts.size();
     zint_symbol* symbol = ZBarcode_Create();
     symbol->symbology = symbology;
     if (symbology == BARCODE_QRCODE) symbol->option_1 = 1;  // level L

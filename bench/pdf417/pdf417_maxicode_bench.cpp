@@ -1,8 +1,10 @@
-// PDF417 (200 characters) and MaxiCode (mode 4, 50 characters): our encoding with drawing
-// at 300 dpi into a one-bit bitmap, beside libzint's encoding with its raster.
+// PDF417 (200 characters) and MaxiCode (mode 4, 50 characters), 64 varied texts each: our
+// encoding with drawing at 300 dpi into a one-bit bitmap, beside libzint's encoding with
+// its raster.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -13,6 +15,8 @@
 #include "barcode/matrix/maxicode/maxicode_encoder.h"
 #include "barcode/matrix/pdf417/pdf417_compaction.h"
 #include "barcode/matrix/pdf417/pdf417_symbol.h"
+#include "bench/matrix_symbols.h"
+#include "bench/varied_texts.h"
 #include "platform/gdi/owned.h"
 #include "platform/gdi/gdi.h"
 
@@ -20,19 +24,16 @@ namespace {
 
 constexpr int32_t kDpi = 300;
 
-const std::string& Pdf417Text() {
-  static const std::string text = [] {
-    const std::string sentence = "Tessaly label 0042, lot 7781-B: ship to Harbour Road 12, 4711 Kessin; qty 36. ";
-    std::string t;
-    while (t.size() < 200) t += sentence;
-    return t.substr(0, 200);
-  }();
-  return text;
+const std::vector<std::string>& Pdf417Texts() {
+  static const std::vector<std::string> texts = bench::VariedTexts(bench::kPrintableAscii, 200);
+  return texts;
 }
-
-const std::string kMaxiCodeText = "NOX MAXICODE 1Z999AA10123456784 PARCEL 3 OF 12 OK.";  // 50 characters
+const std::vector<std::string>& MaxiCodeTexts() {
+  static const std::vector<std::string> texts = bench::VariedTexts(bench::kPrintableAscii, 50);
+  return texts;
+}
 constexpr int kPdf417Level = 2;
-constexpr int kPdf417Columns = 2;  // what our default layout gives this text (90 rows)
+constexpr int kPdf417Columns = 2;  // what our default layout gives 200 characters
 
 std::unique_ptr<matrix::MatrixParams> Params(int32_t type, int32_t option1, int32_t option2, const std::string& text) {
   auto params = std::make_unique<matrix::MatrixParams>();
@@ -45,27 +46,34 @@ std::unique_ptr<matrix::MatrixParams> Params(int32_t type, int32_t option1, int3
   return params;
 }
 
-void Ours(benchmark::State& state, int32_t type, int32_t option1, int32_t option2, const std::string& text) {
-  auto params = Params(type, option1, option2, text);
-  const gdi::RECT area{0, 0, 0, 0};
-  matrix::DrawMatrixBarcode(0, &area, params.get(), 1, kDpi, kDpi);
-  if (params->result != 0) {
+void Ours(benchmark::State& state, int32_t type, int32_t option1, int32_t option2,
+          const std::vector<std::string>& texts) {
+  bench::MatrixSymbols symbols;
+  const auto make = [=](const std::string& text) { return Params(type, option1, option2, text); };
+  if (!bench::PrepareMatrixSymbols(texts, kDpi, make, &symbols)) {
     state.SkipWithError("encoding failed");
     return;
   }
-  gdi::MemoryCanvas target(params->outWidth * kDpi / 2540 + 8, params->outHeight * kDpi / 2540 + 8);
+  gdi::MemoryCanvas target(symbols.widest * kDpi / 2540 + 8, symbols.tallest * kDpi / 2540 + 8);
+  const gdi::RECT area{0, 0, 0, 0};
+  size_t k = 0;
   for (auto _ : state) {
-    matrix::DrawMatrixBarcode(target.dc(), &area, params.get(), 1, kDpi, kDpi);
-    benchmark::DoNotOptimize(params->result);
+    matrix::DrawMatrixBarcode(target.dc(), &area, symbols.params[k].get(), 1, kDpi, kDpi);
+    benchmark::DoNotOptimize(symbols.params[k]->result);
+    k = (k + 1) % symbols.params.size();
   }
-  state.counters["width_dots"] = double(params->outWidth) * kDpi / 2540;
-  state.counters["height_dots"] = double(params->outHeight) * kDpi / 2540;
+  state.counters["width_dots"] = double(symbols.widest) * kDpi / 2540;
+  state.counters["height_dots"] = double(symbols.tallest) * kDpi / 2540;
 }
 
-void Zint(benchmark::State& state, int symbology, int option1, int option2, float scale, const std::string& text) {
+void Zint(benchmark::State& state, int symbology, int option1, int option2, float scale,
+          const std::vector<std::string>& texts) {
   int width = 0;
   int height = 0;
+  size_t k = 0;
   for (auto _ : state) {
+    const std::string& text = texts[k];
+    k = (k + 1) % texts.size();
     zint_symbol* symbol = ZBarcode_Create();
     symbol->symbology = symbology;
     symbol->option_1 = option1;
@@ -84,12 +92,17 @@ void Zint(benchmark::State& state, int symbology, int option1, int option2, floa
 }
 
 // The encoders alone (module patterns, no drawing), beside libzint's encoding alone.
+std::span<const uint8_t> Bytes(const std::string& text) {
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
 void BM_Pdf417_200_EncodeOnly_Ours(benchmark::State& state) {
-  const std::string& text = Pdf417Text();
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   std::vector<uint16_t> data;
   matrix::pdf417::Pdf417Symbol symbol;
+  size_t k = 0;
   for (auto _ : state) {  // pdf417::Encode's two steps, with the codeword buffer kept
+    const std::span<const uint8_t> bytes = Bytes(Pdf417Texts()[k]);
+    k = (k + 1) % Pdf417Texts().size();
     data.clear();
     benchmark::DoNotOptimize(matrix::pdf417::Pdf417Compact(0, bytes, data));
     benchmark::DoNotOptimize(matrix::pdf417::BuildPdf417Symbol(data, kPdf417Level, {}, &symbol));
@@ -97,15 +110,20 @@ void BM_Pdf417_200_EncodeOnly_Ours(benchmark::State& state) {
   }
 }
 void BM_MaxiCode_50_EncodeOnly_Ours(benchmark::State& state) {
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(kMaxiCodeText.data()), kMaxiCodeText.size());
   matrix::maxicode::MaxiCodeSymbol symbol;
+  size_t k = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(matrix::maxicode::Encode(bytes, {}, &symbol));  // mode 4
+    benchmark::DoNotOptimize(matrix::maxicode::Encode(Bytes(MaxiCodeTexts()[k]), {}, &symbol));  // mode 4
+    k = (k + 1) % MaxiCodeTexts().size();
     benchmark::DoNotOptimize(symbol.modules.modules.data());
   }
 }
-void ZintEncodeOnly(benchmark::State& state, int symbology, int option1, int option2, const std::string& text) {
+void ZintEncodeOnly(benchmark::State& state, int symbology, int option1, int option2,
+                    const std::vector<std::string>& texts) {
+  size_t k = 0;
   for (auto _ : state) {
+    const std::string& text = texts[k];
+    k = (k + 1) % texts.size();
     zint_symbol* symbol = ZBarcode_Create();
     symbol->symbology = symbology;
     symbol->option_1 = option1;
@@ -116,17 +134,17 @@ void ZintEncodeOnly(benchmark::State& state, int symbology, int option1, int opt
   }
 }
 void BM_Pdf417_200_EncodeOnly_Zint(benchmark::State& state) {
-  ZintEncodeOnly(state, BARCODE_PDF417, kPdf417Level, kPdf417Columns, Pdf417Text());
+  ZintEncodeOnly(state, BARCODE_PDF417, kPdf417Level, kPdf417Columns, Pdf417Texts());
 }
-void BM_MaxiCode_50_EncodeOnly_Zint(benchmark::State& state) { ZintEncodeOnly(state, BARCODE_MAXICODE, 4, 0, kMaxiCodeText); }
+void BM_MaxiCode_50_EncodeOnly_Zint(benchmark::State& state) { ZintEncodeOnly(state, BARCODE_MAXICODE, 4, 0, MaxiCodeTexts()); }
 
-void BM_Pdf417_200_Ours(benchmark::State& state) { Ours(state, matrix::kPdf417, 0, kPdf417Level, Pdf417Text()); }
+void BM_Pdf417_200_Ours(benchmark::State& state) { Ours(state, matrix::kPdf417, 0, kPdf417Level, Pdf417Texts()); }
 void BM_Pdf417_200_Zint(benchmark::State& state) {
   // Scale 2: 4 dots a module, as ours at 300 dpi.
-  Zint(state, BARCODE_PDF417, kPdf417Level, kPdf417Columns, 2.0f, Pdf417Text());
+  Zint(state, BARCODE_PDF417, kPdf417Level, kPdf417Columns, 2.0f, Pdf417Texts());
 }
-void BM_MaxiCode_50_Ours(benchmark::State& state) { Ours(state, matrix::kMaxiCode, 4, 0, kMaxiCodeText); }
-void BM_MaxiCode_50_Zint(benchmark::State& state) { Zint(state, BARCODE_MAXICODE, 4, 0, 1.0f, kMaxiCodeText); }
+void BM_MaxiCode_50_Ours(benchmark::State& state) { Ours(state, matrix::kMaxiCode, 4, 0, MaxiCodeTexts()); }
+void BM_MaxiCode_50_Zint(benchmark::State& state) { Zint(state, BARCODE_MAXICODE, 4, 0, 1.0f, MaxiCodeTexts()); }
 
 BENCHMARK(BM_Pdf417_200_Ours);
 BENCHMARK(BM_Pdf417_200_Zint);

@@ -1,5 +1,6 @@
 #include "labelapi/barcodes/barcode_drawing.h"
 
+#include <cstring>
 #include <limits>
 
 #include "labelapi/barcodes/barcode_job.h"
@@ -71,6 +72,72 @@ void DrawThroughScratch(BarCodeJob& job, Use use, int32_t left, int32_t top, int
   CheckedBitBlt(kModule, ThePrinter().TargetDC(), left, top, width, height, scratch.dc(), 0, 0, gdi::SRCAND);
 }
 
+bool AllWhite(const uint8_t* bytes, size_t count) {
+  size_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + k, 8);
+    if (word != ~uint64_t(0)) return false;
+  }
+  for (; k < count; ++k) {
+    if (bytes[k] != 0xFF) return false;
+  }
+  return true;
+}
+
+// Whether every dot of the box on the target's one-bit surface is white (false when the
+// surface cannot be read or the box leaves it). The bits of the box's first and last
+// bytes that lie outside it count as white.
+bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32_t height) {
+  gdi::BitmapData surface;
+  if (!gdi::GetBitmapData(gdi::HBITMAP(gdi::GetCurrentObject(target, gdi::OBJ_BITMAP)), &surface) ||
+      surface.bitsPerPixel != 1 || left < 0 || top < 0 || width > surface.width - left ||
+      height > surface.height - top) {
+    return false;
+  }
+  const int32_t firstByte = left / 8, lastByte = (left + width - 1) / 8;
+  const uint8_t outsideHead = uint8_t(~(0xFF >> (left % 8)));
+  const uint8_t outsideTail = uint8_t(0xFF >> ((left + width - 1) % 8 + 1));
+  for (int32_t y = top; y < top + height; ++y) {
+    const uint8_t* row = surface.bits + size_t(y) * size_t(surface.stride);
+    if (firstByte == lastByte) {
+      if (uint8_t(row[firstByte] | outsideHead | outsideTail) != 0xFF) return false;
+      continue;
+    }
+    if (uint8_t(row[firstByte] | outsideHead) != 0xFF || uint8_t(row[lastByte] | outsideTail) != 0xFF ||
+        !AllWhite(row + firstByte + 1, size_t(lastByte - firstByte - 1))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A linear symbol without a turn into a box that is still blank: drawing it straight onto
+// the canvas, clipped to the box, paints the dots the scratch bitmap combined with AND would
+// (white onto white changes nothing), without the scratch and the blit.
+bool DrawStraightIn(BarCodeJob& job, int32_t left, int32_t top, int32_t width, int32_t height, const char16_t* data) {
+  const gdi::HDC target = ThePrinter().TargetDC();
+  const int32_t saved = gdi::SaveDC(target);
+  if (saved <= 0) return false;
+  gdi::SetViewportOrgEx(target, left, top, nullptr);
+  gdi::IntersectClipRect(target, 0, 0, width, height);
+  if (!job.DrawInBox(target, width, height, data)) SetError(NOX_ERR_GENERIC, kModule);
+  gdi::RestoreDC(target, saved);
+  return true;
+}
+
+// Linear symbols only: a two-dimensional one is refused when it comes out larger than its
+// box, which shows only once it is drawn, so it is drawn on the scratch first.
+bool CanDrawStraightIn(const BarCodeJob& job, Use use, int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (use != Use::Draw || GetRotation() != 0 || job.Linear() == nullptr) return false;
+  const gdi::HDC target = ThePrinter().TargetDC();
+  gdi::POINT origin{0, 0};  // the box's logical corner is its device corner
+  if (gdi::GetMapMode(target) != gdi::MM_TEXT || !gdi::LPtoDP(target, &origin, 1) || origin.x != 0 || origin.y != 0) {
+    return false;
+  }
+  return BoxIsBlank(target, left, top, width, height);
+}
+
 int32_t DrawOrMeasure(Use use, int32_t left, int32_t top, int32_t right, int32_t bottom, const char16_t* data) {
   const int64_t width = int64_t(right) - left;
   const int64_t height = int64_t(bottom) - top;
@@ -78,7 +145,9 @@ int32_t DrawOrMeasure(Use use, int32_t left, int32_t top, int32_t right, int32_t
 
   BarCodeJob job;
   if (job.SetUp(CurrentBarCodeStyle(), ThePrinter().GetDotsPerMetre())) {
-    DrawThroughScratch(job, use, left, top, int32_t(width), int32_t(height), data);
+    const bool straight = CanDrawStraightIn(job, use, left, top, int32_t(width), int32_t(height)) &&
+                          DrawStraightIn(job, left, top, int32_t(width), int32_t(height), data);
+    if (!straight) DrawThroughScratch(job, use, left, top, int32_t(width), int32_t(height), data);
   }
   if (job.JobError() != 0) SetError(NOX_ERR_GENERIC, kModule);
   return job.ResultWidth();

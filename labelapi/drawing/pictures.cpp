@@ -1,9 +1,12 @@
 #include "labelapi/drawing/pictures.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "labelapi/diagnostics/log.h"
 #include "labelapi/drawing/drawing_target.h"
+#include "labelapi/drawing/picture_cache.h"
 #include "labelapi/state/rotation.h"
 #include "platform/imaging/imaging.h"
 
@@ -34,6 +37,15 @@ class PictureImages {
   // The unturned picture is not needed once the turned one exists.
   void ReleaseLast() {
     if (count_ > 0) imaging::ImgClose(images_[--count_]);
+  }
+  // Hands image over to a new owner.
+  imaging::HIMAGE Give(imaging::HIMAGE image) {
+    auto end = images_.begin() + count_;
+    auto found = std::find(images_.begin(), end, image);
+    if (found == end) return 0;
+    std::copy(found + 1, end, found);
+    --count_;
+    return image;
   }
 
  private:
@@ -76,16 +88,18 @@ PictureBox BoxFor(int32_t left, int32_t top, int32_t right, int32_t bottom, int6
 }
 
 // Colour and grey pictures get the printer's tone (when it has one) and two colours;
-// one- and two-bit pictures are painted as they are. 0 after a failure.
-imaging::HIMAGE TwoColourImage(imaging::HIMAGE scaled, PictureImages& images) {
+// one- and two-bit pictures are painted as they are. 0 after a failure. toned tells
+// which it was.
+imaging::HIMAGE TwoColourImage(imaging::HIMAGE scaled, PictureImages& images, bool* toned, int32_t* tone) {
   const gdi::BITMAPINFOHEADER* header = imaging::ImgGetDIBInfo(scaled, nullptr);
   if (header == nullptr) {
     ImageFailed();
     return 0;
   }
-  if (header->biBitCount <= 2) return scaled;
-  const int32_t tone = ThePrinter().GetPictureTone();  // -1 without a printer; still painted
-  if (tone >= kMinTone && tone <= kMaxTone) imaging::ImgAdjustTone(scaled, tone);
+  *toned = header->biBitCount > 2;
+  if (!*toned) return scaled;
+  *tone = ThePrinter().GetPictureTone();  // -1 without a printer; still painted
+  if (*tone >= kMinTone && *tone <= kMaxTone) imaging::ImgAdjustTone(scaled, *tone);
   const imaging::HIMAGE reduced =
       images.Keep(imaging::ImgReduceColors(scaled, kTwoColours, imaging::ImgReduceErrorDiffusion));
   if (reduced == 0 || imaging::ImgGetStatus() != imaging::ImgOk) {
@@ -95,12 +109,27 @@ imaging::HIMAGE TwoColourImage(imaging::HIMAGE scaled, PictureImages& images) {
   return reduced;
 }
 
-}  // namespace
+bool PaintInBox(imaging::HIMAGE painted, gdi::HDC target, const PictureBox& box) {
+  const gdi::RECT rect{SaturateToInt32(box.left), SaturateToInt32(box.top), SaturateToInt32(box.right),
+                       SaturateToInt32(box.bottom)};
+  if (imaging::ImgPaint(painted, target, &rect, 0) != imaging::ImgOk) return ImageFailed();
+  return GetError() == NOX_ERR_NONE;
+}
 
-bool DrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* fileName) {
-  const gdi::HDC target = RequireDrawingTarget();
-  if (target == 0) return false;
+bool BoxTooSmall(const PictureBox& box) {
+  if (box.Width() >= kMinBoxSide && box.Height() >= kMinBoxSide) return false;
+  SetError(NOX_ERR_IMAGE, kDrawingModule);  // the box, not the picture: no report
+  return true;
+}
 
+PaintedPictureKey KeyFor(const PictureSource& source, const PictureBox& box, int32_t tone) {
+  return PaintedPictureKey{source, SaturateToInt32(box.Width()), SaturateToInt32(box.Height()), tone};
+}
+
+// The picture loaded, turned, scaled and given two colours, painted; what was painted
+// goes to the cache when the file is still the one identified before loading.
+bool LoadAndPaint(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* fileName,
+                  const std::optional<PictureSource>& source, gdi::HDC target) {
   PictureImages images;
   imaging::HIMAGE picture = images.Keep(imaging::ImgLoadFile(fileName, 0));
   if (picture == 0 || imaging::ImgGetStatus() != imaging::ImgOk) {
@@ -121,21 +150,44 @@ bool DrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, const
     return ImageFailed();
   }
   const PictureBox box = BoxFor(left, top, right, bottom, info.biWidth, info.biHeight);
-  if (box.Width() < kMinBoxSide || box.Height() < kMinBoxSide) {
-    SetError(NOX_ERR_IMAGE, kDrawingModule);  // the box, not the picture: no report
-    return false;
-  }
+  if (BoxTooSmall(box)) return false;
 
   const imaging::HIMAGE scaled = images.Keep(
       imaging::ImgResize(picture, SaturateToInt32(box.Width()), SaturateToInt32(box.Height()), 0, 0));
   if (scaled == 0 || imaging::ImgGetStatus() != imaging::ImgOk) return ImageFailed();
 
-  const imaging::HIMAGE painted = TwoColourImage(scaled, images);
+  bool toned = false;
+  int32_t tone = 0;
+  const imaging::HIMAGE painted = TwoColourImage(scaled, images, &toned, &tone);
   if (painted == 0) return false;
-  const gdi::RECT rect{SaturateToInt32(box.left), SaturateToInt32(box.top), SaturateToInt32(box.right),
-                       SaturateToInt32(box.bottom)};
-  if (imaging::ImgPaint(painted, target, &rect, 0) != imaging::ImgOk) return ImageFailed();
-  return GetError() == NOX_ERR_NONE;
+  if (!PaintInBox(painted, target, box)) return false;
+  imaging::FileIdentity after;
+  if (source && imaging::ImgFileIdentity(fileName, &after) && after == source->file) {
+    ThePictureCache().Add(KeyFor(*source, box, tone), TurnedPicture{info.biWidth, info.biHeight, toned},
+                          images.Give(painted));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DrawPicture(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* fileName) {
+  const gdi::HDC target = RequireDrawingTarget();
+  if (target == 0) return false;
+
+  std::optional<PictureSource> source;
+  imaging::FileIdentity file;
+  if (imaging::ImgFileIdentity(fileName, &file)) source = PictureSource{file, GetRotation()};
+  PictureCache& cache = ThePictureCache();
+  const std::optional<TurnedPicture> turned = source ? cache.Turned(*source) : std::nullopt;
+  if (turned) {
+    const PictureBox box = BoxFor(left, top, right, bottom, turned->width, turned->height);
+    if (BoxTooSmall(box)) return false;
+    const int32_t tone = turned->toned ? ThePrinter().GetPictureTone() : 0;
+    const imaging::HIMAGE painted = cache.Find(KeyFor(*source, box, tone));
+    if (painted != 0) return PaintInBox(painted, target, box);
+  }
+  return LoadAndPaint(left, top, right, bottom, fileName, source, target);
 }
 
 }  // namespace nox

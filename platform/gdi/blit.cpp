@@ -44,8 +44,8 @@ constexpr size_t kRememberFrom = 64;
 // construction, which would cost single calls more than the fill) and fills them in one
 // call, so that rectangles on the same rows anywhere in the list share a band.
 template <class Axis>
-void FillMapped(BitmapObject& surface, const RECT* rects, size_t count, Axis& mx, Axis& my, COLORREF color,
-                uint8_t code) {
+void FillMapped(BitmapObject& surface, const RECT* rects, size_t count, Axis& mx, Axis& my, const RECT& clip,
+                COLORREF color, uint8_t code) {
   static std::vector<RECT> device;
   if (device.size() < count) device.resize(count);
   // Runs of rectangles on the same rows (bars, module rows) map their rows once.
@@ -55,11 +55,11 @@ void FillMapped(BitmapObject& surface, const RECT* rects, size_t count, Axis& mx
     const RECT& r = rects[i];
     if (!rowsKnown || r.top != lastTop || r.bottom != lastBottom) {
       const int32_t y0 = my.Map(r.top), y1 = my.Map(r.bottom);
-      top = std::min(y0, y1), bottom = std::max(y0, y1);
+      top = std::max(std::min(y0, y1), clip.top), bottom = std::min(std::max(y0, y1), clip.bottom);
       lastTop = r.top, lastBottom = r.bottom, rowsKnown = true;
     }
     const int32_t x0 = mx.Map(r.left), x1 = mx.Map(r.right);
-    device[i] = RECT{std::min(x0, x1), top, std::max(x0, x1), bottom};
+    device[i] = RECT{std::max(std::min(x0, x1), clip.left), top, std::min(std::max(x0, x1), clip.right), bottom};
   }
   FillDeviceRects(surface, device.data(), count, color, code);
 }
@@ -80,9 +80,9 @@ BOOL PatBltOn(DcObject& dc, const RECT* rects, size_t count, DWORD rop) {
   const AxisMapping mx = MappingX(dc.state), my = MappingY(dc.state);
   if (count >= kRememberFrom && mx.scaled && my.scaled) {
     RecentlyMapped rx(mx), ry(my);
-    FillMapped(*surface, rects, count, rx, ry, brush.lbColor, code);
+    FillMapped(*surface, rects, count, rx, ry, dc.state.clip, brush.lbColor, code);
   } else {
-    FillMapped(*surface, rects, count, mx, my, brush.lbColor, code);
+    FillMapped(*surface, rects, count, mx, my, dc.state.clip, brush.lbColor, code);
   }
   return 1;
 }
@@ -95,8 +95,8 @@ BOOL FillRectOn(DcObject& dc, const RECT& rect, const LOGBRUSH& brush) {
   BitmapObject* surface = Surface(&dc);
   if (!surface) return 0;
   if (brush.lbStyle == BS_NULL) return 1;
-  FillDeviceRect(*surface, MapRect(dc.state, rect.left, rect.top, rect.right, rect.bottom), brush.lbColor,
-                 Rop3Code(PATCOPY));
+  RECT device = MapRect(dc.state, rect.left, rect.top, rect.right, rect.bottom);
+  if (IntersectRects(&device, dc.state.clip)) FillDeviceRect(*surface, device, brush.lbColor, Rop3Code(PATCOPY));
   return 1;
 }
 
@@ -143,14 +143,19 @@ BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
   BlitColors colors{d->state.textColor, d->state.bkColor, s->state.bkColor};
   LOGBRUSH brush = EffectiveBrush(d->state);
   if (dx1 - dx0 == sxe - sx0 && dy1 - dy0 == sye - sy0 && dx1 >= dx0 && dy1 >= dy0) {
-    BlitDevice(*target, dx0, dy0, dx1 - dx0, dy1 - dy0, source, sx0, sy0, code, brush.lbColor, colors);
+    int32_t bx = dx0, by = dy0, bw = dx1 - dx0, bh = dy1 - dy0, bsx = sx0, bsy = sy0;
+    if (ClipBlock(d->state.clip, &bx, &by, &bw, &bh, &bsx, &bsy)) {
+      BlitDevice(*target, bx, by, bw, bh, source, bsx, bsy, code, brush.lbColor, colors);
+    }
     return 1;
   }
   // Stretched or mirrored by the mappings: sample the source at the destination's size.
   BitmapObject scaled;
   int32_t left = 0, top = 0;
-  if (ScaleBlock(*source, sx0, sxe, sy0, sye, dx0, dx1, dy0, dy1, RECT{0, 0, target->width, target->height},
-                 source->bitsPerPixel, &scaled, &left, &top)) {
+  RECT visible{0, 0, target->width, target->height};
+  if (IntersectRects(&visible, d->state.clip) &&
+      ScaleBlock(*source, sx0, sxe, sy0, sye, dx0, dx1, dy0, dy1, visible, source->bitsPerPixel, &scaled, &left,
+                 &top)) {
     BlitDevice(*target, left, top, scaled.width, scaled.height, &scaled, 0, 0, code, brush.lbColor, colors);
   }
   return 1;

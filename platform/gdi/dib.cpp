@@ -245,13 +245,25 @@ int32_t StretchDIBits(HDC hdc, int32_t xDest, int32_t yDest, int32_t destWidth, 
   const int32_t srcTop = int32_t(h.biHeight < 0 ? int64_t(ySrc) : int64_t(height) - ySrc - srcHeight);
   const int32_t dx0 = MapX(dc->state, xDest), dx1 = MapX(dc->state, int32_t(int64_t(xDest) + destWidth));
   const int32_t dy0 = MapY(dc->state, yDest), dy1 = MapY(dc->state, int32_t(int64_t(yDest) + destHeight));
+  BlitColors colors{dc->state.textColor, dc->state.bkColor, dc->state.bkColor};
+  // Unscaled, unmirrored and of the target's format (a picture scaled to its box before):
+  // the nearest samples are the source's own pixels, so the rows go straight across.
+  if (dx1 - dx0 == srcWidth && dy1 - dy0 == srcHeight && srcWidth > 0 && srcHeight > 0 &&
+      source->bitsPerPixel == target->bitsPerPixel) {
+    int32_t bx = dx0, by = dy0, bw = srcWidth, bh = srcHeight, bsx = xSrc, bsy = srcTop;
+    if (ClipBlock(dc->state.clip, &bx, &by, &bw, &bh, &bsx, &bsy)) {
+      BlitDevice(*target, bx, by, bw, bh, source, bsx, bsy, Rop3Code(rop), EffectiveBrush(dc->state).lbColor, colors);
+    }
+    HandleTable::Instance().Remove(decoded);
+    return srcHeight;
+  }
   // Colours of the picture go to the nearest colour of the target (black or white on one bit).
   BitmapObject scaled;
   int32_t left = 0, top = 0;
-  if (ScaleBlock(*source, xSrc, int32_t(int64_t(xSrc) + srcWidth), srcTop, int32_t(int64_t(srcTop) + srcHeight), dx0,
-                 dx1, dy0, dy1, RECT{0, 0, target->width, target->height}, target->bitsPerPixel, &scaled, &left,
-                 &top)) {
-    BlitColors colors{dc->state.textColor, dc->state.bkColor, dc->state.bkColor};
+  RECT visible{0, 0, target->width, target->height};
+  if (IntersectRects(&visible, dc->state.clip) &&
+      ScaleBlock(*source, xSrc, int32_t(int64_t(xSrc) + srcWidth), srcTop, int32_t(int64_t(srcTop) + srcHeight), dx0,
+                 dx1, dy0, dy1, visible, target->bitsPerPixel, &scaled, &left, &top)) {
     BlitDevice(*target, left, top, scaled.width, scaled.height, &scaled, 0, 0, Rop3Code(rop),
                EffectiveBrush(dc->state).lbColor, colors);
   }

@@ -216,6 +216,15 @@ BOOL SetWindowExtEx(HDC hdc, int32_t x, int32_t y, SIZE* previous);  // ignored 
 BOOL SetViewportOrgEx(HDC hdc, int32_t x, int32_t y, POINT* previous);
 BOOL SetViewportExtEx(HDC hdc, int32_t x, int32_t y, SIZE* previous);
 BOOL LPtoDP(HDC hdc, POINT* points, int32_t count);
+
+// Narrows the DC's clip to the rectangle (logical units, through the current mapping):
+// fills, blits, StretchDIBits, SetPixel and text paint nothing outside it from then on
+// (lines and shapes do not take it). SaveDC and RestoreDC keep and bring back the clip.
+// Returns NULLREGION when nothing is left, SIMPLEREGION otherwise, 0 for a bad or a
+// metafile DC.
+constexpr int32_t NULLREGION = 1;
+constexpr int32_t SIMPLEREGION = 2;
+int32_t IntersectClipRect(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom);
 BOOL DPtoLP(HDC hdc, POINT* points, int32_t count);
 
 // ---- Colours and modes ---------------------------------------------------------------

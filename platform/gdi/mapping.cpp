@@ -98,6 +98,16 @@ BOOL LPtoDP(HDC hdc, POINT* points, int32_t count) {
   return 1;
 }
 
+int32_t IntersectClipRect(HDC hdc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  DcObject* dc = FindDc(hdc);
+  if (!dc || IsRecording(dc)) return 0;
+  RECT& clip = dc->state.clip;
+  const RECT r = MapRect(dc->state, left, top, right, bottom);
+  clip = RECT{std::max(clip.left, r.left), std::max(clip.top, r.top), std::min(clip.right, r.right),
+              std::min(clip.bottom, r.bottom)};
+  return clip.left < clip.right && clip.top < clip.bottom ? SIMPLEREGION : NULLREGION;
+}
+
 BOOL DPtoLP(HDC hdc, POINT* points, int32_t count) {
   DcObject* dc = FindDc(hdc);
   if (!dc || !points || count < 0) return 0;

@@ -59,6 +59,8 @@ struct DcState {
   HPEN pen = 0;
   HBRUSH brush = 0;
   HFONT font = 0;
+  // Device pixels outside it are never painted by fills, blits, pixels and text.
+  RECT clip{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
 };
 
 enum class DcKind { Memory, Printer, Metafile };

@@ -53,23 +53,57 @@ inline uint64_t FetchBits(const uint8_t* row, int32_t rowBytes, int32_t bitPos) 
 }
 
 // One row: dest pixels [dx, dx + width) = op(pattern, source pixels from sx, dest).
+// Word k covers row bits [8 * byte0 + 64k, + 64) and takes source bits from
+// sx - bit0 + 64k: the same shift within a byte for every word. The words whole on the
+// destination side and inside both rows take a tight loop without masks; the few at the
+// row's ends go through the careful path.
 template <class Op>
 void MonoRow(uint8_t* dst, int32_t dstRowBytes, int32_t dx, const uint8_t* src, int32_t srcRowBytes, int32_t sx,
              int32_t width, uint64_t pattern, Op op) {
   const int32_t byte0 = dx >> 3;
   const int32_t bit0 = dx & 7;
   const int32_t endBit = bit0 + width;
-  uint8_t* p = dst + byte0;
-  int32_t available = dstRowBytes - byte0;
-  for (int32_t lo = 0; lo < endBit; lo += 64, p += 8, available -= 8) {
+  const int32_t words = (endBit + 63) / 64;
+  uint8_t* const first = dst + byte0;
+  const int32_t available = dstRowBytes - byte0;
+  const int32_t sourceBase = (sx - bit0) >> 3;  // the source byte of word 0 (floor)
+  const int32_t shift = (sx - bit0) & 7;
+  auto careful = [&](int32_t k) {
+    const int32_t lo = 64 * k;
+    uint8_t* p = first + 8 * k;
     uint64_t mask = ~uint64_t(0);
     if (lo < bit0) mask >>= (bit0 - lo);
     if (lo + 64 > endBit) mask &= ~uint64_t(0) << (lo + 64 - endBit);
-    uint64_t d = LoadWord(p, available);
+    uint64_t d = LoadWord(p, available - 8 * k);
     uint64_t s = src ? FetchBits(src, srcRowBytes, sx - bit0 + lo) : 0;
     uint64_t r = op(pattern, s, d);
-    StoreWord(p, available, (d & ~mask) | (r & mask));
+    StoreWord(p, available - 8 * k, (d & ~mask) | (r & mask));
+  };
+  int32_t tightFrom = bit0 > 0 ? 1 : 0;
+  int32_t tightTo = std::min(endBit / 64, available / 8);
+  if (src != nullptr) {
+    if (sourceBase < 0) tightFrom = std::max(tightFrom, (-sourceBase + 7) / 8);
+    tightTo = std::min(tightTo, srcRowBytes - 9 - sourceBase >= 0 ? (srcRowBytes - 9 - sourceBase) / 8 + 1 : 0);
+  } else {
+    tightTo = 0;
   }
+  if (tightTo <= tightFrom) {
+    for (int32_t k = 0; k < words; ++k) careful(k);
+    return;
+  }
+  for (int32_t k = 0; k < tightFrom; ++k) careful(k);
+  uint8_t* p = first + 8 * tightFrom;
+  const uint8_t* from = src + sourceBase + 8 * tightFrom;
+  for (int32_t k = tightFrom; k < tightTo; ++k, p += 8, from += 8) {
+    uint64_t d, v;
+    std::memcpy(&d, p, 8);
+    std::memcpy(&v, from, 8);
+    v = __builtin_bswap64(v);
+    const uint64_t s = shift ? (v << shift) | (uint64_t(from[8]) >> (8 - shift)) : v;
+    d = __builtin_bswap64(op(pattern, s, __builtin_bswap64(d)));
+    std::memcpy(p, &d, 8);
+  }
+  for (int32_t k = tightTo; k < words; ++k) careful(k);
 }
 
 // Any ternary code: bit (P * 4 + S * 2 + D) of the code is the result for those inputs.

@@ -28,6 +28,18 @@ inline bool IntersectRects(RECT* r, const RECT& with) {
   r->bottom = std::min(r->bottom, with.bottom);
   return r->left < r->right && r->top < r->bottom;
 }
+// Clips a same-size block transfer's destination (x, y, width, height) to clip, moving its
+// source corner (sx, sy) with it; false when nothing is left.
+inline bool ClipBlock(const RECT& clip, int32_t* x, int32_t* y, int32_t* width, int32_t* height, int32_t* sx,
+                      int32_t* sy) {
+  const int64_t left = std::max<int64_t>(*x, clip.left), top = std::max<int64_t>(*y, clip.top);
+  const int64_t right = std::min<int64_t>(int64_t(*x) + *width, clip.right);
+  const int64_t bottom = std::min<int64_t>(int64_t(*y) + *height, clip.bottom);
+  if (left >= right || top >= bottom) return false;
+  *sx = int32_t(*sx + (left - *x)), *sy = int32_t(*sy + (top - *y));
+  *x = int32_t(left), *y = int32_t(top), *width = int32_t(right - left), *height = int32_t(bottom - top);
+  return true;
+}
 inline bool ClipToBitmap(const BitmapObject& bitmap, RECT* r) {
   return IntersectRects(r, RECT{0, 0, bitmap.width, bitmap.height});
 }

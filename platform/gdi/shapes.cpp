@@ -578,6 +578,8 @@ COLORREF SetPixel(HDC hdc, int32_t x, int32_t y, COLORREF color) {
   if (!b) return CLR_INVALID;
   POINT p = MapPoint(dc->state, POINT{x, y});
   if (p.x < 0 || p.y < 0 || p.x >= b->width || p.y >= b->height) return CLR_INVALID;
+  const RECT& clip = dc->state.clip;
+  if (p.x < clip.left || p.y < clip.top || p.x >= clip.right || p.y >= clip.bottom) return CLR_INVALID;
   uint32_t pixel = PixelFromColor(b->bitsPerPixel, color);
   WritePixel(*b, p.x, p.y, pixel);
   return ColorFromPixel(b->bitsPerPixel, pixel);

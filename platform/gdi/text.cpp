@@ -216,9 +216,11 @@ int32_t DrawLine(DcObject& dc, BitmapObject& surface, RealizedFont& font, const 
   if ((line.align & TA_BASELINE) == TA_BASELINE) v0 = -rendered.ascent;
   else if (line.align & TA_BOTTOM) v0 = -rendered.height;
   const int32_t q = line.quarterTurns;
+  RECT clip = line.clip;
+  if (!IntersectRects(&clip, dc.state.clip)) return extent;
   if (dc.state.bkMode == OPAQUE) {
     RECT box = TurnedBox(q, line.ref, u0, v0, extent, rendered.height);
-    if (IntersectRects(&box, line.clip)) FillDeviceRect(surface, box, dc.state.bkColor, 0xF0);
+    if (IntersectRects(&box, clip)) FillDeviceRect(surface, box, dc.state.bkColor, 0xF0);
   }
   if (!rendered.drawable) return extent;
   const LineMask& lineMask = rendered.image;
@@ -230,7 +232,7 @@ int32_t DrawLine(DcObject& dc, BitmapObject& surface, RealizedFont& font, const 
     mask = &turned.mask;
   }
   RECT at = TurnedBox(q, line.ref, u0 + lineMask.inkLeft, v0, lineMask.mask.width, lineMask.mask.height);
-  PaintMask(surface, at.left, at.top, *mask, dc.state.textColor, line.clip);
+  PaintMask(surface, at.left, at.top, *mask, dc.state.textColor, clip);
   ReleaseIfLarge(rendered);
   return extent;
 }
@@ -341,7 +343,10 @@ BOOL ExtTextOutW(HDC hdc, int32_t x, int32_t y, UINT options, const RECT* rect, 
   if (!font) return 0;
   RECT deviceRect = kNoClip;
   if (rect) deviceRect = MapRect(dc->state, rect->left, rect->top, rect->right, rect->bottom);
-  if (rect && (options & ETO_OPAQUE)) FillDeviceRect(*surface, deviceRect, dc->state.bkColor, 0xF0);
+  if (rect && (options & ETO_OPAQUE)) {
+    RECT opaque = deviceRect;
+    if (IntersectRects(&opaque, dc->state.clip)) FillDeviceRect(*surface, opaque, dc->state.bkColor, 0xF0);
+  }
   static std::vector<uint32_t> codes;
   Decode(text, length, codes);
   // Caller's advances, per UTF-16 unit, as device pixels from the running logical sum.

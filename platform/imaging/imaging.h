@@ -61,6 +61,21 @@ int32_t ImgClose(HIMAGE image);
 // short, ImgTooLarge, ImgCannotOpen (missing, a folder, not a regular file).
 HIMAGE ImgLoadFile(const char* fileName, int32_t flags);
 
+// Which file a name stands for and which version of it: a picture made from a file with
+// the same identity is the same picture, so callers may keep what they made of it.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;  // modification time
+  int64_t changedNs = 0;   // status change time: a rewrite that restores the mtime still shows
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the regular file ImgLoadFile would read for fileName (the same name
+// conversion). False, with no status change, when there is none.
+bool ImgFileIdentity(const char* fileName, FileIdentity* identity);
+
 // An image holding a copy of a packed device-independent bitmap: a 40-byte (or larger)
 // information header, its colour table, then the rows (bottom-up for a positive height),
 // as gdi::BitmapToPackedDib makes it. The block stays the caller's. Its resolution

@@ -86,6 +86,16 @@ int32_t ReadNamedFile(const char* fileName, std::vector<uint8_t>& bytes) {
   return ReadWholeFile(given.c_str(), bytes);
 }
 
+int64_t Nanoseconds(const struct timespec& time) { return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+bool StatRegularFile(const char* path, FileIdentity* identity) {
+  struct stat info {};
+  if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  *identity = FileIdentity{uint64_t(info.st_dev), uint64_t(info.st_ino), int64_t(info.st_size),
+                           Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
+  return true;
+}
+
 HIMAGE AddDecoded(int32_t status, std::unique_ptr<Picture> picture) {
   if (status != ImgOk) return FailImage(status);
   return AddPicture(std::move(picture));
@@ -105,6 +115,18 @@ HIMAGE ImgLoadFile(const char* fileName, int32_t flags) {
     return detail::AddDecoded(status, std::move(picture));
   } catch (const std::bad_alloc&) {
     return detail::FailImage(ImgNoMemory);
+  }
+}
+
+bool ImgFileIdentity(const char* fileName, FileIdentity* identity) {
+  if (fileName == nullptr || fileName[0] == '\0' || identity == nullptr) return false;
+  try {
+    const std::string given(fileName);
+    const std::string converted = detail::FileSystemName(given);
+    if (detail::StatRegularFile(converted.c_str(), identity)) return true;
+    return converted != given && detail::StatRegularFile(given.c_str(), identity);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 

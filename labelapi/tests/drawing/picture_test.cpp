@@ -1,4 +1,5 @@
 // Pictures through the exports: picture files the test writes, painted on the canvas.
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -351,3 +352,72 @@ TEST_F(Pictures, PicturesNeedALabelAndFarBoxesAreClipped) {
 }
 
 }  // namespace
+
+// Pictures drawn again come from the library's cache when their file is unchanged; a
+// changed file must be painted as it is now, and a cached one exactly as a fresh load.
+class CachedPictures : public Pictures {
+ protected:
+  // The file's modification time an hour back, as for a picture that has been lying
+  // about (fresh files are not cached: their times may not show the next change).
+  static void Settle(const std::string& path) {
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+  }
+  static void ReplaceByRename(const std::string& from, const std::string& to) { fs::rename(from, to); }
+  Dots Drawn(int32_t rotation, const gdi::RECT& box, const std::string& file) {
+    ClearCanvas();
+    NoxSetRotation(rotation);
+    EXPECT_EQ(NoxDrawPicture(box.left, box.top, box.right, box.bottom, file.c_str()), 1) << NoxGetErrorCode();
+    NoxSetRotation(0);
+    return Canvas();
+  }
+};
+
+TEST_F(CachedPictures, ACachedPicturePaintsTheDotsOfAFreshLoad) {
+  StartLabel();
+  std::vector<uint8_t> rgb(size_t(60) * 45 * 3);
+  for (size_t k = 0; k < rgb.size(); ++k) rgb[k] = uint8_t(k * 37 % 251);
+  const std::string settled = Jpeg("settled.jpg", 60, 45, rgb);
+  Settle(settled);
+  const std::string marked = MarkedPicture("marked.png", 50, 30);
+  Settle(marked);
+  struct Case {
+    int32_t rotation;
+    gdi::RECT box;
+  };
+  for (const std::string& name : {settled, marked}) {
+    for (const Case& c : {Case{0, {10, 10, 0, 0}}, Case{1, {10, 10, 110, 0}}, Case{0, {5, 8, 0, 90}},
+                          Case{2, {20, 30, 70, 130}}, Case{3, {0, 0, 0, 0}}, Case{0, {10, 10, 0, 0}}}) {
+      SCOPED_TRACE(testing::Message() << name << " rotation " << c.rotation << " box " << c.box.left << ", "
+                                      << c.box.top << ", " << c.box.right << ", " << c.box.bottom);
+      const Dots first = Drawn(c.rotation, c.box, name);
+      const Dots again = Drawn(c.rotation, c.box, name);  // from the cache
+      const std::string fresh = PathOf("fresh" + fs::path(name).extension().string());
+      fs::copy_file(name, fresh, fs::copy_options::overwrite_existing);
+      EXPECT_GT(first.Count(), 0);
+      EXPECT_EQ(again, first);
+      EXPECT_EQ(Drawn(c.rotation, c.box, fresh), first);
+    }
+  }
+}
+
+TEST_F(CachedPictures, AReplacedOrRemovedFileIsNotPaintedFromTheCache) {
+  StartLabel();
+  const std::string file = MarkedPicture("emblem.png", 200, 100);
+  Settle(file);
+  const gdi::RECT box{10, 10, 0, 0};
+  const Dots marked = Drawn(0, box, file);
+  ASSERT_EQ(Drawn(0, box, file), marked);
+  // The same size and time, another picture: black with its mark moved down.
+  const std::string other = GreyPicture("other.png", 200, 100, 0);
+  fs::last_write_time(other, fs::last_write_time(file));
+  ReplaceByRename(other, file);
+  const Dots grey = Drawn(0, box, file);
+  EXPECT_NE(grey, marked);
+  EXPECT_EQ(grey.CountIn(10, 10, 30, 20), 20 * 10) << "the old picture's white mark is gone";
+
+  fs::remove(file);
+  ClearCanvas();
+  EXPECT_EQ(NoxDrawPicture(10, 10, 0, 0, file.c_str()), 0);
+  EXPECT_EQ(NoxGetErrorCode(), NOX_ERR_IMAGE);
+  EXPECT_EQ(Canvas().Count(), 0);
+}

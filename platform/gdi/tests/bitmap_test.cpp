@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -207,6 +209,55 @@ TEST(Dib, GetDIBitsInTwoSteps) {
   DeleteDC(dc);
 }
 
+// A one-bit DIB painted at its own size (a picture scaled to its box) lands pixel for
+// pixel at any offset, clipped at the canvas' edges, with the operation; bottom-up and
+// top-down rows alike.
+TEST(Dib, StretchDIBitsAtTheSourceSizeCopiesEveryPixel) {
+  constexpr int32_t kW = 45, kH = 7, kStride = 8;
+  struct {
+    BITMAPINFO info;
+    uint8_t bits[kStride * kH];
+  } dib{};
+  std::mt19937 random(7);
+  for (uint8_t& b : dib.bits) b = uint8_t(random());
+  dib.info.bmiHeader.biWidth = kW;
+  dib.info.bmiHeader.biBitCount = 1;
+  dib.info.bmiColors[1] = RGBQUAD{255, 255, 255, 0};
+  auto dibPixel = [&](int32_t x, int32_t y, bool topDown) {
+    const int32_t row = topDown ? y : kH - 1 - y;
+    return (dib.bits[row * kStride + x / 8] >> (7 - x % 8)) & 1;
+  };
+  struct Case {
+    int32_t x, y;
+    DWORD rop;
+    bool topDown;
+  };
+  for (const Case& k : {Case{0, 0, SRCCOPY, false}, Case{13, 2, SRCCOPY, true}, Case{30, 5, SRCAND, false},
+                        Case{-9, -3, SRCPAINT, true}, Case{41, 9, SRCCOPY, false}}) {
+    SCOPED_TRACE(testing::Message() << k.x << ", " << k.y << " rop " << k.rop << " top-down " << k.topDown);
+    MemoryCanvas c(70, 14);
+    for (int32_t y = 0; y < 14; ++y) PatBlt(c.dc(), 0, y, 70, 1, y % 3 ? WHITENESS : BLACKNESS);
+    BitmapData before;
+    GetBitmapData(c.bitmap(), &before);
+    const std::vector<uint8_t> old(before.bits, before.bits + size_t(before.stride) * 14);
+    dib.info.bmiHeader.biHeight = k.topDown ? -kH : kH;
+    EXPECT_EQ(StretchDIBits(c.dc(), k.x, k.y, kW, kH, 0, 0, kW, kH, dib.bits, &dib.info, DIB_RGB_COLORS, k.rop), kH);
+    BitmapData after;
+    GetBitmapData(c.bitmap(), &after);
+    for (int32_t y = 0; y < 14; ++y) {
+      for (int32_t x = 0; x < 70; ++x) {
+        const uint32_t was = (old[size_t(y) * size_t(before.stride) + size_t(x / 8)] >> (7 - x % 8)) & 1;
+        uint32_t expected = was;
+        if (x >= k.x && x < k.x + kW && y >= k.y && y < k.y + kH) {
+          const uint32_t s = uint32_t(dibPixel(x - k.x, y - k.y, k.topDown));
+          expected = k.rop == SRCCOPY ? s : k.rop == SRCAND ? (s & was) : (s | was);
+        }
+        ASSERT_EQ(Pixel(after, x, y), expected) << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST(Dib, StretchDIBitsPaintsScaledWithTheOperation) {
   MemoryCanvas c(8, 4);
   PatBlt(c.dc(), 0, 0, 8, 4, BLACKNESS);
@@ -253,6 +304,51 @@ TEST(Png, OneBitWithResolution) {
   EXPECT_FALSE(WriteBitmapPng(c.bitmap(), "/nonexistent/dir/x.png", 300, 300));
   EXPECT_FALSE(WriteBitmapPng(0, path, 300, 300));
   EXPECT_FALSE(WriteBitmapPng(c.bitmap(), path, 0, 300));
+}
+
+// NOX_PNG_COMPRESSION chooses the zlib level of every page; any level gives the same
+// one-bit rows and resolution, and the levels trade size as zlib's do.
+TEST(Png, TheCompressionLevelIsASettingThatKeepsThePixels) {
+  MemoryCanvas c(300, 200);
+  for (int32_t y = 0; y < 200; ++y) {
+    for (int32_t x = (y * 7) % 5; x < 300; x += 3 + (x * y) % 4) SetPixel(c.dc(), x, y, 0);
+  }
+  const std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  struct Written {
+    std::vector<uint8_t> rows;
+    uintmax_t size = 0;
+  };
+  auto write = [&](const char* level) {
+    if (level != nullptr) setenv("NOX_PNG_COMPRESSION", level, 1);
+    const std::string path = folder + "/gdi_png_level.png";
+    EXPECT_TRUE(WriteBitmapPng(c.bitmap(), path, 300, 300));
+    unsetenv("NOX_PNG_COMPRESSION");
+    Written out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return out;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_read_info(png, info);
+    EXPECT_EQ(png_get_bit_depth(png, info), 1);
+    EXPECT_EQ(png_get_x_pixels_per_meter(png, info), 11811u);
+    std::vector<uint8_t> row(png_get_rowbytes(png, info));
+    for (uint32_t y = 0; y < png_get_image_height(png, info); ++y) {
+      png_read_row(png, row.data(), nullptr);
+      out.rows.insert(out.rows.end(), row.begin(), row.end());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    out.size = std::filesystem::file_size(path);
+    return out;
+  };
+  const Written fast = write(nullptr), stored = write("0"), smallest = write("9"), unreadable = write("12");
+  ASSERT_EQ(fast.rows.size(), size_t(38) * 200);
+  EXPECT_EQ(stored.rows, fast.rows);
+  EXPECT_EQ(smallest.rows, fast.rows);
+  EXPECT_GT(stored.size, fast.size);
+  EXPECT_LT(smallest.size, fast.size);
+  EXPECT_EQ(unreadable.size, fast.size) << "a level that is none gives the default";
 }
 
 TEST(Dib, ColourAndPaletteRowsIntoColourBitmaps) {

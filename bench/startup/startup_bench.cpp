@@ -1,0 +1,91 @@
+// What a program pays before its first label: a fresh process loading libNoxApi62.so and
+// opening the file printer (timed inside the process, startup_probe), and `noxlabel
+// print` of the sample label end to end (timed around the process).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Runs a program with its standard output into a pipe; false when it fails.
+bool Run(std::vector<std::string> argv, std::string* output) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::vector<char*> pointers;
+  for (std::string& argument : argv) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  output->clear();
+  char buffer[256];
+  for (ssize_t got; spawned == 0 && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) output->append(buffer, size_t(got));
+  close(pipeFds[0]);
+  int status = 0;
+  return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_LoadLibraryAndOpenFilePrinter(benchmark::State& state) {
+  std::string output;
+  for (auto _ : state) {
+    if (!Run({STARTUP_PROBE, NOX_SHARED_LIBRARY}, &output)) {
+      state.SkipWithError("startup_probe failed");
+      return;
+    }
+    state.SetIterationTime(std::stod(output) / 1e9);
+  }
+}
+BENCHMARK(BM_LoadLibraryAndOpenFilePrinter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Without --printer noxlabel lists the printers to take the first label printer, which
+// opens the CUPS module; with it only the file printer is opened.
+void NoxlabelPrint(benchmark::State& state, bool namePrinter) {
+  std::vector<std::string> argv = {NOXLABEL_PROGRAM, "print", std::string(NOX_EXAMPLES) + "/sample.nox"};
+  if (namePrinter) argv.insert(argv.end(), {"--printer", "NOX Label Preview"});
+  std::string output;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!Run(argv, &output)) {
+      state.SkipWithError("noxlabel print failed");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+void BM_NoxlabelPrintOneLabel(benchmark::State& state) { NoxlabelPrint(state, false); }
+void BM_NoxlabelPrintOneLabelOnNamedPrinter(benchmark::State& state) { NoxlabelPrint(state, true); }
+BENCHMARK(BM_NoxlabelPrintOneLabel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_NoxlabelPrintOneLabelOnNamedPrinter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+// Pages and the registry go to a temporary folder removed afterwards; no CUPS server is
+// asked (a printer list would open the CUPS module).
+int main(int argc, char** argv) {
+  char folder[] = "/tmp/nox-startup-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  setenv("NOX_SPOOL_DIR", folder, 1);
+  setenv("NOX_REGISTRY_DIR", (std::string(folder) + "/registry").c_str(), 1);
+  setenv("CUPS_SERVER", (std::string(folder) + "/no-cups.sock").c_str(), 1);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(folder);
+  return 0;
+}

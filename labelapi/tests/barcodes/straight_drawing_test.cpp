@@ -1,0 +1,74 @@
+// Linear symbols without a turn are drawn straight onto the canvas when their box is still
+// blank, otherwise through a scratch bitmap combined with AND. Both must paint the same
+// dots, and nothing outside the box, whatever the text, box and options.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "testsupport/drawing_fixture.h"
+
+namespace {
+
+class StraightDrawing : public DrawingFixture {};
+
+struct Symbol {
+  int32_t type;
+  const char* alphabet;
+  int maxLength;
+};
+
+TEST_F(StraightDrawing, ABlankBoxGetsTheDotsOfTheScratchAndNothingOutsideIt) {
+  StartLabel(u"NOX Label Preview", 14, 0);  // 2137 x 496 dots
+  const Symbol symbols[] = {{1, "0123456789ABCXYZ-. ", 12}, {2, "0123456789", 14}, {3, "0123456789-$:/.+", 12},
+                            {4, "abcXYZ 0123456789!#%&*+-./:;=?@", 24}, {5, "0123456789", 11}, {6, "0123456789", 6},
+                            {7, "0123456789", 12}, {8, "0123456789", 11}, {9, "0123456789ABCXYZ", 9}};
+  std::mt19937 random(99);
+  int drawn = 0;
+  for (const Symbol& symbol : symbols) {
+    for (int k = 0; k < 8; ++k) {
+      std::string data;
+      const int length = 1 + int(random() % unsigned(symbol.maxLength));
+      for (int i = 0; i < length; ++i) data += symbol.alphabet[random() % std::strlen(symbol.alphabet)];
+      const int32_t left = 3 + int32_t(random() % 90), top = 2 + int32_t(random() % 40);
+      // Narrow boxes too, where a readable text is wider than the symbol.
+      const int32_t right = left + 40 + int32_t(random() % 900), bottom = top + 20 + int32_t(random() % 300);
+      const int ratio[] = {0, 20, 25, 30};
+      ASSERT_EQ(NoxSetBarCodeStyle(symbol.type, ratio[k % 4], 0, 0, k % 2, 6 + k, k % 4, k % 3 ? "Arial" : "Courier New"),
+                1);
+      SCOPED_TRACE(testing::Message() << "type " << symbol.type << " '" << data << "' box " << left << ", " << top
+                                      << ", " << right << ", " << bottom);
+      ClearCanvas();
+      const NOX_BOOL straight = NoxDrawBarCode(left, top, right, bottom, data.c_str());
+      const int32_t straightError = NoxGetErrorCode();
+      const Dots blank = Canvas();
+      if (blank.Count() == 0) continue;  // refused data: nothing to compare
+      const gdi::RECT bounds = blank.Bounds();
+      EXPECT_GE(bounds.left, left);
+      EXPECT_GE(bounds.top, top);
+      EXPECT_LE(bounds.right, right);
+      EXPECT_LE(bounds.bottom, bottom);
+      // One dot the symbol paints, set first: the box is no longer blank.
+      int32_t seedX = bounds.left;
+      while (!blank.At(seedX, bounds.top)) ++seedX;
+      ClearCanvas();
+      gdi::SetPixel(ThePrinter().TargetDC(), seedX, bounds.top, 0);
+      const NOX_BOOL scratch = NoxDrawBarCode(left, top, right, bottom, data.c_str());
+      EXPECT_EQ(scratch, straight);
+      EXPECT_EQ(NoxGetErrorCode(), straightError);
+      const Dots through = Canvas();
+      int32_t differing = 0, firstX = -1, firstY = -1;
+      for (int32_t y = 0; y < blank.height; ++y) {
+        for (int32_t x = 0; x < blank.width; ++x) {
+          if (blank.At(x, y) == through.At(x, y)) continue;
+          if (differing++ == 0) firstX = x, firstY = y;
+        }
+      }
+      EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+      ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 40);
+}
+
+}  // namespace
