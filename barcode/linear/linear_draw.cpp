@@ -22,7 +22,7 @@ constexpr int32_t kSizePercentMin = 11;
 constexpr int32_t kSizePercentMax = 399;
 constexpr int32_t kCharSpacingOn = 10;
 constexpr uint32_t kKnownFlags = kFlagOutsideMarks | kFlagBearerVariant | kFlagTransparent | kFlagBearerFullWidth |
-                                 kFlagVariant10 | kFlagVariant20 | kFlagPrintedTextGiven;
+                                 kFlagVariant10 | kFlagVariant20 | kFlagPrintedTextGiven | kFlagAreaWhite;
 
 size_t BoundedLength(const char16_t* text, size_t capacity) {
   size_t n = 0;
@@ -261,7 +261,8 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   if (!tools.foreBrush || !tools.backBrush) return finish(kResultImageError);
   const bool transparent = (p.flags & kFlagTransparent) != 0;
   gdi::SetBkMode(target, transparent ? gdi::TRANSPARENT : gdi::OPAQUE);
-  if (!transparent) {
+  const bool whiteOntoWhite = (p.flags & kFlagAreaWhite) != 0 && p.backColor == gdi::RGB(255, 255, 255);
+  if (!transparent && !whiteOntoWhite) {
     BarList whole;
     whole.bars[0] = Bar{0, 0, frame.x, frame.y};
     whole.count = 1;

@@ -72,17 +72,20 @@ void DrawThroughScratch(BarCodeJob& job, Use use, int32_t left, int32_t top, int
   CheckedBitBlt(kModule, ThePrinter().TargetDC(), left, top, width, height, scratch.dc(), 0, 0, gdi::SRCAND);
 }
 
-bool AllWhite(const uint8_t* bytes, size_t count) {
+// The AND of the bytes, a word at a time: one test per box instead of one per word keeps
+// the loop free of branches (a box on a label is almost always blank).
+uint8_t AndOfBytes(const uint8_t* bytes, size_t count) {
+  uint64_t all = ~uint64_t(0);
   size_t k = 0;
   for (; k + 8 <= count; k += 8) {
     uint64_t word;
     std::memcpy(&word, bytes + k, 8);
-    if (word != ~uint64_t(0)) return false;
+    all &= word;
   }
-  for (; k < count; ++k) {
-    if (bytes[k] != 0xFF) return false;
-  }
-  return true;
+  uint8_t folded = 0xFF;
+  for (int shift = 0; shift < 64; shift += 8) folded &= uint8_t(all >> shift);
+  for (; k < count; ++k) folded &= bytes[k];
+  return folded;
 }
 
 // Whether every dot of the box on the target's one-bit surface is white (false when the
@@ -98,18 +101,18 @@ bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32
   const int32_t firstByte = left / 8, lastByte = (left + width - 1) / 8;
   const uint8_t outsideHead = uint8_t(~(0xFF >> (left % 8)));
   const uint8_t outsideTail = uint8_t(0xFF >> ((left + width - 1) % 8 + 1));
+  const size_t inner = firstByte == lastByte ? 0 : size_t(lastByte - firstByte - 1);
+  uint8_t all = 0xFF;
   for (int32_t y = top; y < top + height; ++y) {
     const uint8_t* row = surface.bits + size_t(y) * size_t(surface.stride);
     if (firstByte == lastByte) {
-      if (uint8_t(row[firstByte] | outsideHead | outsideTail) != 0xFF) return false;
-      continue;
-    }
-    if (uint8_t(row[firstByte] | outsideHead) != 0xFF || uint8_t(row[lastByte] | outsideTail) != 0xFF ||
-        !AllWhite(row + firstByte + 1, size_t(lastByte - firstByte - 1))) {
-      return false;
+      all &= uint8_t(row[firstByte] | outsideHead | outsideTail);
+    } else {
+      all &= uint8_t(row[firstByte] | outsideHead) & uint8_t(row[lastByte] | outsideTail) &
+             AndOfBytes(row + firstByte + 1, inner);
     }
   }
-  return true;
+  return all == 0xFF;
 }
 
 // A linear symbol without a turn into a box that is still blank: drawing it straight onto

@@ -147,6 +147,7 @@ void BarCodeJob::SetUpLinear(const BarCodeStyle& style) {
   p.showText = (flags & kBarTypeHumanReadable) != 0 && (style.flags & kStyleHumanReadable) != 0 ? 1 : 0;
   if (p.showText != 0) p.flags |= linear::kFlagOutsideMarks;
   if (row_->IsGs1()) p.flags |= linear::kFlagPrintedTextGiven;
+  p.flags |= linear::kFlagAreaWhite;  // DrawInBox draws onto white
 }
 
 gdi::RECT BarCodeJob::AreaOf(int32_t boxWidth, int32_t boxHeight) const {
