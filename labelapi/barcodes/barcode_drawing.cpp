@@ -72,21 +72,24 @@ void DrawThroughScratch(BarCodeJob& job, Use use, int32_t left, int32_t top, int
   CheckedBitBlt(kModule, ThePrinter().TargetDC(), left, top, width, height, scratch.dc(), 0, 0, gdi::SRCAND);
 }
 
-// The AND of the bytes, a word at a time: one test per box instead of one per word keeps
-// the loop free of branches (a box on a label is almost always blank).
-uint8_t AndOfBytes(const uint8_t* bytes, size_t count) {
-  uint64_t all = ~uint64_t(0);
-  size_t k = 0;
-  for (; k + 8 <= count; k += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + k, 8);
-    all &= word;
+// The AND of every byte seen, kept as a word and folded once at the end: one test per
+// box instead of one per word keeps the loops free of branches (a box on a label is
+// almost always blank).
+struct ByteAnd {
+  uint64_t words = ~uint64_t(0);
+  uint8_t bytes = 0xFF;
+
+  void Add(const uint8_t* data, size_t count) {
+    size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, data + k, 8);
+      words &= word;
+    }
+    for (; k < count; ++k) bytes &= data[k];
   }
-  uint8_t folded = 0xFF;
-  for (int shift = 0; shift < 64; shift += 8) folded &= uint8_t(all >> shift);
-  for (; k < count; ++k) folded &= bytes[k];
-  return folded;
-}
+  bool AllWhite() const { return words == ~uint64_t(0) && bytes == 0xFF; }
+};
 
 // Whether every dot of the box on the target's one-bit surface is white (false when the
 // surface cannot be read or the box leaves it). The bits of the box's first and last
@@ -102,17 +105,17 @@ bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32
   const uint8_t outsideHead = uint8_t(~(0xFF >> (left % 8)));
   const uint8_t outsideTail = uint8_t(0xFF >> ((left + width - 1) % 8 + 1));
   const size_t inner = firstByte == lastByte ? 0 : size_t(lastByte - firstByte - 1);
-  uint8_t all = 0xFF;
+  ByteAnd all;
   for (int32_t y = top; y < top + height; ++y) {
     const uint8_t* row = surface.bits + size_t(y) * size_t(surface.stride);
     if (firstByte == lastByte) {
-      all &= uint8_t(row[firstByte] | outsideHead | outsideTail);
+      all.bytes &= uint8_t(row[firstByte] | outsideHead | outsideTail);
     } else {
-      all &= uint8_t(row[firstByte] | outsideHead) & uint8_t(row[lastByte] | outsideTail) &
-             AndOfBytes(row + firstByte + 1, inner);
+      all.bytes &= uint8_t(row[firstByte] | outsideHead) & uint8_t(row[lastByte] | outsideTail);
+      all.Add(row + firstByte + 1, inner);
     }
   }
-  return all == 0xFF;
+  return all.AllWhite();
 }
 
 // A linear symbol without a turn into a box that is still blank: drawing it straight onto
