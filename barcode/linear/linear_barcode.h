@@ -49,6 +49,12 @@ struct LinearParams {
 // black on white, text shown); leaves `name` and the output fields alone. Returns 0.
 int InitLinearParams(LinearParams* params);
 
+// Whether drawing params paints nothing but black bars: no background fill (kFlagKeepArea
+// with a white background, or a transparent symbol) and no text (none asked, or a postal
+// symbol). Such a drawing onto a surface changes the dots a drawing onto white combined
+// with AND would.
+bool PaintsOnlyBlack(const LinearParams& params);
+
 // Draws the symbol of `params` so that it fills `area` (0.01 mm on the target) on `target`,
 // the human-readable text in `font` (its height: one unit stands for 0.4 mm of cell
 // height). givenResolution 1: dpiX/dpiY are the target's; 0: the viewport is rescaled to

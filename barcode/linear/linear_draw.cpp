@@ -22,7 +22,7 @@ constexpr int32_t kSizePercentMin = 11;
 constexpr int32_t kSizePercentMax = 399;
 constexpr int32_t kCharSpacingOn = 10;
 constexpr uint32_t kKnownFlags = kFlagOutsideMarks | kFlagBearerVariant | kFlagTransparent | kFlagBearerFullWidth |
-                                 kFlagVariant10 | kFlagVariant20 | kFlagPrintedTextGiven | kFlagAreaWhite;
+                                 kFlagVariant10 | kFlagVariant20 | kFlagPrintedTextGiven | kFlagKeepArea;
 
 size_t BoundedLength(const char16_t* text, size_t capacity) {
   size_t n = 0;
@@ -198,9 +198,20 @@ void MapFrameOntoArea(gdi::HDC target, const Frame& frame, const Viewport& viewp
   gdi::SetViewportExtEx(target, viewport.extentX, viewport.extentY, nullptr);
 }
 
+// The caller keeps the area's dots under a white background (no fill).
+bool KeepsAreaUnderWhite(const LinearParams& p) {
+  return (p.flags & kFlagKeepArea) != 0 && p.backColor == gdi::RGB(255, 255, 255);
+}
+
 int32_t Saturate(int64_t value) { return value > INT32_MAX ? INT32_MAX : int32_t(value); }
 
 }  // namespace
+
+bool PaintsOnlyBlack(const LinearParams& p) {
+  const bool noFill = (p.flags & kFlagTransparent) != 0 || KeepsAreaUnderWhite(p);
+  const bool noText = p.showText == 0 || p.type == kPostnet || p.type == kRm4scc;
+  return noFill && noText && p.foreColor == gdi::RGB(0, 0, 0);
+}
 
 int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONTW* font, LinearParams* params,
                       int givenResolution, int dpiX, int dpiY) {
@@ -261,8 +272,7 @@ int DrawLinearBarcode(gdi::HDC target, const gdi::RECT* area, const gdi::LOGFONT
   if (!tools.foreBrush || !tools.backBrush) return finish(kResultImageError);
   const bool transparent = (p.flags & kFlagTransparent) != 0;
   gdi::SetBkMode(target, transparent ? gdi::TRANSPARENT : gdi::OPAQUE);
-  const bool whiteOntoWhite = (p.flags & kFlagAreaWhite) != 0 && p.backColor == gdi::RGB(255, 255, 255);
-  if (!transparent && !whiteOntoWhite) {
+  if (!transparent && !KeepsAreaUnderWhite(p)) {
     BarList whole;
     whole.bars[0] = Bar{0, 0, frame.x, frame.y};
     whole.count = 1;

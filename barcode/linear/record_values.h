@@ -29,8 +29,9 @@ constexpr uint32_t kFlagVariant20 = 0x20;  // Code 39 extra gap module
 // printedText, as the caller filled it, is the human-readable text (GS1-128: the AIs in
 // brackets, which the data does not show).
 constexpr uint32_t kFlagPrintedTextGiven = 0x40;
-// The caller's area is white already: a white background fill would change no dot.
-constexpr uint32_t kFlagAreaWhite = 0x80;
+// No fill under a white background: the area is white already, or the symbol goes onto
+// what is there as a white drawing combined with AND would.
+constexpr uint32_t kFlagKeepArea = 0x100;
 
 constexpr int kTextCapacity = 84;   // UTF-16 units of `text` and `printedText`, terminator included
 constexpr int kMaxTextLength = 80;  // characters the engine accepts

@@ -118,9 +118,10 @@ bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32
   return all.AllWhite();
 }
 
-// A linear symbol without a turn into a box that is still blank: drawing it straight onto
-// the canvas, clipped to the box, paints the dots the scratch bitmap combined with AND would
-// (white onto white changes nothing), without the scratch and the blit.
+// A linear symbol without a turn into a box that is still blank, or one of bars alone:
+// drawing it straight onto the canvas, clipped to the box, paints the dots the scratch
+// bitmap combined with AND would (white onto white and black onto anything change nothing
+// else), without the scratch and the blit.
 bool DrawStraightIn(BarCodeJob& job, int32_t left, int32_t top, int32_t width, int32_t height, const char16_t* data) {
   const gdi::HDC target = ThePrinter().TargetDC();
   const int32_t saved = gdi::SaveDC(target);
@@ -141,7 +142,8 @@ bool CanDrawStraightIn(const BarCodeJob& job, Use use, int32_t left, int32_t top
   if (gdi::GetMapMode(target) != gdi::MM_TEXT || !gdi::LPtoDP(target, &origin, 1) || origin.x != 0 || origin.y != 0) {
     return false;
   }
-  return BoxIsBlank(target, left, top, width, height);
+  // Bars alone only darken dots, as the AND would: the box needs no look.
+  return linear::PaintsOnlyBlack(*job.Linear()) || BoxIsBlank(target, left, top, width, height);
 }
 
 int32_t DrawOrMeasure(Use use, int32_t left, int32_t top, int32_t right, int32_t bottom, const char16_t* data) {

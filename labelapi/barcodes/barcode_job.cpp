@@ -147,7 +147,7 @@ void BarCodeJob::SetUpLinear(const BarCodeStyle& style) {
   p.showText = (flags & kBarTypeHumanReadable) != 0 && (style.flags & kStyleHumanReadable) != 0 ? 1 : 0;
   if (p.showText != 0) p.flags |= linear::kFlagOutsideMarks;
   if (row_->IsGs1()) p.flags |= linear::kFlagPrintedTextGiven;
-  p.flags |= linear::kFlagAreaWhite;  // DrawInBox draws onto white
+  p.flags |= linear::kFlagKeepArea;  // onto white, or onto the canvas where only bars are drawn
 }
 
 gdi::RECT BarCodeJob::AreaOf(int32_t boxWidth, int32_t boxHeight) const {

@@ -71,4 +71,41 @@ TEST_F(StraightDrawing, ABlankBoxGetsTheDotsOfTheScratchAndNothingOutsideIt) {
   EXPECT_GT(drawn, 40);
 }
 
+// Onto a box already scattered with dots, every symbol (with its text and without) lays
+// its dark dots over them and keeps every one: no white fill or text background may reach
+// the canvas, whichever way the drawing went.
+TEST_F(StraightDrawing, DotsAlreadyInTheBoxStay) {
+  StartLabel(u"NOX Label Preview", 14, 0);  // 2137 x 496 dots
+  const struct {
+    int32_t type;
+    const char* data;
+  } symbols[] = {{1, "CODE39"}, {2, "12345678"}, {3, "123-45"}, {4, "Code 128"}, {5, "01234567890"},
+                 {6, "123456"}, {7, "401234567890"}, {8, "12345678901"}, {9, "SN34RD1A"}};
+  const int32_t left = 37, top = 11, right = 637, bottom = 211;
+  std::mt19937 random(7);
+  for (const auto& symbol : symbols) {
+    for (int humanReadable = 0; humanReadable < 2; ++humanReadable) {
+      SCOPED_TRACE(testing::Message() << "type " << symbol.type << " text " << humanReadable);
+      ASSERT_EQ(NoxSetBarCodeStyle(symbol.type, 0, 0, 0, humanReadable, 10, 0, "Arial"), 1);
+      ClearCanvas();
+      ASSERT_EQ(NoxDrawBarCode(left, top, right, bottom, symbol.data), 1);
+      const Dots alone = Canvas();
+      ASSERT_GT(alone.Count(), 0);
+      ClearCanvas();
+      for (int k = 0; k < 3000; ++k) {
+        gdi::SetPixel(ThePrinter().TargetDC(), left + int32_t(random() % unsigned(right - left)),
+                      top + int32_t(random() % unsigned(bottom - top)), 0);
+      }
+      const Dots before = Canvas();
+      ASSERT_EQ(NoxDrawBarCode(left, top, right, bottom, symbol.data), 1);
+      const Dots after = Canvas();
+      int32_t differing = 0;
+      for (int32_t y = 0; y < after.height; ++y) {
+        for (int32_t x = 0; x < after.width; ++x) differing += after.At(x, y) != (alone.At(x, y) || before.At(x, y));
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 }  // namespace
