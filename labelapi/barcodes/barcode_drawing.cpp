@@ -91,16 +91,18 @@ struct ByteAnd {
   bool AllWhite() const { return words == ~uint64_t(0) && bytes == 0xFF; }
 };
 
-// Whether every dot of the box on the target's one-bit surface is white (false when the
-// surface cannot be read or the box leaves it). The bits of the box's first and last
-// bytes that lie outside it count as white.
-bool BoxIsBlank(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32_t height) {
-  gdi::BitmapData surface;
-  if (!gdi::GetBitmapData(gdi::HBITMAP(gdi::GetCurrentObject(target, gdi::OBJ_BITMAP)), &surface) ||
-      surface.bitsPerPixel != 1 || left < 0 || top < 0 || width > surface.width - left ||
-      height > surface.height - top) {
-    return false;
-  }
+// Whether the box lies within the target's one-bit surface, which *surface then describes
+// (false when the surface cannot be read or the box leaves it: the scratch path answers).
+bool BoxOnSurface(gdi::HDC target, int32_t left, int32_t top, int32_t width, int32_t height,
+                  gdi::BitmapData* surface) {
+  return gdi::GetBitmapData(gdi::HBITMAP(gdi::GetCurrentObject(target, gdi::OBJ_BITMAP)), surface) &&
+         surface->bitsPerPixel == 1 && left >= 0 && top >= 0 && width <= surface->width - left &&
+         height <= surface->height - top;
+}
+
+// Whether every dot of the box, which lies on the surface, is white. The bits of the box's
+// first and last bytes that lie outside it count as white.
+bool BoxIsBlank(const gdi::BitmapData& surface, int32_t left, int32_t top, int32_t width, int32_t height) {
   const int32_t firstByte = left / 8, lastByte = (left + width - 1) / 8;
   const uint8_t outsideHead = uint8_t(~(0xFF >> (left % 8)));
   const uint8_t outsideTail = uint8_t(0xFF >> ((left + width - 1) % 8 + 1));
@@ -142,8 +144,10 @@ bool CanDrawStraightIn(const BarCodeJob& job, Use use, int32_t left, int32_t top
   if (gdi::GetMapMode(target) != gdi::MM_TEXT || !gdi::LPtoDP(target, &origin, 1) || origin.x != 0 || origin.y != 0) {
     return false;
   }
+  gdi::BitmapData surface;
+  if (!BoxOnSurface(target, left, top, width, height, &surface)) return false;
   // Bars alone only darken dots, as the AND would: the box needs no look.
-  return linear::PaintsOnlyBlack(*job.Linear()) || BoxIsBlank(target, left, top, width, height);
+  return linear::PaintsOnlyBlack(*job.Linear()) || BoxIsBlank(surface, left, top, width, height);
 }
 
 int32_t DrawOrMeasure(Use use, int32_t left, int32_t top, int32_t right, int32_t bottom, const char16_t* data) {

@@ -127,7 +127,9 @@ TEST_F(BarCodeTest, JobCarriesTheStyleIntoTheLinearEngine) {
     EXPECT_EQ(job.Linear()->checkDigit, c.checkDigit) << c.type;
     EXPECT_EQ(job.Linear()->checkInText, c.checkDigit) << c.type;
     EXPECT_EQ(job.Linear()->showText, c.showText) << c.type;
-    EXPECT_EQ(job.Linear()->flags, c.showText != 0 ? linear::kFlagOutsideMarks : 0u) << c.type;
+    // The job always draws onto white or lays bars alone onto the canvas: no white fill.
+    EXPECT_EQ(job.Linear()->flags, (c.showText != 0 ? linear::kFlagOutsideMarks : 0u) | linear::kFlagKeepArea)
+        << c.type;
     EXPECT_EQ(job.Linear()->orientation, 0);
   }
 }
