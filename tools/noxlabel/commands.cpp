@@ -251,12 +251,14 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   const auto start = std::chrono::steady_clock::now();
   size_t printed = 0;
   bool allPrinted = false;
+  // A single label is still on the canvas from the rehearsal: printed without drawing it again.
+  const bool rehearsedOnCanvas = job.rowCount == 1;
   {
     ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "printing", long(job.rowCount));
     allPrinted = ForEachRow(
         job,
         [&](const CsvRow* row, size_t, const std::string& place, std::string* why) {
-          if (!printer.Compose(job.description, row, why)) {
+          if (!rehearsedOnCanvas && !printer.Compose(job.description, row, why)) {
             *why = place + *why;
             return false;
           }

@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace noxlabel {
@@ -30,10 +32,7 @@ std::vector<std::string> StrongFamilies(FcPattern* pattern) {
   return families;
 }
 
-}  // namespace
-
-std::string ReplacedFace(const std::string& face, bool bold, bool italic) {
-  if (face.empty()) return std::string();
+std::string MatchReplacedFace(const std::string& face, bool bold, bool italic) {
   Pattern pattern(FcPatternCreate());
   if (!pattern) return std::string();
   // As the library's font resolver builds its request.
@@ -57,6 +56,19 @@ std::string ReplacedFace(const std::string& face, bool bold, bool italic) {
     if (SameFamily(kept, family)) return std::string();
   }
   return family;
+}
+
+}  // namespace
+
+std::string ReplacedFace(const std::string& face, bool bold, bool italic) {
+  if (face.empty()) return std::string();
+  // A run asks for the same face once per font and bar code text; a fontconfig match
+  // costs more than the rest of a one-label run's drawing.
+  static std::map<std::tuple<std::string, bool, bool>, std::string> answers;
+  const auto key = std::make_tuple(face, bold, italic);
+  const auto found = answers.find(key);
+  if (found != answers.end()) return found->second;
+  return answers.emplace(key, MatchReplacedFace(face, bold, italic)).first->second;
 }
 
 }  // namespace noxlabel
