@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "barcode/gs1/gs1_element_string.h"
 #include "barcode/linear/bar_layout.h"
 #include "barcode/linear/symbology.h"
 #include "barcode/matrix/datamatrix/data_matrix_encoder.h"
@@ -56,8 +57,9 @@ struct MatrixSymbology {
   int32_t quiet;  // modules on every side
 };
 
-constexpr int32_t kMaxiCode = 20, kPdf417 = 21, kDataMatrix = 22, kQrCode = 23;
-constexpr MatrixSymbology kMatrix[] = {{kMaxiCode, 1}, {kPdf417, 2}, {kDataMatrix, 1}, {kQrCode, 4}};
+constexpr int32_t kGs1DataMatrix = 11, kGs1Qr = 12, kMaxiCode = 20, kPdf417 = 21, kDataMatrix = 22, kQrCode = 23;
+constexpr MatrixSymbology kMatrix[] = {{kGs1DataMatrix, 1}, {kGs1Qr, 4},   {kMaxiCode, 1},
+                                       {kPdf417, 2},        {kDataMatrix, 1}, {kQrCode, 4}};
 
 const MatrixSymbology* FindMatrix(const Symbology& symbology) {
   for (const MatrixSymbology& s : kMatrix) {
@@ -101,6 +103,22 @@ int32_t QrModeOf(std::u16string_view data) {
   return mode;
 }
 
+// A GS1 element string as the library hands it to the 2-D encoders: AIs and values with
+// GS between them, the encoders told FNC1 in first position. Nothing when it is refused.
+constexpr char16_t kGroupSeparator = 29;
+
+std::optional<std::u16string> Gs1EncoderData(std::u16string_view data) {
+  const gs1::Gs1ElementString read = gs1::ReadElementString(data);
+  if (read.error != gs1::Gs1Error::None) return std::nullopt;
+  return gs1::EncodedData(read.elements, kGroupSeparator);
+}
+
+// In GS1 mode QR Code's alphanumeric "%" stands for FNC1: the library takes bytes then.
+int32_t Gs1QrModeOf(std::u16string_view data) {
+  if (data.find(u'%') != std::u16string_view::npos) return matrix::qr::kModeByte;
+  return QrModeOf(data);
+}
+
 // MaxiCode's drawing: 30 staggered modules over 25.50 mm and a 0.50 mm margin on every
 // side, the whole scaled into one inch. The hexagons reach nearly to the edge of that
 // margin, so it is not counted as quiet zone.
@@ -109,25 +127,33 @@ constexpr double kMaxiCodeModuleWidth = 2550.0 / 30.5;
 
 }  // namespace
 
-std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16string_view data, int32_t option1,
+std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16string_view text, int32_t option1,
                                            int32_t option2) {
+  const bool gs1 = symbology.characters == BarcodeCharacters::Gs1;
+  const std::optional<std::u16string> gs1Data = gs1 ? Gs1EncoderData(text) : std::nullopt;
+  if (gs1 && !gs1Data) return std::nullopt;
+  const std::u16string_view data = gs1 ? std::u16string_view(*gs1Data) : text;
   const EncoderInput input = EncoderInputOf(data);
   if (input.bytes.empty()) return std::nullopt;
   const std::span<const uint8_t> bytes(input.bytes);
   switch (symbology.publicNumber) {
-    case kQrCode: {
+    case kQrCode:
+    case kGs1Qr: {
       matrix::qr::QrOptions options;
-      options.mode = input.eci != 0 ? matrix::qr::kModeByte : QrModeOf(data);
+      options.mode = input.eci != 0 ? matrix::qr::kModeByte : gs1 ? Gs1QrModeOf(data) : QrModeOf(data);
       options.eci = input.eci;
+      options.fnc1First = gs1;
       const int32_t version = matrix::qr::SmallestVersion(bytes, options);
       if (version < 1) return std::nullopt;
       return matrix::qr::SymbolSize(version);
     }
-    case kDataMatrix: {
+    case kDataMatrix:
+    case kGs1DataMatrix: {
       matrix::datamatrix::DataMatrixOptions options;
       options.option1 = option1;
       options.option2 = option2;
       options.eci = input.eci;
+      options.fnc1First = gs1;
       matrix::datamatrix::DataMatrixSymbol symbol;
       if (matrix::datamatrix::Encode(bytes, options, &symbol) != matrix::kMatrixOk) return std::nullopt;
       return symbol.modules.width;

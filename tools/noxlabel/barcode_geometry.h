@@ -31,7 +31,7 @@ bool IsStretchedBarcode(const Symbology& symbology);
 
 // The standard quiet zones: 10 modules for Code 39, Interleaved 2 of 5, Codabar and Code
 // 128; 11 and 7 for EAN-13, 9 and 9 for UPC-A, 9 and 7 for UPC-E; on every side 4 for QR
-// Code, 2 for PDF417, 1 for Data Matrix and MaxiCode.
+// Code and GS1 QR Code, 2 for PDF417, 1 for Data Matrix, GS1 DataMatrix and MaxiCode.
 QuietZone StandardQuietZone(const Symbology& symbology);
 
 // The size of the symbol the library draws of data (prepared as it prepares it) with
@@ -53,8 +53,9 @@ std::optional<SymbolSpan> PlaceSymbol(const LinearSymbolSize& size, const QuietZ
                                       std::optional<int32_t> moduleDots, int32_t room);
 
 // Modules across the 2-D symbol the library draws of data with the style's options (QR
-// Code, Data Matrix, PDF417); nothing for data the encoder refuses and for MaxiCode.
-std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16string_view data, int32_t option1,
+// Code, Data Matrix, PDF417, and GS1 element strings in QR Code and Data Matrix); nothing
+// for data the encoder refuses and for MaxiCode.
+std::optional<int32_t> MatrixModulesAcross(const Symbology& symbology, std::u16string_view text, int32_t option1,
                                            int32_t option2);
 
 // A MaxiCode symbol is one inch square at any resolution: its module in dots.

@@ -103,7 +103,10 @@ const Symbology* FindSymbology(std::string_view keyword) {
   return nullptr;
 }
 
-bool IsTwoDimensional(const Symbology& symbology) { return symbology.publicNumber >= 20; }
+bool IsTwoDimensional(const Symbology& symbology) {
+  constexpr int32_t kGs1DataMatrix = 11, kGs1Qr = 12;
+  return symbology.publicNumber >= 20 || symbology.publicNumber == kGs1DataMatrix || symbology.publicNumber == kGs1Qr;
+}
 
 std::string SymbologyKeywords() {
   std::string list;

@@ -178,6 +178,8 @@ struct MatrixCase {
   int modulesAcross;       // of this data
   bool readAlone;           // zxing-cpp 1.4 finds a MaxiCode only in an upright image of it alone
   bool unreadAgainstFrame;  // without the zone, the frame makes the symbol unreadable
+  const char* decoded = nullptr;     // what the decoder reads when it is not the data (GS1)
+  const char* identifier = nullptr;  // the symbology identifier, where the decoder reports it
 };
 
 // A frame 8 dots thick whose inside is the bar code's box, 400 dots square.
@@ -188,12 +190,15 @@ std::string FramedBarcode(const MatrixCase& c, const std::string& fields) {
 constexpr int kFrameThickness = 8;
 
 // QR Code version 1, Data Matrix 14 x 14, PDF417 of 5 columns (17 x 9 + 1 modules),
-// MaxiCode's 30 modules across.
+// MaxiCode's 30 modules across; GS1 (FNC1 and 16 digits): QR Code version 1, Data
+// Matrix 16 x 16.
 const MatrixCase kMatrixCases[] = {
     {"qrcode", testsupport::Symbology::QrCode, "HELLO123", 4, 21, false, false},
     {"datamatrix", testsupport::Symbology::DataMatrix, "HELLO123", 1, 14, false, true},
     {"pdf417", testsupport::Symbology::Pdf417, "HELLO123", 2, 154, false, true},
     {"maxicode", testsupport::Symbology::MaxiCode, "HELLO123", 1, 30, true, false},
+    {"gs1-qr", testsupport::Symbology::QrCode, "(01)09501101530003", 4, 21, false, false, "0109501101530003", "]Q3"},
+    {"gs1-datamatrix", testsupport::Symbology::DataMatrix, "(01)09501101530003", 1, 16, false, true, "0109501101530003"},
 };
 
 // The symbol's black extent inside the frame (found on the page as the outermost black).
@@ -241,7 +246,10 @@ TEST(ToolBarcodeGeometry, MatrixSymbolsNextToAFrameKeepTheirQuietZone) {
       EXPECT_GE(box.right - symbol.right, zone) << c.type << " " << fields;
       EXPECT_GE(box.bottom - symbol.bottom, zone) << c.type << " " << fields;
       const testsupport::Decoded decoded = DecodeFramed(page, box, c, rotation);
-      EXPECT_EQ(decoded.text, c.data) << c.type << " " << fields << decoded.error;
+      EXPECT_EQ(decoded.text, c.decoded != nullptr ? c.decoded : c.data) << c.type << " " << fields << decoded.error;
+      if (c.identifier != nullptr) {
+        EXPECT_EQ(decoded.identifier, c.identifier) << c.type << " " << fields;
+      }
     }
     const testsupport::GreyImage old = Preview(folder, FramedBarcode(c, "quiet=0 "), &err);
     Extent box;
