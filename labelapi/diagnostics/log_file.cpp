@@ -28,7 +28,8 @@ std::string BuildLogPath() {
 
 // Processes starting at once would each rotate, and the second rename would replace the
 // backup just made with the fresh log. The one holding the log's lock that still finds
-// the big log under its name rotates; the others find it gone.
+// the big log under its name rotates; the others find it gone, or find under the name
+// (and may even have opened) the fresh log another process just started, which is small.
 void RotateLog(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !IsOurRegularFile(st)) return;
@@ -37,7 +38,8 @@ void RotateLog(const std::string& path) {
   if (fd < 0) return;
   struct stat locked;
   if (flock(fd, LOCK_EX) == 0 && fstat(fd, &locked) == 0 && IsOurRegularFile(locked) &&
-      lstat(path.c_str(), &st) == 0 && SameFile(st, locked)) {
+      static_cast<unsigned long long>(locked.st_size) > kLogRotationSize && lstat(path.c_str(), &st) == 0 &&
+      SameFile(st, locked)) {
     const std::string backup = path + ".bak";
     unlink(backup.c_str());  // removes a link itself, never its target
     rename(path.c_str(), backup.c_str());
