@@ -1,5 +1,5 @@
-// The GS1 Application Identifiers this library accepts, as the GS1 General
-// Specifications list them: each AI's format (digits only or the GS1 character sets),
+// The GS1 Application Identifiers this library accepts, as GS1's standard lists
+// them: each AI's format (digits only or the GS1 character sets),
 // its length, whether it ends with a GS1 check digit and whether it is a date.
 #pragma once
 
