@@ -1,0 +1,77 @@
+#include "barcode/matrix/recorded_matrix_symbol.h"
+
+#include "barcode/matrix/matrix_dispatcher.h"
+
+namespace matrix {
+
+namespace {
+
+constexpr int64_t kLargestExtent = INT32_MAX / 4;  // dots; far beyond any label
+
+// Dots per module along one axis: trunc(size / modules x dpi / 2540), at least 1. The
+// printed size follows from the whole dots. False when the symbol would not fit the
+// device's coordinates.
+bool WholeDotsPerModule(int32_t size, int32_t modules, int32_t dpi, int32_t* dots, int32_t* printedSize) {
+  const double perModule = double(size) / modules * dpi / 2540.0;
+  if (perModule * modules > double(kLargestExtent)) return false;
+  *dots = perModule < 1.0 ? 1 : int32_t(perModule);
+  *printedSize = int32_t(double(modules) * *dots * 2540.0 / dpi);
+  return true;
+}
+
+// Frees the recording however the call ends.
+class Recording {
+ public:
+  Recording() : dc_(gdi::CreateMetaFileW(nullptr)) {}
+  ~Recording() { Close(); }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+  gdi::HDC Dc() const { return dc_; }
+  gdi::OwnedMetafile Close() {
+    gdi::OwnedMetafile metafile(dc_ != 0 ? gdi::CloseMetaFile(dc_) : 0);
+    dc_ = 0;
+    return metafile;
+  }
+
+ private:
+  gdi::HDC dc_;
+};
+
+}  // namespace
+
+bool RecordedMatrixSymbol::Record(const gdi::RECT& area, MatrixParams* params, int32_t dpiX, int32_t dpiY) {
+  gdi::RECT workingArea = area;
+  Recording recording;
+  SymbolOutcome outcome;
+  DispatchSymbol(recording.Dc(), &workingArea, params, &outcome);
+  metafile_ = recording.Close();
+  params->byteCount = 0;
+  if (params->result > 0 || !metafile_) return false;
+
+  if (params->type == kMaxiCode) {
+    extentX_ = dpiX, extentY_ = dpiY;  // one inch square, whatever the module width
+    return true;
+  }
+  if (outcome.modulesAcross < 1 || outcome.modulesDown < 1) return false;
+  int32_t kx = 0, ky = 0;
+  if (!WholeDotsPerModule(params->outWidth, outcome.modulesAcross, dpiX, &kx, &params->outWidth) ||
+      !WholeDotsPerModule(params->outHeight, outcome.modulesDown, dpiY, &ky, &params->outHeight)) {
+    params->result = kMatrixInvalidParameters;
+    return false;
+  }
+  extentX_ = outcome.modulesAcross * kx, extentY_ = outcome.modulesDown * ky;
+  return true;
+}
+
+void RecordedMatrixSymbol::Play(gdi::HDC hdc, int32_t left, int32_t top, int32_t extentX, int32_t extentY) const {
+  const int32_t saved = gdi::SaveDC(hdc);
+  gdi::SetMapMode(hdc, gdi::MM_ANISOTROPIC);
+  gdi::SetWindowOrgEx(hdc, 0, 0, nullptr);
+  gdi::SetViewportOrgEx(hdc, left, top, nullptr);
+  gdi::SetViewportExtEx(hdc, extentX, extentY, nullptr);
+  gdi::PlayMetaFile(hdc, metafile_.get());
+  if (saved > 0) gdi::RestoreDC(hdc, saved);
+}
+
+}  // namespace matrix
