@@ -16,7 +16,7 @@ int32_t DrawMatrixBarcode(gdi::HDC hdc, const gdi::RECT* area, MatrixParams* par
     return 0;
   }
   RecordedMatrixSymbol symbol;
-  if (!symbol.Record(*area, params, dpiX, dpiY) || hdc == 0) return 0;
+  if (!symbol.Record(*area, params, dpiX, dpiY, givenResolution != 0) || hdc == 0) return 0;
   int32_t extentX = symbol.ExtentX(), extentY = symbol.ExtentY();
   if (givenResolution == 0) {
     extentX = int32_t(int64_t(gdi::GetDeviceCaps(hdc, gdi::LOGPIXELSX)) * extentX / dpiX);

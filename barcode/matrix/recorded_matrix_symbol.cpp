@@ -1,5 +1,8 @@
 #include "barcode/matrix/recorded_matrix_symbol.h"
 
+#include <vector>
+
+#include "barcode/matrix/drawing/symbol_recording.h"
 #include "barcode/matrix/matrix_dispatcher.h"
 
 namespace matrix {
@@ -40,11 +43,12 @@ class Recording {
 
 }  // namespace
 
-bool RecordedMatrixSymbol::Record(const gdi::RECT& area, MatrixParams* params, int32_t dpiX, int32_t dpiY) {
+bool RecordedMatrixSymbol::Record(const gdi::RECT& area, MatrixParams* params, int32_t dpiX, int32_t dpiY,
+                                  bool atOwnExtent) {
   gdi::RECT workingArea = area;
   Recording recording;
   SymbolOutcome outcome;
-  DispatchSymbol(recording.Dc(), &workingArea, params, &outcome);
+  DispatchSymbol(recording.Dc(), &workingArea, params, &outcome, atOwnExtent ? &modules_ : nullptr);
   metafile_ = recording.Close();
   params->byteCount = 0;
   if (params->result > 0 || !metafile_) return false;
@@ -61,16 +65,51 @@ bool RecordedMatrixSymbol::Record(const gdi::RECT& area, MatrixParams* params, i
     return false;
   }
   extentX_ = outcome.modulesAcross * kx, extentY_ = outcome.modulesDown * ky;
+  keptAsModules_ = outcome.modulesHandedOver;
+  if (keptAsModules_) {
+    dotsX_ = kx, dotsY_ = ky;
+    brush_.reset(gdi::CreateSolidBrush(params->foreColor));
+    if (!brush_) {
+      params->result = kMatrixCreateFailed;
+      return false;
+    }
+  }
   return true;
 }
 
 void RecordedMatrixSymbol::Play(gdi::HDC hdc, int32_t left, int32_t top, int32_t extentX, int32_t extentY) const {
+  if (keptAsModules_) {
+    PaintModules(hdc, left, top);
+    return;
+  }
   const int32_t saved = gdi::SaveDC(hdc);
   gdi::SetMapMode(hdc, gdi::MM_ANISOTROPIC);
   gdi::SetWindowOrgEx(hdc, 0, 0, nullptr);
   gdi::SetViewportOrgEx(hdc, left, top, nullptr);
   gdi::SetViewportExtEx(hdc, extentX, extentY, nullptr);
   gdi::PlayMetaFile(hdc, metafile_.get());
+  if (saved > 0) gdi::RestoreDC(hdc, saved);
+}
+
+// Module x of the recording sits at x * X units of a window X * modules wide, played onto
+// modules * dotsX_ dots: x * dotsX_ dots exactly, so the same rectangles in dots fill the
+// same dots.
+void RecordedMatrixSymbol::PaintModules(gdi::HDC hdc, int32_t left, int32_t top) const {
+  // Kept between calls, so that a symbol costs no allocation once the first is drawn.
+  static thread_local std::vector<gdi::RECT> fills;
+  fills.clear();
+  ModuleDrawing drawing;
+  drawing.moduleWidth = dotsX_;
+  drawing.moduleHeight = dotsY_;
+  ModuleRectangles(modules_, drawing, fills);
+  const int32_t saved = gdi::SaveDC(hdc);
+  gdi::SetMapMode(hdc, gdi::MM_TEXT);
+  gdi::SetWindowOrgEx(hdc, 0, 0, nullptr);
+  gdi::SetViewportOrgEx(hdc, left, top, nullptr);
+  {
+    const gdi::ObjectSelection selected(hdc, brush_.get());
+    gdi::PatBltRects(hdc, fills.data(), int32_t(fills.size()), gdi::PATCOPY);
+  }
   if (saved > 0) gdi::RestoreDC(hdc, saved);
 }
 

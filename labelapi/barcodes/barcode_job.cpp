@@ -209,7 +209,7 @@ bool BarCodeJob::RecordMatrix(int32_t boxWidth, int32_t boxHeight) {
       return false;
     }
   }
-  matrixPlayable_ = matrixSymbol_.Record(area_, matrix_.get(), dotsPerInch_, dotsPerInch_);
+  matrixPlayable_ = matrixSymbol_.Record(area_, matrix_.get(), dotsPerInch_, dotsPerInch_, true);
   if (matrix_->result != matrix::kMatrixOk) {
     ReportEngineFailure(matrix_->result);
     return false;
