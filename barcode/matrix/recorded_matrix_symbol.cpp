@@ -1,5 +1,6 @@
 #include "barcode/matrix/recorded_matrix_symbol.h"
 
+#include <cstring>
 #include <vector>
 
 #include "barcode/matrix/drawing/symbol_recording.h"
@@ -68,6 +69,7 @@ bool RecordedMatrixSymbol::Record(const gdi::RECT& area, MatrixParams* params, i
   keptAsModules_ = outcome.modulesHandedOver;
   if (keptAsModules_) {
     dotsX_ = kx, dotsY_ = ky;
+    black_ = params->foreColor == gdi::RGB(0, 0, 0);
     brush_.reset(gdi::CreateSolidBrush(params->foreColor));
     if (!brush_) {
       params->result = kMatrixCreateFailed;
@@ -95,22 +97,69 @@ void RecordedMatrixSymbol::Play(gdi::HDC hdc, int32_t left, int32_t top, int32_t
 // modules * dotsX_ dots: x * dotsX_ dots exactly, so the same rectangles in dots fill the
 // same dots.
 void RecordedMatrixSymbol::PaintModules(gdi::HDC hdc, int32_t left, int32_t top) const {
-  // Kept between calls, so that a symbol costs no allocation once the first is drawn.
-  static thread_local std::vector<gdi::RECT> fills;
-  fills.clear();
-  ModuleDrawing drawing;
-  drawing.moduleWidth = dotsX_;
-  drawing.moduleHeight = dotsY_;
-  ModuleRectangles(modules_, drawing, fills);
   const int32_t saved = gdi::SaveDC(hdc);
   gdi::SetMapMode(hdc, gdi::MM_TEXT);
   gdi::SetWindowOrgEx(hdc, 0, 0, nullptr);
   gdi::SetViewportOrgEx(hdc, left, top, nullptr);
-  {
+  if (!BlitModules(hdc)) {
+    // Kept between calls, so that a symbol costs no allocation once the first is drawn.
+    static thread_local std::vector<gdi::RECT> fills;
+    fills.clear();
+    ModuleDrawing drawing;
+    drawing.moduleWidth = dotsX_;
+    drawing.moduleHeight = dotsY_;
+    ModuleRectangles(modules_, drawing, fills);
     const gdi::ObjectSelection selected(hdc, brush_.get());
     gdi::PatBltRects(hdc, fills.data(), int32_t(fills.size()), gdi::PATCOPY);
   }
   if (saved > 0) gdi::RestoreDC(hdc, saved);
+}
+
+namespace {
+
+// Clears (blackens) pixels [from, to) of a one-bit row.
+void Blacken(uint8_t* row, int32_t from, int32_t to) {
+  const int32_t first = from / 8, last = (to - 1) / 8;
+  const uint8_t head = uint8_t(0xFF >> (from % 8)), tail = uint8_t(0xFF << (7 - (to - 1) % 8));
+  if (first == last) {
+    row[first] &= uint8_t(~(head & tail));
+    return;
+  }
+  row[first] &= uint8_t(~head);
+  if (last > first + 1) std::memset(row + first + 1, 0, size_t(last - first - 1));
+  row[last] &= uint8_t(~tail);
+}
+
+}  // namespace
+
+// Black modules onto a one-bit target: the symbol as an image of its own, row by row from
+// the modules, combined with AND darkens exactly the dots the module rectangles fill, in
+// one blit instead of a fill per run. False (nothing drawn) for other targets and colours,
+// and for a symbol larger than the target.
+bool RecordedMatrixSymbol::BlitModules(gdi::HDC hdc) const {
+  gdi::BitmapData target;
+  if (!black_ || !gdi::GetBitmapData(gdi::HBITMAP(gdi::GetCurrentObject(hdc, gdi::OBJ_BITMAP)), &target) ||
+      target.bitsPerPixel != 1 || extentX_ > target.width || extentY_ > target.height) {
+    return false;  // a symbol larger than the target gets no image larger than the target
+  }
+  const gdi::MemoryCanvas image(extentX_, extentY_);
+  const gdi::BitmapData bits = image.data();
+  if (!image.ok() || bits.bits == nullptr) return false;
+  const size_t stride = size_t(bits.stride);
+  for (int32_t y = 0; y < modules_.height; ++y) {
+    uint8_t* first = bits.bits + size_t(y) * size_t(dotsY_) * stride;
+    const uint8_t* row = modules_.Row(y);
+    for (int32_t x = 0; x < modules_.width; ++x) {
+      if (!row[x]) continue;
+      int32_t end = x + 1;
+      while (end < modules_.width && row[end]) ++end;
+      Blacken(first, x * dotsX_, end * dotsX_);
+      x = end;
+    }
+    for (int32_t copy = 1; copy < dotsY_; ++copy) std::memcpy(first + size_t(copy) * stride, first, stride);
+  }
+  gdi::BitBlt(hdc, 0, 0, extentX_, extentY_, image.dc(), 0, 0, gdi::SRCAND);
+  return true;
 }
 
 }  // namespace matrix

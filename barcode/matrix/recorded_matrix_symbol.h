@@ -32,11 +32,13 @@ class RecordedMatrixSymbol {
 
  private:
   void PaintModules(gdi::HDC hdc, int32_t left, int32_t top) const;
+  bool BlitModules(gdi::HDC hdc) const;
 
   gdi::OwnedMetafile metafile_;
   int32_t extentX_ = 0, extentY_ = 0;
   ModuleMatrix modules_;        // a plain symbol of square modules, when kept so
   bool keptAsModules_ = false;
+  bool black_ = false;             // the modules are black
   int32_t dotsX_ = 0, dotsY_ = 0;  // per module
   gdi::OwnedObject brush_;
 };
