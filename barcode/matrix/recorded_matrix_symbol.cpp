@@ -117,6 +117,8 @@ void RecordedMatrixSymbol::PaintModules(gdi::HDC hdc, int32_t left, int32_t top)
 
 namespace {
 
+constexpr int32_t kImageRoom = 128;  // pixels
+
 // Clears (blackens) pixels [from, to) of a one-bit row.
 void Blacken(uint8_t* row, int32_t from, int32_t to) {
   const int32_t first = from / 8, last = (to - 1) / 8;
@@ -142,7 +144,8 @@ bool RecordedMatrixSymbol::BlitModules(gdi::HDC hdc) const {
       target.bitsPerPixel != 1 || extentX_ > target.width || extentY_ > target.height) {
     return false;  // a symbol larger than the target gets no image larger than the target
   }
-  const gdi::MemoryCanvas image(extentX_, extentY_);
+  // White room past the symbol's right edge lets the blit read whole words to the end.
+  const gdi::MemoryCanvas image(extentX_ + kImageRoom, extentY_);
   const gdi::BitmapData bits = image.data();
   if (!image.ok() || bits.bits == nullptr) return false;
   const size_t stride = size_t(bits.stride);
