@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
 
-struct libdeflate_compressor;
+struct isal_zstream;
 
 namespace gdi {
 
@@ -16,23 +17,24 @@ namespace gdi {
 // given back afterwards. Not for two threads at once.
 class PngWriter {
  public:
-  PngWriter() = default;
+  PngWriter();
   ~PngWriter();
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;
 
   // Writes the whole file onto fd at its current position. The compression level comes
-  // from NOX_PNG_COMPRESSION (0 stored ... 9 smallest; else the fast default, 1).
+  // from NOX_PNG_COMPRESSION (zlib's 0 stored ... 9 smallest; 1 and anything else is
+  // the fast default).
   // False with errno set (the failed write's own, or EINVAL / ENOMEM / EFBIG).
   bool Write(HBITMAP bitmap, int fd, int32_t dpiX, int32_t dpiY);
 
  private:
-  bool Compressor(int level);
+  size_t Compress(uint8_t* out, size_t room);
   bool Encode(HBITMAP bitmap, int32_t dpiX, int32_t dpiY);
   void GiveBackLargeBuffers();
 
-  libdeflate_compressor* compressor_ = nullptr;
-  int level_ = -1;
+  std::unique_ptr<isal_zstream> stream_;  // igzip's state, 80 KiB
+  std::vector<uint8_t> levelBuffer_;        // its working memory
   std::vector<uint8_t> scanlines_;  // each row behind its filter byte, as PNG compresses them
   std::vector<uint8_t> file_;       // the encoded file
 };
