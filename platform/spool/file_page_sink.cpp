@@ -153,15 +153,19 @@ int32_t FilePageSink::AbortDoc() {
   return 1;
 }
 
-// One append per line, so lines of processes printing at the same time do not mix. On a
-// full disk the room is taken first, so that a line is left out rather than cut short
-// (the next line would run on from the cut).
+// One append per line, so lines of processes printing at the same time do not mix. A
+// line that runs past the room the log already holds takes its room first, so that on a
+// full disk it is left out rather than cut short (the next line would run on from the cut).
 void FilePageSink::Log(const std::string& text) {
   std::string line = Timestamp() + "\t" + text + "\n";
-  int fd = log_.Open(folder_, kJobLogName, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  struct stat log {};
+  int fd = log_.Open(folder_, kJobLogName, O_WRONLY | O_CREAT | O_APPEND, 0644, &log);
   if (fd < 0) return;
-  const off_t end = lseek(fd, 0, SEEK_END);
-  if (end >= 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, end, off_t(line.size())) != 0 && errno == ENOSPC) return;
+  const off_t end = log.st_size, room = off_t(log.st_blocks) * 512;
+  if (end + off_t(line.size()) > room && fallocate(fd, FALLOC_FL_KEEP_SIZE, end, off_t(line.size())) != 0 &&
+      errno == ENOSPC) {
+    return;
+  }
   ssize_t written = write(fd, line.data(), line.size());
   (void)written;
 }

@@ -1,7 +1,7 @@
 // A spool file kept open from one page to the next instead of opened for each.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 namespace spool {
 
@@ -17,11 +17,12 @@ class KeptFile {
 
   // The descriptor of name in folder, opened with OpenOwnFileAt(folder, name, flags,
   // mode) when the kept one no longer stands for it; -1 (errno set) when refused.
-  int Open(int folder, const char* name, int flags, mode_t mode);
+  // found, when given, receives the file's status as looked up.
+  int Open(int folder, const char* name, int flags, mode_t mode, struct stat* found = nullptr);
   void Close();
 
  private:
-  bool StillNamed(int folder, const char* name) const;
+  bool StillNamed(int folder, const char* name, struct stat* info) const;
 
   int fd_ = -1;
   dev_t device_ = 0;
