@@ -33,7 +33,7 @@ print_pages() {  # name, library folder, public header folder
     find . -name '*.png.pixels' | sort | xargs sha256sum) >"$out/pages.sha"
 }
 
-c++ -std=c++20 -O1 "$top/tools/page_hashes/page_pixels.cpp" -o "$work/page_pixels" -lpng
+c++ -std=c++20 -O1 -I"$top" "$top/tools/page_hashes/page_pixels.cpp" -o "$work/page_pixels" -lpng
 
 git -C "$top" worktree add --detach "$work/base-src" "$base_rev" >/dev/null 2>&1
 print_pages base "$(build_library "$work/base-src" "$work/base-build")" "$work/base-src/include"

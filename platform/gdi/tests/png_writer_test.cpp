@@ -2,7 +2,6 @@
 // compression level and for the sizes pages come in.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/owned.h"
 #include "platform/gdi/png_writer.h"
+#include "tools/page_hashes/decoded_page.h"
 
 using namespace gdi;
 
@@ -25,42 +25,14 @@ std::string TemporaryPath(const char* name) {
   return std::string(folder != nullptr ? folder : "/tmp") + "/" + name;
 }
 
-// What libpng reads from a file: the header, the resolution and the pixels (one bit a
-// pixel, 1 = white, as stored; or RGB).
-struct ReadBack {
+// The page as libpng reads it back; ok false when it cannot.
+struct ReadBack : DecodedPage {
   bool ok = false;
-  png_uint_32 width = 0, height = 0, xPerMetre = 0, yPerMetre = 0;
-  int bitDepth = 0, colourType = -1, unit = -1;
-  std::vector<std::vector<png_byte>> rows;
-
-  bool White(int32_t x, int32_t y) const { return (rows[size_t(y)][size_t(x) >> 3] >> (7 - (x & 7))) & 1; }
 };
 
 ReadBack Read(const std::string& path) {
   ReadBack out;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {  // a bad CRC, Adler-32 or stream lands here
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    out.ok = false;
-    return out;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  out.width = png_get_image_width(png, info);
-  out.height = png_get_image_height(png, info);
-  out.bitDepth = png_get_bit_depth(png, info);
-  out.colourType = png_get_color_type(png, info);
-  png_get_pHYs(png, info, &out.xPerMetre, &out.yPerMetre, &out.unit);
-  out.rows.assign(out.height, std::vector<png_byte>(png_get_rowbytes(png, info)));
-  for (auto& row : out.rows) png_read_row(png, row.data(), nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  out.ok = true;
+  out.ok = ReadDecodedPage(path.c_str(), &out);
   return out;
 }
 
@@ -86,7 +58,7 @@ int64_t PixelsDiffering(HBITMAP bitmap, const ReadBack& page) {
   }
   int64_t differing = 0;
   for (int32_t y = 0; y < d.height; ++y) {
-    for (int32_t x = 0; x < d.width; ++x) differing += White(d, x, y) != page.White(x, y);
+    for (int32_t x = 0; x < d.width; ++x) differing += White(d, x, y) != page.White(png_uint_32(x), png_uint_32(y));
   }
   return differing;
 }
@@ -121,8 +93,8 @@ TEST(PngWriter, EveryLevelKeepsEveryPixelTheFormatAndTheResolution) {
       EXPECT_EQ(back.bitDepth, 1);
       EXPECT_EQ(back.colourType, PNG_COLOR_TYPE_GRAY);
       EXPECT_EQ(back.unit, PNG_RESOLUTION_METER);
-      EXPECT_EQ(back.xPerMetre, c.xPerMetre);
-      EXPECT_EQ(back.yPerMetre, c.yPerMetre);
+      EXPECT_EQ(back.xPerUnit, c.xPerMetre);
+      EXPECT_EQ(back.yPerUnit, c.yPerMetre);
       EXPECT_EQ(PixelsDiffering(HBITMAP(page.get()), back), 0);
     }
   }
@@ -144,7 +116,7 @@ TEST(PngWriter, AWriterKeptAcrossPagesWritesEachPageAsItIs) {
     ASSERT_EQ(close(fd), 0);
     const ReadBack back = Read(path);
     ASSERT_TRUE(back.ok);
-    EXPECT_EQ(back.xPerMetre, c->xPerMetre);
+    EXPECT_EQ(back.xPerUnit, c->xPerMetre);
     EXPECT_EQ(PixelsDiffering(HBITMAP(page.get()), back), 0);
   }
 }
@@ -159,12 +131,12 @@ TEST(PngWriter, ColourBitmapsAreWrittenAsRgb) {
   ASSERT_TRUE(back.ok);
   EXPECT_EQ(back.colourType, PNG_COLOR_TYPE_RGB);
   EXPECT_EQ(back.bitDepth, 8);
-  EXPECT_EQ(back.rows[0][0], 255);
-  EXPECT_EQ(back.rows[0][1], 0);
-  EXPECT_EQ(back.rows[0][3], 255) << "white beside it";
-  EXPECT_EQ(back.rows[2][12], 1);
-  EXPECT_EQ(back.rows[2][13], 2);
-  EXPECT_EQ(back.rows[2][14], 3);
+  EXPECT_EQ(back.Row(0)[0], 255);
+  EXPECT_EQ(back.Row(0)[1], 0);
+  EXPECT_EQ(back.Row(0)[3], 255) << "white beside it";
+  EXPECT_EQ(back.Row(2)[12], 1);
+  EXPECT_EQ(back.Row(2)[13], 2);
+  EXPECT_EQ(back.Row(2)[14], 3);
 }
 
 TEST(PngWriter, RefusesWhatItCannotWriteWithTheCause) {
