@@ -6,10 +6,14 @@
 #include "platform/gdi/png_writer.h"
 
 #include <fcntl.h>
-#include <isa-l/crc.h>
-#include <isa-l/igzip_lib.h>
 #include <unistd.h>
 #include <zlib.h>
+#if NOX_WITH_ISAL
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+#else
+struct isal_zstream {};  // never made: zlib writes every level
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -54,7 +58,16 @@ int CompressionLevel() {
 // Room for the stream of size bytes even where nothing compresses (stored blocks), for
 // igzip and for zlib.
 size_t CompressedBound(size_t size) {
-  return std::max<size_t>(size + 5 * (size / 65535 + 1) + ISAL_DEF_MAX_HDR_SIZE + 64, compressBound(uLong(size)));
+  constexpr size_t kStreamHeader = 1024;  // above igzip's largest block header
+  return std::max<size_t>(size + 5 * (size / 65535 + 1) + kStreamHeader, compressBound(uLong(size)));
+}
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+#if NOX_WITH_ISAL
+  return crc32_gzip_refl(0, data, uint64_t(size));
+#else
+  return uint32_t(crc32_z(0, data, size));
+#endif
 }
 
 uint8_t* PutBigEndian(uint8_t* at, uint32_t value) {
@@ -69,7 +82,7 @@ uint8_t* PutBigEndian(uint8_t* at, uint32_t value) {
 uint8_t* FrameChunk(uint8_t* chunk, const char type[4], uint32_t length) {
   PutBigEndian(chunk, length);
   std::memcpy(chunk + 4, type, 4);
-  const uint32_t crc = crc32_gzip_refl(0, chunk + 4, uint64_t(length) + 4);
+  const uint32_t crc = Crc32(chunk + 4, size_t(length) + 4);
   return PutBigEndian(chunk + 8 + length, crc);
 }
 
@@ -116,10 +129,15 @@ PngWriter::~PngWriter() = default;
 // The zlib stream of scanlines_ at out (room bytes); its size, 0 when it did not fit.
 size_t PngWriter::Compress(uint8_t* out, size_t room) {
   const int level = CompressionLevel();
-  if (level != kFastLevel) {
-    uLongf size = uLongf(room);
-    return compress2(out, &size, scanlines_.data(), uLong(scanlines_.size()), level) == Z_OK ? size_t(size) : 0;
-  }
+#if NOX_WITH_ISAL
+  if (level == kFastLevel) return CompressFast(out, room);
+#endif
+  uLongf size = uLongf(room);
+  return compress2(out, &size, scanlines_.data(), uLong(scanlines_.size()), level) == Z_OK ? size_t(size) : 0;
+}
+
+#if NOX_WITH_ISAL
+size_t PngWriter::CompressFast(uint8_t* out, size_t room) {
   if (!stream_) stream_ = std::make_unique<isal_zstream>();
   levelBuffer_.resize(ISAL_DEF_LVL1_DEFAULT);
   isal_zstream& z = *stream_;
@@ -136,6 +154,7 @@ size_t PngWriter::Compress(uint8_t* out, size_t room) {
   z.avail_out = uint32_t(room);
   return isal_deflate_stateless(&z) == COMP_OK && z.avail_in == 0 ? size_t(z.total_out) : 0;
 }
+#endif
 
 // The file into file_: every row behind a filter byte of none (one-bit rows as they
 // are, colour as RGB), compressed as one zlib stream into one IDAT.

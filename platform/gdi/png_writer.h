@@ -30,6 +30,7 @@ class PngWriter {
 
  private:
   size_t Compress(uint8_t* out, size_t room);
+  size_t CompressFast(uint8_t* out, size_t room);  // igzip, where the library is built with it
   bool Encode(HBITMAP bitmap, int32_t dpiX, int32_t dpiY);
   void GiveBackLargeBuffers();
 
