@@ -7,7 +7,9 @@
 // encoder sees one input over and over.
 //
 // After the runs, one line per comparison: "ratio <case> <peer> <peer time / our time>"
-// of the medians (> 1: ours is faster). Run with --benchmark_repetitions=5 or more.
+// of the medians (> 1: ours is faster). Run with --benchmark_repetitions=5 or more and
+// --benchmark_enable_random_interleaving=true, so that the repetitions of every side are
+// spread over the whole run and a change in the machine's load meets both sides alike.
 #include <benchmark/benchmark.h>
 #include <dmtx.h>
 #include <malloc.h>
