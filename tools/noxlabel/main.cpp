@@ -5,6 +5,7 @@
 
 #include "tools/noxlabel/command_line.h"
 #include "tools/noxlabel/commands.h"
+#include "tools/noxlabel/font_start.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
   if (!noxlabel::ParseCommandLine(arguments, &command, &error)) {
     std::fprintf(stderr, "noxlabel: %s\nnoxlabel: %s\n", error.c_str(), noxlabel::HelpPointer(command).c_str());
     return noxlabel::kExitUsage;
+  }
+  // Printing and previewing draw text: fontconfig starts while the description is read.
+  if (command.kind == noxlabel::CommandKind::Print || command.kind == noxlabel::CommandKind::Preview) {
+    noxlabel::FontStart::Begin();
   }
   return noxlabel::RunCommand(command, stdout, stderr);
 }
