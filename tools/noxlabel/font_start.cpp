@@ -14,8 +14,14 @@ struct StartThread {
   std::once_flag begun;
   std::mutex mutex;
   std::thread thread;  // joinable until waited for
+  bool started = false;
 
-  ~StartThread() { Join(); }
+  // Made before the label library's fontconfig session, so released after it: FcFini
+  // again, for a run that ended before the library used fontconfig.
+  ~StartThread() {
+    Join();
+    if (started) FcFini();
+  }
   void Join() {
     std::lock_guard<std::mutex> lock(mutex);
     if (thread.joinable()) thread.join();
@@ -56,6 +62,7 @@ void FontStart::Begin() {
     std::lock_guard<std::mutex> lock(start.mutex);
     try {
       start.thread = std::thread([] { LoadConfiguration(); });
+      start.started = true;
     } catch (const std::system_error&) {
       // No thread to be had: the first fontconfig call starts it as usual.
     }

@@ -12,7 +12,7 @@ class FontStart {
   // Starts it once in the process; later calls do nothing.
   static void Begin();
   // Returns when it is done (at once when it never began). A thread begun and never
-  // waited for is waited for at exit.
+  // waited for is waited for at exit, and fontconfig's data is released then (FcFini).
   static void Wait();
 
   // The user's configuration (the one FcInit would read, FONTCONFIG_FILE and the like

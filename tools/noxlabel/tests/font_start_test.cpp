@@ -73,6 +73,7 @@ TEST(FontStart, TheConfigurationMatchesAsFontconfigsOwn) {
   }
   EXPECT_NE(Match(nullptr, requests[0]).find("(DejaVu Serif)"), std::string::npos) << Match(nullptr, requests[0]);
   FcConfigDestroy(fontconfigs);
+  FcFini();  // the configuration this test made current
   unsetenv("FONTCONFIG_FILE");
 }
 
