@@ -31,8 +31,8 @@ int32_t EndPageFromPixels(PageSink* sink, const gdi::BitmapData* page, int32_t d
   return result;
 }
 
-const CupsQueueCalls kQueueCalls{CupsQueues,          ModelDpi, NewestCupsJobId, CupsBatchJobs, ChooseCupsDocumentFormat,
-                                  ChooseCupsMedia, DescribeMedia};
+const CupsQueueCalls kQueueCalls{
+    CupsQueues, ModelDpi, NewestCupsJobId, CupsBatchJobs, ChooseCupsDocumentFormat, ChooseCupsMedia, DescribeMedia};
 
 }  // namespace
 }  // namespace spool

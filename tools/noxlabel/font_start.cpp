@@ -3,8 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
-#include <system_error>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace noxlabel {
