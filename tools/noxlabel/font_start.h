@@ -9,7 +9,8 @@ namespace noxlabel {
 
 class FontStart {
  public:
-  // Starts it once in the process; later calls do nothing.
+  // Starts it once in the process; later calls do nothing. Until Wait() returns, no
+  // thread may change the environment, which fontconfig reads.
   static void Begin();
   // Returns when it is done (at once when it never began). A thread begun and never
   // waited for is waited for at exit, and fontconfig's data is released then (FcFini).

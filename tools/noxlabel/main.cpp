@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "noxlabel: %s\nnoxlabel: %s\n", error.c_str(), noxlabel::HelpPointer(command).c_str());
     return noxlabel::kExitUsage;
   }
-  // Printing and previewing draw text: fontconfig starts while the description is read.
-  if (command.kind == noxlabel::CommandKind::Print || command.kind == noxlabel::CommandKind::Preview) {
-    noxlabel::FontStart::Begin();
-  }
+  // Printing draws text: fontconfig starts while the description is read. Not for a
+  // preview, whose private spool sets environment variables that fontconfig would be
+  // reading at the same time.
+  if (command.kind == noxlabel::CommandKind::Print) noxlabel::FontStart::Begin();
   return noxlabel::RunCommand(command, stdout, stderr);
 }
