@@ -4,33 +4,24 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace noxlabel {
 namespace {
 
-struct StartThread {
-  std::once_flag begun;
-  std::mutex mutex;
-  std::thread thread;  // joinable until waited for
+// Made before the label library's fontconfig session (which releases fontconfig at exit
+// too), so destroyed after it: FcFini again, for a run that ended before the library
+// used fontconfig.
+struct Session {
+  std::once_flag loaded;
   bool started = false;
-
-  // Made before the label library's fontconfig session, so released after it: FcFini
-  // again, for a run that ended before the library used fontconfig.
-  ~StartThread() {
-    Join();
+  ~Session() {
     if (started) FcFini();
-  }
-  void Join() {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (thread.joinable()) thread.join();
   }
 };
 
-StartThread& TheStartThread() {
-  static StartThread start;
-  return start;
+Session& TheSession() {
+  static Session session;
+  return session;
 }
 
 bool HasCacheFolder(FcConfig* config) {
@@ -56,19 +47,9 @@ bool LoadWithoutDescriptions() {
 
 bool FontStart::LoadConfiguration() { return LoadWithoutDescriptions() || FcInit(); }
 
-void FontStart::Begin() {
-  StartThread& start = TheStartThread();
-  std::call_once(start.begun, [&start] {
-    std::lock_guard<std::mutex> lock(start.mutex);
-    try {
-      start.thread = std::thread([] { LoadConfiguration(); });
-      start.started = true;
-    } catch (const std::system_error&) {
-      // No thread to be had: the first fontconfig call starts it as usual.
-    }
-  });
+void FontStart::Ensure() {
+  Session& session = TheSession();
+  std::call_once(session.loaded, [&session] { session.started = LoadConfiguration(); });
 }
-
-void FontStart::Wait() { TheStartThread().Join(); }
 
 }  // namespace noxlabel

@@ -35,7 +35,7 @@ bool LabelPrinter::Open(const std::string& printerName, const LabelDescription& 
   dpi_ = NoxGetPrinterDPI();
   width_ = NoxGetLabelWidth();
   height_ = NoxGetLabelHeight();
-  FontStart::Wait();  // the fonts need fontconfig
+  FontStart::Ensure();  // the fonts need fontconfig
   for (const FontSpec& font : description.fonts) {
     const std::u16string face = Utf8ToUtf16(font.face);
     const NOX_HFONT handle = NoxCreateFontW(face.c_str(), font.size, font.attributes);

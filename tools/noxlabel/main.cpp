@@ -5,7 +5,6 @@
 
 #include "tools/noxlabel/command_line.h"
 #include "tools/noxlabel/commands.h"
-#include "tools/noxlabel/font_start.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -15,9 +14,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "noxlabel: %s\nnoxlabel: %s\n", error.c_str(), noxlabel::HelpPointer(command).c_str());
     return noxlabel::kExitUsage;
   }
-  // Printing draws text: fontconfig starts while the description is read. Not for a
-  // preview, whose private spool sets environment variables that fontconfig would be
-  // reading at the same time.
-  if (command.kind == noxlabel::CommandKind::Print) noxlabel::FontStart::Begin();
   return noxlabel::RunCommand(command, stdout, stderr);
 }
