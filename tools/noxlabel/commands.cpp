@@ -9,13 +9,14 @@
 
 #include "NoxApi62.h"
 #include "tools/noxlabel/csv_reader.h"
+#include "tools/noxlabel/default_printer.h"
 #include "tools/noxlabel/description_parser.h"
 #include "tools/noxlabel/font_faces.h"
 #include "tools/noxlabel/label_catalogue.h"
 #include "tools/noxlabel/label_checks.h"
 #include "tools/noxlabel/label_printer.h"
 #include "tools/noxlabel/library_errors.h"
-#include "tools/noxlabel/pdf_pages.h"
+#include "tools/noxlabel/library_modules.h"
 #include "tools/noxlabel/printer_queues.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
@@ -225,6 +226,7 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   std::string error;
   if (!LoadJob(command.file, command.data, &job, &error)) return Fail(err, kExitInvalid, error);
   std::string printerName = command.printer;
+  if (printerName.empty()) printerName = FirstFileLabelPrinter();
   if (printerName.empty()) {
     const std::vector<std::string> names = PrinterNames(false);
     if (names.empty()) return Fail(err, kExitPrinterFailed, "no label printers found (name one with --printer)");
@@ -310,11 +312,12 @@ bool PreviewFile(const CommandLine& command, const LabelJob& job, int32_t dpi, c
     return true;
   }
   const CatalogueEntry label = CatalogueEntryOf(job.description.labelType);
-  PdfPages pdf;
+  std::unique_ptr<PdfDocument> pdf = NewPdfDocument(error);
+  if (pdf == nullptr) return false;
   for (const std::string& page : pages) {
-    if (!pdf.AddPage(page, dpi, label.widthMm, label.lengthMm, error)) return false;
+    if (!pdf->AddPage(page, dpi, label.widthMm, label.lengthMm, error)) return false;
   }
-  return pdf.Finish(bytes, error);
+  return pdf->Finish(bytes, error);
 }
 
 int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {

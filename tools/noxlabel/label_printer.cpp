@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "tools/noxlabel/barcode_geometry.h"
+#include "tools/noxlabel/font_start.h"
 #include "tools/noxlabel/library_errors.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -34,6 +35,7 @@ bool LabelPrinter::Open(const std::string& printerName, const LabelDescription& 
   dpi_ = NoxGetPrinterDPI();
   width_ = NoxGetLabelWidth();
   height_ = NoxGetLabelHeight();
+  FontStart::Ensure();  // the fonts need fontconfig
   for (const FontSpec& font : description.fonts) {
     const std::u16string face = Utf8ToUtf16(font.face);
     const NOX_HFONT handle = NoxCreateFontW(face.c_str(), font.size, font.attributes);
