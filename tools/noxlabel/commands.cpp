@@ -21,6 +21,7 @@
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
 #include "tools/noxlabel/run_warnings.h"
+#include "tools/noxlabel/slow_call_note.h"
 #include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -265,6 +266,7 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   const bool rehearsedOnCanvas = job.rowCount == 1;
   {
     ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "printing", long(job.rowCount));
+    SlowCallNote slowCalls(progress, queue);
     allPrinted = ForEachRow(
         job,
         [&](const CsvRow* row, size_t, const std::string& place, std::string* why) {
@@ -272,7 +274,7 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
             *why = place + *why;
             return false;
           }
-          const SlowCallNote wait(progress, queue);
+          const SlowCallNote::Call call(slowCalls);
           if (!printer.Print(command.copies, why)) {
             *why = place + *why;
             return false;
