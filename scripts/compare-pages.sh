@@ -2,9 +2,9 @@
 # Compares the printed pages and the library's answers of this tree with those of an
 # earlier revision: scripts/compare-pages.sh [BASE_REV] [LABELS_PER_CASE]
 # Both libraries print the same labels (tools/page_hashes) on two file printers (300
-# and 203 dpi); the page files and the answers must be byte-identical. Both write their
-# pages at zlib's default level (NOX_PNG_COMPRESSION=6), so that a revision whose pages are
-# compressed otherwise is still compared byte for byte.
+# and 203 dpi); the answers must be byte-identical, and so must what has to stay of every
+# page (tools/page_hashes/page_pixels: its decoded pixels, width, height, bit depth,
+# colour type and resolution), so that pages compressed otherwise still compare equal.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 base_rev=${1:-HEAD}
@@ -27,10 +27,13 @@ print_pages() {  # name, library folder, public header folder
   printf '[Spruce300]\ndriver=Tessaly Spruce\ndpi=300\nfolder=%s\n[Hazel203]\ndriver=Tessaly Hazel\ndpi=203\nfolder=%s\n' \
     "$out/spool/300" "$out/spool/203" >"$out/printers.conf"
   (cd "$out" && NOX_PRINTERS_FILE="$out/printers.conf" NOX_SPOOL_DIR="$out/spool" TMPDIR="$out/tmp" \
-    NOX_REGISTRY_DIR="$out/registry" NOX_PNG_COMPRESSION=6 XDG_DATA_HOME="$out/data" CUPS_SERVER="$out/no-cups.sock" \
+    NOX_REGISTRY_DIR="$out/registry" XDG_DATA_HOME="$out/data" CUPS_SERVER="$out/no-cups.sock" \
     ./page_hashes "$top/examples/brenvik-emblem.png" "$per_case" >answers.txt)
-  (cd "$out/spool" && find . -name '*.png' | sort | xargs sha256sum) >"$out/pages.sha"
+  (cd "$out/spool" && find . -name '*.png' | sort | xargs "$work/page_pixels" &&
+    find . -name '*.png.pixels' | sort | xargs sha256sum) >"$out/pages.sha"
 }
+
+c++ -std=c++20 -O1 -I"$top" "$top/tools/page_hashes/page_pixels.cpp" -o "$work/page_pixels" -lpng
 
 git -C "$top" worktree add --detach "$work/base-src" "$base_rev" >/dev/null 2>&1
 print_pages base "$(build_library "$work/base-src" "$work/base-build")" "$work/base-src/include"

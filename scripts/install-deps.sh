@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfontconfig-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
+  libfontconfig-dev libfreetype-dev libpng-dev zlib1g-dev libisal-dev libjpeg62-turbo-dev
   fonts-liberation2 fonts-dejavu-core
   libharfbuzz-dev libfribidi-dev libharfbuzz-bin
   fonts-dejavu-extra fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-loma-ttf

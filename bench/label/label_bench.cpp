@@ -18,6 +18,7 @@
 #include "bench/median_reporter.h"
 #include "tools/noxlabel/description_parser.h"
 #include "tools/noxlabel/label_printer.h"
+#include "tools/page_hashes/decoded_page.h"
 
 namespace {
 
@@ -77,37 +78,7 @@ void BM_SampleLabel(benchmark::State& state) {
   }
 }
 
-// A page's rows as libpng reads them (one bit a pixel) and its resolution.
-struct Page {
-  png_uint_32 width = 0, height = 0, xPerMetre = 0, yPerMetre = 0;
-  std::vector<std::vector<png_byte>> rows;
-};
-
-bool ReadPage(const std::string& path, Page* page) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  page->width = png_get_image_width(png, info);
-  page->height = png_get_image_height(png, info);
-  int unit = 0;
-  png_get_pHYs(png, info, &page->xPerMetre, &page->yPerMetre, &unit);
-  page->rows.assign(page->height, std::vector<png_byte>(png_get_rowbytes(png, info)));
-  for (auto& row : page->rows) png_read_row(png, row.data(), nullptr);
-  const bool oneBit = png_get_bit_depth(png, info) == 1;
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return page->width > 0 && oneBit;
-}
-
-bool WritePage(const Page& page, const std::string& path) {
+bool WritePage(const DecodedPage& page, const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   FILE* file = fdopen(fd, "wb");
@@ -122,17 +93,17 @@ bool WritePage(const Page& page, const std::string& path) {
   png_set_compression_level(png, 1);
   png_set_IHDR(png, info, page.width, page.height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_pHYs(png, info, page.xPerMetre, page.yPerMetre, PNG_RESOLUTION_METER);
+  png_set_pHYs(png, info, page.xPerUnit, page.yPerUnit, PNG_RESOLUTION_METER);
   png_write_info(png, info);
-  for (const auto& row : page.rows) png_write_row(png, row.data());
+  for (png_uint_32 y = 0; y < page.height; ++y) png_write_row(png, page.Row(y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0;
 }
 
 void BM_PngFloor(benchmark::State& state) {
-  Page page;
-  if (!ReadPage(NewestPage(), &page)) {
+  DecodedPage page;
+  if (!ReadDecodedPage(NewestPage().c_str(), &page) || page.bitDepth != 1) {
     state.SkipWithError("no sample page to copy (run BM_SampleLabel first)");
     return;
   }

@@ -9,6 +9,7 @@ namespace detail {
 DcObject::~DcObject() {
   if (kind == DcKind::Printer) {
     HandleTable::Instance().Remove(bitmap);  // the page belongs to the DC
+    if (printer) HandleTable::Instance().Remove(printer->spare);
   } else if (BitmapObject* b = Find<BitmapObject>(bitmap)) {
     if (!b->stock) b->selectedInto = 0;
   }

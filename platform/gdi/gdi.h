@@ -121,11 +121,10 @@ HBITMAP RotateBitmapQuarterTurns(HBITMAP bitmap, int32_t quarterTurns);
 std::unique_ptr<uint8_t[]> BitmapToPackedDib(HBITMAP bitmap, size_t* size);
 HBITMAP PackedDibToBitmap(const uint8_t* dib, size_t size);
 
-// One-bit (or 24-bit) PNG with the resolution in pHYs. Returns false on failure, with
-// errno naming it (EIO when libpng failed on its own); libpng writes no messages.
+// One-bit (or 24-bit) PNG with the resolution in pHYs, into path (truncated, never
+// through a link). Returns false on failure, with errno naming it. A writer of many
+// pages keeps a PngWriter (png_writer.h) instead.
 bool WriteBitmapPng(HBITMAP bitmap, const std::string& path, int32_t dpiX, int32_t dpiY);
-// The same onto an open stream, flushed; the caller closes it.
-bool WriteBitmapPng(HBITMAP bitmap, std::FILE* file, int32_t dpiX, int32_t dpiY);
 
 // ---- Device contexts -----------------------------------------------------------------
 

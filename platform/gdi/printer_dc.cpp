@@ -1,4 +1,7 @@
 // Printer DCs: a page bitmap per page at the device's resolution, handed to the sink.
+#include <algorithm>
+#include <utility>
+
 #include "platform/gdi/objects.h"
 #include "platform/gdi/printer_job.h"
 
@@ -22,10 +25,30 @@ DcObject* FindPrinter(HDC hdc) {
   return dc && dc->kind == DcKind::Printer && dc->printer ? dc : nullptr;
 }
 
+// The page's bitmap is kept for the next page, so that a job of many pages does not
+// allocate and free a page of bits for each.
 void DropPage(DcObject* dc) {
-  HandleTable::Instance().Remove(dc->bitmap);
+  if (dc->printer->spare == 0) {
+    dc->printer->spare = dc->bitmap;
+  } else {
+    HandleTable::Instance().Remove(dc->bitmap);
+  }
   dc->bitmap = 0;
   dc->printer->inPage = false;
+}
+
+// A white page of the printable area: the spare one when it still fits and nobody
+// selected it elsewhere meanwhile, else a new one.
+HBITMAP NewPage(DcObject* dc) {
+  const HBITMAP spare = std::exchange(dc->printer->spare, 0);
+  BitmapObject* b = Find<BitmapObject>(spare);
+  if (b != nullptr && b->width == dc->device.printableWidth && b->height == dc->device.printableHeight &&
+      b->bitsPerPixel == 1 && b->selectedInto == 0) {
+    std::fill(b->bits.begin(), b->bits.end(), uint8_t(0xFF));
+    return spare;
+  }
+  if (b != nullptr) HandleTable::Instance().Remove(spare);
+  return NewBitmap(dc->device.printableWidth, dc->device.printableHeight, 1);
 }
 
 }  // namespace
@@ -66,7 +89,7 @@ int32_t StartPage(HDC hdc) {
   DcObject* dc = FindPrinter(hdc);
   if (!dc || !dc->printer->inDocument || dc->printer->inPage) return 0;
   if (dc->printer->sink->StartPage() <= 0) return 0;
-  dc->bitmap = NewBitmap(dc->device.printableWidth, dc->device.printableHeight, 1);
+  dc->bitmap = NewPage(dc);
   if (!dc->bitmap) return 0;
   dc->printer->inPage = true;
   return 1;

@@ -11,6 +11,7 @@ struct PrinterJob {
   std::shared_ptr<PrinterPageSink> sink;
   bool inDocument = false;
   bool inPage = false;
+  HBITMAP spare = 0;  // the last page's bitmap, whitened again for a next page of its size
 };
 
 }  // namespace gdi::detail

@@ -1,13 +1,10 @@
 #include "platform/spool/file_page_sink.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -16,10 +13,6 @@
 
 namespace spool {
 namespace {
-
-constexpr char kCounterName[] = ".job-number";
-constexpr int32_t kLastJobNumber = 999999999;  // six digits in names are a minimum, not a limit
-constexpr size_t kPageBuffer = 1 << 16;        // whole pages in few writes
 
 // Keeps errno across the clean-up calls of a failure path.
 class ErrnoKeeper {
@@ -32,71 +25,6 @@ class ErrnoKeeper {
  private:
   int saved_;
 };
-
-// Digits at the start of text as a number; -1 for none (or too many).
-int64_t LeadingNumber(const char* text) {
-  int64_t number = 0;
-  int digits = 0;
-  for (; text[digits] >= '0' && text[digits] <= '9'; ++digits) {
-    if (digits == 10) return -1;
-    number = number * 10 + (text[digits] - '0');
-  }
-  return digits == 0 ? -1 : number;
-}
-
-// The highest job number among the page files of the folder (0 for none), so that a
-// lost or damaged counter never leads to a number already used.
-int64_t HighestPageJob(int folder) {
-  int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  DIR* listing = fdopendir(fd);
-  if (listing == nullptr) {
-    close(fd);
-    return -1;
-  }
-  int64_t highest = 0;
-  while (const dirent* entry = readdir(listing)) {
-    if (std::strncmp(entry->d_name, "job", 3) != 0) continue;
-    int64_t job = LeadingNumber(entry->d_name + 3);
-    if (job > highest) highest = job;
-  }
-  closedir(listing);
-  return highest;
-}
-
-// The last number handed out; -1 (errno set) when the counter is refused or unreadable.
-int64_t LastJobNumber(int folder) {
-  int fd = OpenOwnFileAt(folder, kCounterName, O_RDONLY);
-  if (fd < 0) return errno == ENOENT ? HighestPageJob(folder) : -1;
-  char digits[16] = {};
-  ssize_t length = read(fd, digits, sizeof digits - 1);
-  close(fd);
-  if (length < 0) return -1;
-  int64_t last = LeadingNumber(digits);
-  return last >= 0 ? last : HighestPageJob(folder);
-}
-
-// Writes the counter as a new file and renames it over the old one.
-bool StoreJobNumber(int folder, const std::string& folderPath, int32_t job) {
-  std::string temporary = folderPath + "/" + kCounterName + ".XXXXXX";
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string text = std::to_string(job) + "\n";
-  bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
-  if (!written && errno == 0) errno = ENOSPC;
-  written = close(fd) == 0 && written;
-  if (written && renameat(AT_FDCWD, temporary.c_str(), folder, kCounterName) == 0) return true;
-  ErrnoKeeper keep;
-  unlink(temporary.c_str());
-  return false;
-}
-
-int32_t AdvanceCounter(int folder, const std::string& folderPath) {
-  int64_t last = LastJobNumber(folder);
-  if (last < 0) return 0;
-  int32_t next = last < kLastJobNumber ? int32_t(last + 1) : 1;
-  return StoreJobNumber(folder, folderPath, next) ? next : 0;
-}
 
 // Control characters would break the one-line-a-page log.
 std::string OneLine(const std::u16string& text) {
@@ -116,23 +44,7 @@ std::string Timestamp() {
   return text;
 }
 
-std::string PageFileName(int32_t job, int32_t page) {
-  char name[64];
-  std::snprintf(name, sizeof name, "job%06d-page%d.png", int(job), int(page));
-  return name;
-}
-
 }  // namespace
-
-int32_t NextJobNumber(int folder, const std::string& folderPath) {
-  // A descriptor of its own: flock belongs to the open file, which a forked child shares.
-  int lock = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock < 0) return 0;
-  int32_t job = flock(lock, LOCK_EX) == 0 ? AdvanceCounter(folder, folderPath) : 0;
-  ErrnoKeeper keep;
-  close(lock);  // releases the lock
-  return job;
-}
 
 FilePageSink::~FilePageSink() {
   if (folder_ >= 0) close(folder_);
@@ -160,7 +72,7 @@ int32_t FilePageSink::StartDoc(const std::u16string& documentName) {
     return -1;
   }
   if (!OpenFolder()) return -1;
-  int32_t job = NextJobNumber(folder_, printer_.folder);
+  int32_t job = counter_.Next(folder_);
   if (job <= 0) return -1;
   job_ = job;
   pages_ = 0;
@@ -206,21 +118,12 @@ int32_t FilePageSink::EndPage(gdi::HBITMAP page, int32_t dpiX, int32_t dpiY) {
 
 // Created new and exclusive, so an existing file (a page, a link, a FIFO) is never
 // replaced or followed; removed again when it cannot be written whole.
-bool FilePageSink::WritePage(gdi::HBITMAP page, const std::string& name, int32_t dpiX, int32_t dpiY) const {
+bool FilePageSink::WritePage(gdi::HBITMAP page, const std::string& name, int32_t dpiX, int32_t dpiY) {
   int fd = openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    ErrnoKeeper keep;
-    close(fd);
-    unlinkat(folder_, name.c_str(), 0);
-    return false;
-  }
-  std::setvbuf(file, nullptr, _IOFBF, kPageBuffer);
-  errno = 0;
-  bool written = gdi::WriteBitmapPng(page, file, dpiX, dpiY);
+  bool written = png_.Write(page, fd, dpiX, dpiY);
   int error = errno;
-  if (std::fclose(file) != 0 && written) {
+  if (close(fd) != 0 && written) {
     written = false;
     error = errno;
   }
@@ -250,14 +153,21 @@ int32_t FilePageSink::AbortDoc() {
   return 1;
 }
 
-// One append per line, so lines of processes printing at the same time do not mix.
-void FilePageSink::Log(const std::string& text) const {
+// One append per line, so lines of processes printing at the same time do not mix. A
+// line that runs past the room the log already holds takes its room first, so that on a
+// full disk it is left out rather than cut short (the next line would run on from the cut).
+void FilePageSink::Log(const std::string& text) {
   std::string line = Timestamp() + "\t" + text + "\n";
-  int fd = OpenOwnFileAt(folder_, kJobLogName, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  struct stat log {};
+  int fd = log_.Open(folder_, kJobLogName, O_WRONLY | O_CREAT | O_APPEND, 0644, &log);
   if (fd < 0) return;
+  const off_t end = log.st_size, room = off_t(log.st_blocks) * 512;
+  if (end + off_t(line.size()) > room && fallocate(fd, FALLOC_FL_KEEP_SIZE, end, off_t(line.size())) != 0 &&
+      errno == ENOSPC) {
+    return;
+  }
   ssize_t written = write(fd, line.data(), line.size());
   (void)written;
-  close(fd);
 }
 
 }  // namespace spool

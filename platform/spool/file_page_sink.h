@@ -4,13 +4,17 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/png_writer.h"
 #include "platform/spool/file_printer.h"
+#include "platform/spool/job_counter.h"
+#include "platform/spool/kept_file.h"
 
 namespace spool {
 
 // Every file is opened relative to the printer's folder, opened once a device context
 // and refused unless private (spool_paths.h); the job log and the counter only when
-// they are this user's regular files.
+// they are this user's regular files. Both stay open for the device context's later
+// jobs as long as their names still stand for them (kept_file.h).
 class FilePageSink : public PageSink {
  public:
   explicit FilePageSink(FilePrinterConfig printer) : printer_(std::move(printer)) {}
@@ -29,22 +33,18 @@ class FilePageSink : public PageSink {
 
  private:
   bool OpenFolder();
-  bool WritePage(gdi::HBITMAP page, const std::string& name, int32_t dpiX, int32_t dpiY) const;
-  void Log(const std::string& text) const;
+  bool WritePage(gdi::HBITMAP page, const std::string& name, int32_t dpiX, int32_t dpiY);
+  void Log(const std::string& text);
 
   FilePrinterConfig printer_;
   int folder_ = -1;
+  JobCounter counter_;
+  KeptFile log_;
+  gdi::PngWriter png_;  // its compressor and buffers serve every page of the device context
   std::string documentName_;
   int32_t job_ = 0;  // 0 while no document is open
   int32_t pages_ = 0;  // pages written
   bool inPage_ = false;
 };
-
-// The next job number of an open folder (from 1), kept in its ".job-number" under a
-// lock on the folder, so that processes printing at the same time get different
-// numbers. The file is replaced whole by rename: a failed write (a full disk) keeps
-// the old number. Without the file, numbering goes on after the highest page there.
-// 0 on failure (errno set).
-int32_t NextJobNumber(int folder, const std::string& folderPath);
 
 }  // namespace spool

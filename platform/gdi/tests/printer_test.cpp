@@ -145,3 +145,63 @@ TEST(Printer, FailuresAndOrder) {
   EXPECT_EQ(StartDocW(noSink, &info), -1);
   DeleteDC(noSink);
 }
+
+namespace {
+
+// Counts the black pixels of every page it is handed.
+struct CountingSink : PrinterPageSink {
+  std::vector<int64_t> blackPerPage;
+
+  int32_t StartDoc(const std::u16string&) override { return 1; }
+  int32_t StartPage() override { return 1; }
+  int32_t EndPage(HBITMAP page, int32_t, int32_t) override {
+    BitmapData d;
+    int64_t black = 0;
+    if (GetBitmapData(page, &d)) {
+      for (int32_t y = 0; y < d.height; ++y) {
+        const uint8_t* row = d.bits + size_t(y) * size_t(d.stride);
+        for (int32_t x = 0; x < d.width; ++x) black += ((row[x >> 3] >> (7 - (x & 7))) & 1) == 0;
+      }
+    }
+    blackPerPage.push_back(black);
+    return 1;
+  }
+  int32_t EndDoc() override { return 1; }
+  int32_t AbortDoc() override { return 1; }
+};
+
+}  // namespace
+
+// Each page starts white, whatever the page before it held, in the same document, in
+// the next one, after an aborted one and after a change of size.
+TEST(Printer, EveryPageStartsWhite) {
+  auto sink = std::make_shared<CountingSink>();
+  HDC dc = CreatePrinterDC(Desc(300), sink);
+  ASSERT_NE(dc, 0u);
+  DOCINFOW info;
+  info.lpszDocName = u"pages";
+  auto page = [&](int32_t blackWidth) {
+    EXPECT_EQ(StartPage(dc), 1);
+    if (blackWidth > 0) {
+      EXPECT_EQ(PatBlt(dc, 0, 0, blackWidth, 10, BLACKNESS), 1);
+    }
+    EXPECT_EQ(EndPage(dc), 1);
+  };
+  ASSERT_GT(StartDocW(dc, &info), 0);
+  page(630);
+  page(3);
+  EndDoc(dc);
+  ASSERT_GT(StartDocW(dc, &info), 0);
+  page(0);
+  EXPECT_EQ(StartPage(dc), 1);
+  EXPECT_EQ(PatBlt(dc, 0, 0, 630, 2250, BLACKNESS), 1);
+  EXPECT_EQ(AbortDoc(dc), 1);
+  PrinterDeviceDesc smaller = Desc(300);
+  smaller.printableWidth = 100;
+  ASSERT_EQ(ResetPrinterDC(dc, smaller), dc);
+  ASSERT_GT(StartDocW(dc, &info), 0);
+  page(5);
+  EndDoc(dc);
+  EXPECT_EQ(sink->blackPerPage, (std::vector<int64_t>{6300, 30, 0, 50}));
+  DeleteDC(dc);
+}

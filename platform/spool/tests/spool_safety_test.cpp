@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -339,7 +340,10 @@ TEST_F(FullDisk, ConcurrentPrintingNeverResetsTheCounterNorOverwritesAPage) {
   const std::string errors = previousRoot_ + "/full-disk-stderr.txt";
   PrintAtOnce(4, 12, errors);  // runs out of room part of the way
   std::vector<std::string> log = spooltest::ReadLines(mountPoint_ + "/" + kPrinter + "/jobs.log");
-  ASSERT_LT(log.size(), 48u) << "the file system never filled up";
+  const auto pagesWritten = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("\tpage ") != std::string::npos;
+  });
+  ASSERT_LT(pagesWritten, 48) << "the file system never filled up";
   ASSERT_EQ(std::remove(filler.c_str()), 0);
   PrintAtOnce(4, 2, errors);  // room again
   EXPECT_EQ(ReadAll(errors), "");
