@@ -20,7 +20,7 @@ class MeasuredWidths {
   // later ones are not.
   void Keep(int line, const std::u16string& data, int32_t width);
 
-  static constexpr size_t kMaxBytes = size_t(256) << 10;
+  static constexpr size_t kMaxBytes = size_t(1) << 20;
   // What the map holds for a width besides its data: the key, the width, a node's links.
   static constexpr size_t kEntryBytes = sizeof(std::pair<int, std::u16string>) + sizeof(int32_t) + 4 * sizeof(void*);
 
