@@ -9,9 +9,9 @@ std::optional<int32_t> MeasuredWidths::Find(int line, const std::u16string& data
 }
 
 void MeasuredWidths::Keep(int line, const std::u16string& data, int32_t width) {
-  const size_t bytes = kEntryBytes + data.size() * sizeof(char16_t);
-  if (bytes_ + bytes > kMaxBytes) return;
-  if (widths_.emplace(std::make_pair(line, data), width).second) bytes_ += bytes;
+  const size_t bytes = data.size() * sizeof(char16_t);
+  if (dataBytes_ + bytes > kMaxDataBytes) return;
+  if (widths_.emplace(std::make_pair(line, data), width).second) dataBytes_ += bytes;
 }
 
 }  // namespace noxlabel

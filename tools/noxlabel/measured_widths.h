@@ -16,17 +16,14 @@ class MeasuredWidths {
  public:
   // line: the item's line in the description (its box, style and rotation are its own).
   std::optional<int32_t> Find(int line, const std::u16string& data) const;
-  // Kept until all widths kept, their data and the map's nodes, would pass kMaxBytes;
-  // later ones are not.
+  // Kept until the data of all widths kept would pass kMaxDataBytes; later ones are not.
   void Keep(int line, const std::u16string& data, int32_t width);
 
-  static constexpr size_t kMaxBytes = size_t(1) << 20;
-  // What the map holds for a width besides its data: the key, the width, a node's links.
-  static constexpr size_t kEntryBytes = sizeof(std::pair<int, std::u16string>) + sizeof(int32_t) + 4 * sizeof(void*);
+  static constexpr size_t kMaxDataBytes = size_t(1) << 20;
 
  private:
   std::map<std::pair<int, std::u16string>, int32_t> widths_;
-  size_t bytes_ = 0;
+  size_t dataBytes_ = 0;
 };
 
 }  // namespace noxlabel

@@ -21,8 +21,7 @@ TEST(MeasuredWidths, FoundOnlyForTheSameItemAndData) {
 TEST(MeasuredWidths, KeepsNoMoreThanItsBound) {
   MeasuredWidths widths;
   const std::u16string row(1000, u'x');
-  const size_t fitting =
-      MeasuredWidths::kMaxBytes / (MeasuredWidths::kEntryBytes + row.size() * sizeof(char16_t));
+  const size_t fitting = MeasuredWidths::kMaxDataBytes / (row.size() * sizeof(char16_t));
   for (size_t i = 0; i <= fitting; ++i) widths.Keep(int(i), row, int32_t(i + 1));
   EXPECT_EQ(widths.Find(0, row), 1);
   EXPECT_EQ(widths.Find(int(fitting - 1), row), int32_t(fitting));
