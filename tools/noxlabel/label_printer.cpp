@@ -26,8 +26,6 @@ LabelPrinter::~LabelPrinter() {
 bool LabelPrinter::Open(const std::string& printerName, const LabelDescription& description, std::string* error) {
   const std::u16string name = Utf8ToUtf16(printerName);
   open_ = true;  // a failed open can leave the printer half open; closing is harmless
-  fixedItemWarnings_.clear();
-  measuredWidths_ = MeasuredWidths();
   if (!NoxOpenPrinterW(name.c_str(), description.labelType, description.portrait ? 1 : 0)) {
     *error = "printer \"" + printerName + "\", label type " + std::to_string(description.labelType) + ": " +
              LibraryFailure("NoxOpenPrinterW");
@@ -178,26 +176,13 @@ void Inset(int32_t dots, DotBox* box) {
   box->height -= 2 * dots;
 }
 
-// The width of the 2-D symbol the library draws in the box (turned as it will be drawn),
-// in 0.01 mm; nothing when the library refuses it there.
-std::optional<int32_t> MeasuredWidth(const DotBox& box, const std::u16string& data) {
+// The dots of one module of the 2-D symbol the library draws in the box (turned as it
+// will be drawn), from its measured width; nothing when the library refuses it there.
+std::optional<int32_t> MeasuredModuleDots(const DotBox& box, const std::u16string& data, int32_t modulesAcross,
+                                          int32_t dpi) {
   if (box.width < 1 || box.height < 1) return std::nullopt;
   const int32_t width = NoxGetBarCodeWidthW(box.left, box.top, box.left + box.width, box.top + box.height, data.c_str());
   if (width <= 0) return std::nullopt;
-  return width;
-}
-
-// The width of the item's 2-D symbol in its own box, measured once for the same data.
-std::optional<int32_t> WholeBoxWidth(const DotBox& box, const std::u16string& data, int line,
-                                     MeasuredWidths* widths) {
-  if (const std::optional<int32_t> kept = widths->Find(line, data)) return kept;
-  const std::optional<int32_t> width = MeasuredWidth(box, data);
-  if (width) widths->Keep(line, data, *width);
-  return width;
-}
-
-// The dots of one module of a symbol of that width (0.01 mm) and modules across.
-int32_t ModuleDots(int32_t width, int32_t modulesAcross, int32_t dpi) {
   // The width comes truncated to 0.01 mm: round a module up rather than lose a dot of the zone.
   return std::max<int32_t>(1, int32_t(std::ceil(double(width) * dpi / 2540.0 / modulesAcross - 0.05)));
 }
@@ -208,7 +193,7 @@ int32_t ModuleDots(int32_t width, int32_t modulesAcross, int32_t dpi) {
 // symbol in the same box has been checked before), the symbol is not measured again in
 // the smaller box: that only finds whether it fits there, and its module for the warning.
 bool FitMatrixQuietZone(const BarcodeItem& barcode, const std::u16string& data, int32_t dpi, int line, bool checked,
-                        MeasuredWidths* widths, DotBox* box, std::string* error, std::vector<ItemWarning>* warnings) {
+                        DotBox* box, std::string* error, std::vector<ItemWarning>* warnings) {
   const BarcodeStyle& style = barcode.style;
   const int32_t quiet = barcode.quiet ? *barcode.quiet : StandardQuietZone(*style.symbology).left;
   double moduleDots = 0;
@@ -219,24 +204,24 @@ bool FitMatrixQuietZone(const BarcodeItem& barcode, const std::u16string& data, 
   } else {
     const std::optional<int32_t> across = MatrixModulesAcross(*style.symbology, data, style.option1, style.option2);
     if (!across) return true;
-    const std::optional<int32_t> whole = WholeBoxWidth(*box, data, line, widths);
+    const std::optional<int32_t> whole = MeasuredModuleDots(*box, data, *across, dpi);
     if (!whole) return true;
     // A smaller box never gives larger modules, so the zone measured in the whole box is enough.
-    inset = MatrixInset(quiet, ModuleDots(*whole, *across, dpi));
+    inset = MatrixInset(quiet, *whole);
     if (!checked) {
       Inset(inset, box);
       return true;
     }
     DotBox inner = *box;
     Inset(inset, &inner);
-    const std::optional<int32_t> innerWidth = MeasuredWidth(inner, data);
-    if (!innerWidth) {
+    const std::optional<int32_t> module = MeasuredModuleDots(inner, data, *across, dpi);
+    if (!module) {
       *error = "barcode: the symbol and its quiet zone of " + std::to_string(quiet) + " modules (" +
                std::to_string(inset) + " dots) on every side do not fit the box of " + std::to_string(box->width) +
                " x " + std::to_string(box->height) + " dots";
       return false;
     }
-    moduleDots = ModuleDots(*innerWidth, *across, dpi);
+    moduleDots = *module;
   }
   if (moduleDots < kNarrowestScannableMatrixModule && warnings != nullptr) {
     char text[160];
@@ -288,7 +273,7 @@ bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, int line, const CsvRo
   Rotate(barcode.rotation);
   const int32_t wholeLeft = box.left;
   if (IsTwoDimensional(*style.symbology) &&
-      !FitMatrixQuietZone(barcode, data, dpi_, line, checked, &measuredWidths_, &box, error, warnings)) {
+      !FitMatrixQuietZone(barcode, data, dpi_, line, checked, &box, error, warnings)) {
     return false;
   }
   if (!NoxDrawBarCodeW(box.left, box.top, box.left + box.width, box.top + box.height, data.c_str())) {

@@ -8,7 +8,6 @@
 #include "NoxApi62.h"
 #include "tools/noxlabel/label_checks.h"
 #include "tools/noxlabel/label_description.h"
-#include "tools/noxlabel/measured_widths.h"
 
 namespace noxlabel {
 
@@ -44,8 +43,7 @@ class LabelPrinter {
 
   // Starts a label and draws the items (as mode says) with the row's values; nothing is
   // printed. Texts the canvas cuts off, and bar code modules too narrow to scan, are
-  // added to *offCanvas when it is given. The description is the one the printer was
-  // opened with: what one label found is kept for the next.
+  // added to *offCanvas when it is given.
   bool Compose(const LabelDescription& description, const CsvRow* row, std::string* error,
                std::vector<ItemWarning>* offCanvas = nullptr, ComposeMode mode = ComposeMode::Checked);
 
@@ -70,7 +68,6 @@ class LabelPrinter {
   int32_t height_ = 0;
   std::vector<NOX_HFONT> fonts_;
   std::vector<ItemWarning> fixedItemWarnings_;  // of the items without columns, by the last Checked compose
-  MeasuredWidths measuredWidths_;                // of the 2-D symbols in their whole boxes
 };
 
 }  // namespace noxlabel
