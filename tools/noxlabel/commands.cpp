@@ -1,6 +1,5 @@
 #include "tools/noxlabel/commands.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,15 +169,6 @@ bool ComposeRow(LabelPrinter& printer, const LabelJob& job, const CsvRow* row, c
   }
   WarnOfItems(job, offCanvas, place, warnings);
   return true;
-}
-
-// Every label allocates and frees the same few hundred KiB (the page's compression
-// above all). Handed back to the kernel after each label, they come back as fresh pages
-// that fault in one by one: a batch spent about a fifth of its time there. Kept, they
-// are reused; the peak stays what one label needs.
-void KeepFreedMemoryForTheNextLabel() {
-  constexpr int kTrimThreshold = 8 << 20;
-  mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 }
 
 bool UseStderrProgress(std::FILE* err) { return isatty(fileno(err)) != 0; }
@@ -410,12 +400,8 @@ int RunCommand(const CommandLine& command, std::FILE* out, std::FILE* err) {
     case CommandKind::Version: return RunVersion(out);
     case CommandKind::Printers: return RunPrinters(command, out, err);
     case CommandKind::Types: return RunTypes(command, out, err);
-    case CommandKind::Print:
-      KeepFreedMemoryForTheNextLabel();
-      return RunPrint(command, out, err);
-    case CommandKind::Preview:
-      KeepFreedMemoryForTheNextLabel();
-      return RunPreview(command, out, err);
+    case CommandKind::Print: return RunPrint(command, out, err);
+    case CommandKind::Preview: return RunPreview(command, out, err);
   }
   return kExitUsage;
 }
