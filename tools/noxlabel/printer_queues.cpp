@@ -232,23 +232,4 @@ bool QueueWatch::WaitForJobs(size_t labels, std::FILE* out, std::FILE* err) {
   return cancelled + aborted == 0;
 }
 
-SlowCallNote::SlowCallNote(ProgressBar& progress, QueueWatch& queue) : progress_(progress), queue_(queue) {
-  ticker_ = std::thread([this] {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (int seconds = 1; !done_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; }); ++seconds) {
-      progress_.Note("waiting for room in the printer's queue, " + std::to_string(seconds) + " s");
-      queue_.Observe();
-    }
-  });
-}
-
-SlowCallNote::~SlowCallNote() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    finished_ = true;
-  }
-  done_.notify_one();
-  ticker_.join();
-}
-
 }  // namespace noxlabel
