@@ -48,6 +48,10 @@ if grep -q '^NOX_CUPS:BOOL=ON' "$build/CMakeCache.txt"; then
   [ -e "$lib/noxapi62/libnoxcups.so" ] || fail "not installed: ${lib#"$stage"}/noxapi62/libnoxcups.so"
   if readelf -S "$lib/noxapi62/libnoxcups.so" | grep -Eq '\.debug_|\.symtab'; then fail "not stripped: libnoxcups.so"; fi
 fi
+# noxlabel's PDF module beside the label library; noxlabel itself needs neither cairo nor libcups.
+[ -e "$lib/noxlabel/libnoxpdf.so" ] || fail "not installed: ${lib#"$stage"}/noxlabel/libnoxpdf.so"
+if readelf -S "$lib/noxlabel/libnoxpdf.so" | grep -Eq '\.debug_|\.symtab'; then fail "not stripped: libnoxpdf.so"; fi
+if readelf -d "$root/bin/noxlabel" | grep -Eq 'NEEDED.*(libcairo|libcups)'; then fail "noxlabel links cairo or libcups"; fi
 [ "$(readlink "$lib/libNoxApi62.so")" = libNoxApi62.so.7 ] || fail "libNoxApi62.so does not link to libNoxApi62.so.7"
 
 # SONAME, symbol version, nothing to debug left in the shipped binaries.
@@ -91,6 +95,8 @@ run "$noxlabel" --version | grep -q 'libNoxApi62 7\.1\.0\.431' || fail "noxlabel
 run "$noxlabel" types | grep -q Shipping || fail "noxlabel types lists no Shipping label"
 run "$noxlabel" preview "$root/share/doc/nox/examples/sample.nox" -o "$work/sample.png" >"$work/preview.log"
 [ "$(head -c 4 "$work/sample.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "noxlabel preview wrote no PNG page"
+run "$noxlabel" preview "$root/share/doc/nox/examples/sample.nox" -o "$work/sample.pdf" >>"$work/preview.log"
+[ "$(head -c 5 "$work/sample.pdf")" = "%PDF-" ] || fail "noxlabel preview wrote no PDF (the PDF module)"
 
 # The staged varnock2 finds its mail library and reaches xdg-email.
 mkdir -p "$work/bin"

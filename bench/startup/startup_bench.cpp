@@ -53,25 +53,35 @@ void BM_LoadLibraryAndOpenFilePrinter(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLibraryAndOpenFilePrinter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// Without --printer noxlabel lists the printers to take the first label printer, which
-// opens the CUPS module; with it only the file printer is opened.
-void NoxlabelPrint(benchmark::State& state, bool namePrinter) {
-  std::vector<std::string> argv = {NOXLABEL_PROGRAM, "print", std::string(NOX_EXAMPLES) + "/sample.nox"};
-  if (namePrinter) argv.insert(argv.end(), {"--printer", "NOX Label Preview"});
+// A program's run end to end, timed around the process.
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& argv) {
   std::string output;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     if (!Run(argv, &output)) {
-      state.SkipWithError("noxlabel print failed");
+      state.SkipWithError((argv[1] + " failed").c_str());
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
+
+// Without --printer noxlabel takes the first label printer, found among the file
+// printers without the CUPS module; with it only the file printer is opened.
+void NoxlabelPrint(benchmark::State& state, bool namePrinter) {
+  std::vector<std::string> argv = {NOXLABEL_PROGRAM, "print", std::string(NOX_EXAMPLES) + "/sample.nox"};
+  if (namePrinter) argv.insert(argv.end(), {"--printer", "NOX Label Preview"});
+  TimeRuns(state, argv);
+}
 void BM_NoxlabelPrintOneLabel(benchmark::State& state) { NoxlabelPrint(state, false); }
 void BM_NoxlabelPrintOneLabelOnNamedPrinter(benchmark::State& state) { NoxlabelPrint(state, true); }
 BENCHMARK(BM_NoxlabelPrintOneLabel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_NoxlabelPrintOneLabelOnNamedPrinter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The part of a run that is the program's start and end alone: loading noxlabel and
+// the library, `--version`, exit.
+void BM_NoxlabelVersion(benchmark::State& state) { TimeRuns(state, {NOXLABEL_PROGRAM, "--version"}); }
+BENCHMARK(BM_NoxlabelVersion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

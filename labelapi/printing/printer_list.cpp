@@ -9,7 +9,6 @@
 #include "labelapi/diagnostics/checked_spool.h"
 #include "labelapi/diagnostics/log.h"
 #include "platform/spool/queue_binding.h"
-#include "platform/text/codepage.h"
 
 namespace nox {
 namespace {
@@ -19,17 +18,6 @@ constexpr const char* kModule = "ApiNetPrinter";
 std::vector<std::u16string>& PrinterList() {
   static std::vector<std::u16string> list;
   return list;
-}
-
-bool IsLabelPrinterName(std::u16string_view name) {
-  return name.find(u"Tessaly") != std::u16string_view::npos || name.find(u"NOX") != std::u16string_view::npos;
-}
-
-// CUPS queues the user's settings bind to a model are label printers whatever their name.
-std::vector<std::u16string> BoundQueueNames() {
-  std::vector<std::u16string> names;
-  for (const spool::QueueBinding& binding : spool::QueueBindings()) names.push_back(text::Utf8ToUtf16(binding.queue));
-  return names;
 }
 
 // Fills names from the spooler's level-4 list; false when the list cannot be had.
@@ -71,10 +59,10 @@ int32_t FindPrinters(bool all) {
   list.clear();
   std::vector<std::u16string> names;
   if (EnumeratePrinterNames(&names)) {
-    const std::vector<std::u16string> bound = all ? std::vector<std::u16string>() : BoundQueueNames();
+    // CUPS queues the user's settings bind to a model are label printers whatever their name.
+    const std::vector<spool::QueueBinding> bindings = all ? std::vector<spool::QueueBinding>() : spool::QueueBindings();
     for (std::u16string& name : names) {
-      bool isBound = std::find(bound.begin(), bound.end(), name) != bound.end();
-      if (all || isBound || IsLabelPrinterName(name)) list.push_back(std::move(name));
+      if (all || spool::IsLabelPrinterName(name, bindings)) list.push_back(std::move(name));
     }
   }
   SetSourceLocation(kModule);

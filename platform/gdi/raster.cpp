@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -164,13 +165,21 @@ void PatternRows(BitmapObject& bitmap, const RECT& r, uint32_t pattern, Op op) {
   const size_t stride = size_t(bitmap.stride);
   uint8_t* row = bitmap.Row(r.top) + 4 * size_t(first);
   const int32_t middle = last - first - 1;
+  // All white or all black copied (a label or scratch bitmap cleared): the words inside
+  // the row are one memset.
+  const bool sameInEveryByte =
+      std::is_same_v<Op, std::remove_const_t<decltype(kCopyPattern)>> && (pattern == 0u || pattern == ~0u);
   for (int32_t y = r.top; y < r.bottom; ++y, row += stride) {
     if (middle < 0) {
       masked(row, head & tail);
       continue;
     }
     masked(row, head);
-    for (int32_t k = 1; k <= middle; ++k) StoreBig32(row + 4 * k, op(pattern, 0u, LoadBig32(row + 4 * k)));
+    if (sameInEveryByte) {
+      std::memset(row + 4, int(pattern & 0xFFu), 4 * size_t(middle));
+    } else {
+      for (int32_t k = 1; k <= middle; ++k) StoreBig32(row + 4 * k, op(pattern, 0u, LoadBig32(row + 4 * k)));
+    }
     masked(row + 4 * (middle + 1), tail);
   }
 }

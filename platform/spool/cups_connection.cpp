@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 
 namespace spool {
 namespace {
@@ -26,7 +27,15 @@ SilentServer& LastSilentServer() {
   return server;
 }
 
+// The CUPS module serves the library and noxlabel's queue watch, which asks from a
+// thread of its own.
+std::mutex& SilentServerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 bool Paused(const std::string& server) {
+  std::lock_guard<std::mutex> lock(SilentServerMutex());
   const SilentServer& silent = LastSilentServer();
   return silent.name == server && std::chrono::steady_clock::now() < silent.until;
 }
@@ -34,6 +43,7 @@ bool Paused(const std::string& server) {
 void NoteTimeOut(const std::string& server) {
   auto pause = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(kCupsSilentServerPauseSeconds));
+  std::lock_guard<std::mutex> lock(SilentServerMutex());
   LastSilentServer() = SilentServer{server, std::chrono::steady_clock::now() + pause};
 }
 

@@ -1,10 +1,9 @@
 #include "platform/spool/cups_module.h"
 
-#include <dlfcn.h>
-
 #include <cerrno>
 
-#include "platform/spool/cups_module_entry.h"
+#include "platform/spool/private_module.h"
+#include "platform/spool/queue_binding.h"
 #include "platform/text/codepage.h"
 
 namespace spool {
@@ -36,21 +35,15 @@ class ModulePageSink : public PageSink {
   std::shared_ptr<PageSink> sink_;
 };
 
+// The library's own: its debug lines go to the library's log, and the library's model
+// table says which driver names are models.
 const CupsModule* OpenModule() {
-  const std::string path = CupsModulePath();
-  // Never closed: the module's objects live as long as the process.
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = ::dlerror();
-    WriteDebugLine(kModule, __LINE__, u"No CUPS queues: " + text::Utf8ToUtf16(why != nullptr ? why : path));
-    return nullptr;
-  }
-  using Open = const CupsModule* (*)(const CupsModuleHost*);
-  auto open = reinterpret_cast<Open>(::dlsym(handle, "NoxCupsModuleOpen"));
   CupsModuleHost host;
   host.writeDebugLine = &WriteDebugLine;
-  const CupsModule* module = open != nullptr ? open(&host) : nullptr;
-  if (module == nullptr) WriteDebugLine(kModule, __LINE__, u"No CUPS queues: " + text::Utf8ToUtf16(path) + u" does not fit");
+  host.modelDpi = &ModelDpi;
+  std::string why;
+  const CupsModule* module = OpenCupsModule(reinterpret_cast<const void*>(&OpenCupsModule), host, &why);
+  if (module == nullptr) WriteDebugLine(kModule, __LINE__, u"No CUPS queues: " + text::Utf8ToUtf16(why));
   return module;
 }
 
@@ -62,15 +55,14 @@ const CupsModule* Module() {
 
 }  // namespace
 
-std::string CupsModulePath() {
-  Dl_info info{};
-  std::string folder = ".";
-  if (::dladdr(reinterpret_cast<const void*>(&CupsModulePath), &info) != 0 && info.dli_fname != nullptr) {
-    const std::string self = info.dli_fname;
-    const size_t slash = self.rfind('/');
-    if (slash != std::string::npos) folder = self.substr(0, slash);
-  }
-  return folder + "/" + kCupsModuleFolder + "/" + kCupsModuleFile;
+const CupsModule* OpenCupsModule(const void* anchor, const CupsModuleHost& host, std::string* why) {
+  const std::string path = PrivateModulePath(anchor, kCupsModuleFolder, kCupsModuleFile);
+  using Open = const CupsModule* (*)(const CupsModuleHost*);
+  auto open = reinterpret_cast<Open>(OpenPrivateModule(path, "NoxCupsModuleOpen", why));
+  if (open == nullptr) return nullptr;
+  const CupsModule* module = open(&host);
+  if (module == nullptr) *why = path + " does not fit this program";
+  return module;
 }
 
 std::vector<PrinterDescription> CupsModuleBackend::Printers() {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/spool/cups_page_sink.h"
 #include "platform/spool/cups_printer.h"
 
 namespace spool {
@@ -30,14 +31,18 @@ int32_t EndPageFromPixels(PageSink* sink, const gdi::BitmapData* page, int32_t d
   return result;
 }
 
+const CupsQueueCalls kQueueCalls{
+    CupsQueues, ModelDpi, NewestCupsJobId, CupsBatchJobs, ChooseCupsDocumentFormat, ChooseCupsMedia, DescribeMedia};
+
 }  // namespace
 }  // namespace spool
 
 extern "C" __attribute__((visibility("default"))) const spool::CupsModule* NoxCupsModuleOpen(
     const spool::CupsModuleHost* host) {
   if (host == nullptr || host->version != spool::kCupsModuleVersion) return nullptr;
-  spool::SetDebugLineListener(host->writeDebugLine);
+  if (host->writeDebugLine != nullptr) spool::SetDebugLineListener(host->writeDebugLine);
+  if (host->modelDpi != nullptr) spool::SetModelDpiRule(host->modelDpi);
   static spool::CupsPrinterBackend backend;
-  static const spool::CupsModule module{&backend, spool::EndPageFromPixels};
+  static const spool::CupsModule module{&backend, spool::EndPageFromPixels, &spool::kQueueCalls};
   return &module;
 }

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 
 #include "platform/spool/file_printer.h"
 #include "platform/spool/spool_paths.h"
+#include "platform/text/codepage.h"
 
 namespace spool {
 namespace {
@@ -168,21 +170,26 @@ bool StoreQueueBinding(const std::string& queue, const std::string& model) {
   return ReplaceFile(path, WithQueueBinding(text, queue, model));
 }
 
+bool IsLabelPrinterName(std::u16string_view name, const std::vector<QueueBinding>& bindings) {
+  if (name.find(u"Tessaly") != std::u16string_view::npos || name.find(u"NOX") != std::u16string_view::npos) return true;
+  for (const QueueBinding& binding : bindings) {
+    if (text::Utf8ToUtf16(binding.queue) == name) return true;
+  }
+  return false;
+}
+
 namespace {
-ModelDpiRule& TheModelDpiRule() {
-  static ModelDpiRule rule = nullptr;
+// Atomic for the same reason as the debug line listener (spool_debug.cpp).
+std::atomic<ModelDpiRule>& TheModelDpiRule() {
+  static std::atomic<ModelDpiRule> rule{nullptr};
   return rule;
 }
 }  // namespace
 
-ModelDpiRule SetModelDpiRule(ModelDpiRule rule) {
-  ModelDpiRule previous = TheModelDpiRule();
-  TheModelDpiRule() = rule;
-  return previous;
-}
+ModelDpiRule SetModelDpiRule(ModelDpiRule rule) { return TheModelDpiRule().exchange(rule); }
 
 int32_t ModelDpi(const std::u16string& driverName) {
-  ModelDpiRule rule = TheModelDpiRule();
+  const ModelDpiRule rule = TheModelDpiRule().load();
   return rule != nullptr ? rule(driverName) : 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace spool {
@@ -28,6 +29,11 @@ std::vector<QueueBinding> ParseQueueBindings(const std::string& text);
 std::vector<QueueBinding> QueueBindings();
 // The model bound to queue, empty when none.
 std::string BoundModel(const std::string& queue);
+
+// Whether a printer is a label printer, as the label library's list of them
+// (NoxFindPrinters(0)) takes it: its name holds "Tessaly" or "NOX" (case-sensitive), or
+// the settings bind a queue of that name to a model.
+bool IsLabelPrinterName(std::u16string_view name, const std::vector<QueueBinding>& bindings);
 
 // The settings text with queue's binding replaced by model (model empty: removed).
 // Every other line stays as it was.

@@ -9,17 +9,19 @@
 
 #include "NoxApi62.h"
 #include "tools/noxlabel/csv_reader.h"
+#include "tools/noxlabel/default_printer.h"
 #include "tools/noxlabel/description_parser.h"
 #include "tools/noxlabel/font_faces.h"
 #include "tools/noxlabel/label_catalogue.h"
 #include "tools/noxlabel/label_checks.h"
 #include "tools/noxlabel/label_printer.h"
 #include "tools/noxlabel/library_errors.h"
-#include "tools/noxlabel/pdf_pages.h"
+#include "tools/noxlabel/library_modules.h"
 #include "tools/noxlabel/printer_queues.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
 #include "tools/noxlabel/run_warnings.h"
+#include "tools/noxlabel/slow_call_note.h"
 #include "tools/noxlabel/standard_streams.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -160,9 +162,9 @@ void WarnBeforeDrawing(const LabelJob& job, const LabelPrinter& printer, RunWarn
 
 // Draws one label and notes the texts the canvas cuts off.
 bool ComposeRow(LabelPrinter& printer, const LabelJob& job, const CsvRow* row, const std::string& place,
-                RunWarnings* warnings, std::string* error) {
+                RunWarnings* warnings, std::string* error, ComposeMode mode = ComposeMode::Checked) {
   std::vector<ItemWarning> offCanvas;
-  if (!printer.Compose(job.description, row, error, &offCanvas)) {
+  if (!printer.Compose(job.description, row, error, &offCanvas, mode)) {
     *error = place + *error;
     return false;
   }
@@ -173,13 +175,15 @@ bool ComposeRow(LabelPrinter& printer, const LabelJob& job, const CsvRow* row, c
 bool UseStderrProgress(std::FILE* err) { return isatty(fileno(err)) != 0; }
 
 // Draws every label once without printing, so that a label the library refuses stops
-// the run before anything reaches the printer.
+// the run before anything reaches the printer. The items without columns draw alike on
+// every label: drawn on the first, they are not drawn again.
 bool Rehearse(LabelPrinter& printer, LabelJob& job, std::FILE* err, RunWarnings* warnings, std::string* error) {
   ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "checking", long(job.rowCount));
   return ForEachRow(
       job,
       [&](const CsvRow* row, size_t index, const std::string& place, std::string* why) {
-        if (!ComposeRow(printer, job, row, place, warnings, why)) return false;
+        const ComposeMode mode = index == 0 ? ComposeMode::Checked : ComposeMode::RowItemsChecked;
+        if (!ComposeRow(printer, job, row, place, warnings, why, mode)) return false;
         progress.Update(long(index + 1));
         return true;
       },
@@ -225,6 +229,7 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   std::string error;
   if (!LoadJob(command.file, command.data, &job, &error)) return Fail(err, kExitInvalid, error);
   std::string printerName = command.printer;
+  if (printerName.empty()) printerName = FirstFileLabelPrinter();
   if (printerName.empty()) {
     const std::vector<std::string> names = PrinterNames(false);
     if (names.empty()) return Fail(err, kExitPrinterFailed, "no label printers found (name one with --printer)");
@@ -255,14 +260,15 @@ int RunPrint(const CommandLine& command, std::FILE* out, std::FILE* err) {
   const bool rehearsedOnCanvas = job.rowCount == 1;
   {
     ProgressBar progress(err, UseStderrProgress(err) && job.rowCount > 1, "printing", long(job.rowCount));
+    SlowCallNote slowCalls(progress, queue);
     allPrinted = ForEachRow(
         job,
         [&](const CsvRow* row, size_t, const std::string& place, std::string* why) {
-          if (!rehearsedOnCanvas && !printer.Compose(job.description, row, why)) {
+          if (!rehearsedOnCanvas && !printer.Compose(job.description, row, why, nullptr, ComposeMode::AlreadyChecked)) {
             *why = place + *why;
             return false;
           }
-          const SlowCallNote wait(progress, queue);
+          const SlowCallNote::Call call(slowCalls);
           if (!printer.Print(command.copies, why)) {
             *why = place + *why;
             return false;
@@ -310,11 +316,12 @@ bool PreviewFile(const CommandLine& command, const LabelJob& job, int32_t dpi, c
     return true;
   }
   const CatalogueEntry label = CatalogueEntryOf(job.description.labelType);
-  PdfPages pdf;
+  std::unique_ptr<PdfDocument> pdf = NewPdfDocument(error);
+  if (pdf == nullptr) return false;
   for (const std::string& page : pages) {
-    if (!pdf.AddPage(page, dpi, label.widthMm, label.lengthMm, error)) return false;
+    if (!pdf->AddPage(page, dpi, label.widthMm, label.lengthMm, error)) return false;
   }
-  return pdf.Finish(bytes, error);
+  return pdf->Finish(bytes, error);
 }
 
 int RunPreview(const CommandLine& command, std::FILE* out, std::FILE* err) {

@@ -420,11 +420,16 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
+bool LabelItem::HasColumns() const {
+  if (const auto* text = std::get_if<TextItem>(&shape)) return text->value.HasColumns();
+  if (const auto* picture = std::get_if<PictureItem>(&shape)) return picture->file.HasColumns();
+  if (const auto* barcode = std::get_if<BarcodeItem>(&shape)) return barcode->data.HasColumns();
+  return false;
+}
+
 bool LabelDescription::HasColumns() const {
   for (const LabelItem& item : items) {
-    if (const auto* text = std::get_if<TextItem>(&item.shape); text && text->value.HasColumns()) return true;
-    if (const auto* picture = std::get_if<PictureItem>(&item.shape); picture && picture->file.HasColumns()) return true;
-    if (const auto* barcode = std::get_if<BarcodeItem>(&item.shape); barcode && barcode->data.HasColumns()) return true;
+    if (item.HasColumns()) return true;
   }
   return false;
 }

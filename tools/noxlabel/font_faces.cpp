@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tools/noxlabel/font_start.h"
+
 namespace noxlabel {
 namespace {
 
@@ -61,6 +63,7 @@ std::string MatchReplacedFace(const std::string& face, bool bold, bool italic) {
 }  // namespace
 
 std::string ReplacedFace(const std::string& face, bool bold, bool italic) {
+  FontStart::Ensure();
   if (face.empty()) return std::string();
   // A run asks for the same face once per font and bar code text; a fontconfig match
   // costs more than the rest of a one-label run's drawing.

@@ -75,6 +75,9 @@ struct BarcodeItem {
 struct LabelItem {
   int line = 0;
   std::variant<TextItem, LineItem, FrameItem, PictureItem, BarcodeItem> shape;
+
+  // Whether a value comes from the data: an item without draws alike on every label.
+  bool HasColumns() const;
 };
 
 struct LabelDescription {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "tools/noxlabel/barcode_geometry.h"
+#include "tools/noxlabel/font_start.h"
 #include "tools/noxlabel/library_errors.h"
 #include "tools/noxlabel/text_encoding.h"
 
@@ -34,6 +35,7 @@ bool LabelPrinter::Open(const std::string& printerName, const LabelDescription& 
   dpi_ = NoxGetPrinterDPI();
   width_ = NoxGetLabelWidth();
   height_ = NoxGetLabelHeight();
+  FontStart::Ensure();  // the fonts need fontconfig
   for (const FontSpec& font : description.fonts) {
     const std::u16string face = Utf8ToUtf16(font.face);
     const NOX_HFONT handle = NoxCreateFontW(face.c_str(), font.size, font.attributes);
@@ -47,17 +49,30 @@ bool LabelPrinter::Open(const std::string& printerName, const LabelDescription& 
 }
 
 bool LabelPrinter::Compose(const LabelDescription& description, const CsvRow* row, std::string* error,
-                           std::vector<ItemWarning>* offCanvas) {
+                           std::vector<ItemWarning>* offCanvas, ComposeMode mode) {
   if (!NoxStartLabel()) {
     *error = LibraryFailure("NoxStartLabel");
     return false;
   }
+  if (mode == ComposeMode::Checked) fixedItemWarnings_.clear();
+  const bool checked = mode != ComposeMode::AlreadyChecked;
+  std::vector<ItemWarning> itemWarnings;
   for (const LabelItem& item : description.items) {
-    if (!Draw(description, item, row, error, offCanvas)) {
+    const bool fixed = !item.HasColumns();
+    if (fixed && mode == ComposeMode::RowItemsChecked) continue;
+    itemWarnings.clear();
+    if (!Draw(description, item, row, checked, error, offCanvas != nullptr ? &itemWarnings : nullptr)) {
       *error = ItemPlace(description, item.line) + *error;
       Rotate(0);
       return false;
     }
+    if (offCanvas != nullptr) offCanvas->insert(offCanvas->end(), itemWarnings.begin(), itemWarnings.end());
+    if (fixed && mode == ComposeMode::Checked) {
+      fixedItemWarnings_.insert(fixedItemWarnings_.end(), itemWarnings.begin(), itemWarnings.end());
+    }
+  }
+  if (offCanvas != nullptr && mode == ComposeMode::RowItemsChecked) {
+    offCanvas->insert(offCanvas->end(), fixedItemWarnings_.begin(), fixedItemWarnings_.end());
   }
   Rotate(0);
   return true;
@@ -86,7 +101,7 @@ std::string LabelPrinter::TextOffCanvas(const TextItem& text, const std::u16stri
                    height_);
 }
 
-bool LabelPrinter::Draw(const LabelDescription& description, const LabelItem& item, const CsvRow* row,
+bool LabelPrinter::Draw(const LabelDescription& description, const LabelItem& item, const CsvRow* row, bool checked,
                         std::string* error, std::vector<ItemWarning>* offCanvas) {
   if (const auto* text = std::get_if<TextItem>(&item.shape)) {
     const std::u16string value = Utf8ToUtf16(FillTemplate(text->value, row));
@@ -126,7 +141,7 @@ bool LabelPrinter::Draw(const LabelDescription& description, const LabelItem& it
       return false;
     }
   } else if (const auto* barcode = std::get_if<BarcodeItem>(&item.shape)) {
-    return DrawBarcode(*barcode, item.line, row, error, offCanvas);
+    return DrawBarcode(*barcode, item.line, row, checked, error, offCanvas);
   }
   return true;
 }
@@ -176,9 +191,11 @@ std::optional<int32_t> MeasuredModuleDots(const DotBox& box, const std::u16strin
 
 // A 2-D symbol's box made smaller on every side by its quiet zone, so that the zone stays
 // clear inside the box whichever corner the library starts the symbol from. Data the
-// encoder refuses keeps the whole box, for the library to say why.
-bool FitMatrixQuietZone(const BarcodeItem& barcode, const std::u16string& data, int32_t dpi, int line, DotBox* box,
-                        std::string* error, std::vector<ItemWarning>* warnings) {
+// encoder refuses keeps the whole box, for the library to say why. Unchecked (the same
+// symbol in the same box has been checked before), the symbol is not measured again in
+// the smaller box: that only finds whether it fits there, and its module for the warning.
+bool FitMatrixQuietZone(const BarcodeItem& barcode, const std::u16string& data, int32_t dpi, int line, bool checked,
+                        DotBox* box, std::string* error, std::vector<ItemWarning>* warnings) {
   const BarcodeStyle& style = barcode.style;
   const int32_t quiet = barcode.quiet ? *barcode.quiet : StandardQuietZone(*style.symbology).left;
   double moduleDots = 0;
@@ -193,6 +210,10 @@ bool FitMatrixQuietZone(const BarcodeItem& barcode, const std::u16string& data, 
     if (!whole) return true;
     // A smaller box never gives larger modules, so the zone measured in the whole box is enough.
     inset = MatrixInset(quiet, *whole);
+    if (!checked) {
+      Inset(inset, box);
+      return true;
+    }
     DotBox inner = *box;
     Inset(inset, &inner);
     const std::optional<int32_t> module = MeasuredModuleDots(inner, data, *across, dpi);
@@ -216,8 +237,8 @@ bool FitMatrixQuietZone(const BarcodeItem& barcode, const std::u16string& data, 
 
 }  // namespace
 
-bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, int line, const CsvRow* row, std::string* error,
-                               std::vector<ItemWarning>* warnings) {
+bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, int line, const CsvRow* row, bool checked,
+                               std::string* error, std::vector<ItemWarning>* warnings) {
   const BarcodeStyle& style = barcode.style;
   const std::u16string face = Utf8ToUtf16(style.textFace);
   if (!NoxSetBarCodeStyleW(style.symbology->publicNumber, style.ratio, style.option1, style.option2,
@@ -253,7 +274,8 @@ bool LabelPrinter::DrawBarcode(const BarcodeItem& barcode, int line, const CsvRo
   }
   Rotate(barcode.rotation);
   const int32_t wholeLeft = box.left;
-  if (IsTwoDimensional(*style.symbology) && !FitMatrixQuietZone(barcode, data, dpi_, line, &box, error, warnings)) {
+  if (IsTwoDimensional(*style.symbology) &&
+      !FitMatrixQuietZone(barcode, data, dpi_, line, checked, &box, error, warnings)) {
     return false;
   }
   if (!NoxDrawBarCodeW(box.left, box.top, box.left + box.width, box.top + box.height, data.c_str())) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace noxlabel {
 namespace {
@@ -127,3 +128,9 @@ bool PdfPages::Finish(std::string* bytes, std::string* error) {
 }
 
 }  // namespace noxlabel
+
+extern "C" __attribute__((visibility("default"))) noxlabel::PdfDocument* NoxlabelPdfModuleNewDocument(
+    int32_t version) {
+  if (version != noxlabel::kPdfModuleVersion) return nullptr;
+  return new (std::nothrow) noxlabel::PdfPages();
+}

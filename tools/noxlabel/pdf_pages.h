@@ -1,6 +1,5 @@
-// Label pages gathered into one PDF, written with cairo: every page has the label's
-// size and carries the printer's one-bit page image at the printer's resolution, as
-// an unsmoothed image mask, so a viewer or printer sees the same dots.
+// The PDF document of pdf_document.h written with cairo, built into noxlabel's PDF
+// module only: the page image goes in as an unsmoothed image mask.
 #pragma once
 
 #include <cairo.h>
@@ -9,21 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "tools/noxlabel/pdf_document.h"
+
 namespace noxlabel {
 
-class PdfPages {
+class PdfPages : public PdfDocument {
  public:
   PdfPages() = default;
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
-  ~PdfPages();
+  ~PdfPages() override;
 
-  // Adds the page image (PNG, as the file printer writes it) printed at dpi on a page
-  // of widthMm x lengthMm.
-  bool AddPage(std::string_view png, int32_t dpi, double widthMm, double lengthMm, std::string* error);
-
-  // Ends the document; *bytes is the PDF.
-  bool Finish(std::string* bytes, std::string* error);
+  bool AddPage(std::string_view png, int32_t dpi, double widthMm, double lengthMm, std::string* error) override;
+  bool Finish(std::string* bytes, std::string* error) override;
 
  private:
   static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);

@@ -11,14 +11,11 @@
 #include "NoxApi62.h"
 #include "platform/spool/cups_jobs.h"
 #include "platform/spool/cups_printer.h"
-#ifdef NOX_WITH_CUPS
-#include "platform/spool/cups_media.h"
-#include "platform/spool/cups_page_sink.h"
-#endif
 #include "platform/spool/file_printer.h"
 #include "platform/spool/queue_binding.h"
 #include "tools/noxlabel/commands.h"
 #include "tools/noxlabel/library_errors.h"
+#include "tools/noxlabel/library_modules.h"
 #include "tools/noxlabel/private_spool.h"
 #include "tools/noxlabel/progress_bar.h"
 #include "tools/noxlabel/text_encoding.h"
@@ -36,13 +33,20 @@ int Fail(std::FILE* err, int code, const std::string& message) {
   return code;
 }
 
-// The server's queues; none in a build without CUPS.
+// The server's queues; none without the CUPS module (or in a build without CUPS).
 std::vector<spool::CupsQueue> ServerQueues() {
-#ifdef NOX_WITH_CUPS
-  return spool::CupsQueues();
-#else
-  return {};
-#endif
+  const spool::CupsQueueCalls* cups = CupsQueueCallsOrNull();
+  return cups != nullptr ? cups->queues() : std::vector<spool::CupsQueue>{};
+}
+
+// A file printer of that name is the printer that name opens: the library looks at
+// the file printers before the CUPS queues.
+bool IsFilePrinter(const std::string& printer) {
+  const std::u16string name = Utf8ToUtf16(printer);
+  for (const spool::FilePrinterConfig& config : spool::FilePrinters()) {
+    if (config.name == name) return true;
+  }
+  return false;
 }
 
 bool FindQueue(const std::string& name, spool::CupsQueue* found) {
@@ -70,8 +74,10 @@ bool LibraryKnowsModel(const std::string& model, std::string* error) {
   return opened;
 }
 
-bool NamesModel(const spool::CupsQueue& queue) {
-  return spool::ModelDpi(Utf8ToUtf16(queue.makeAndModel)) != 0;
+// Asked of the module, which has the library's model table once the library has
+// listed the queues.
+bool NamesModel(const spool::CupsQueueCalls& cups, const spool::CupsQueue& queue) {
+  return cups.modelDpi(Utf8ToUtf16(queue.makeAndModel)) != 0;
 }
 
 }  // namespace
@@ -85,6 +91,10 @@ int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err
                                          spool::FilePrintersConfigPath());
     }
   } else {
+    std::string why;
+    if (CupsQueueCallsOrNull(&why) == nullptr) {
+      return Fail(err, kExitPrinterFailed, "the CUPS queues cannot be asked: " + why);
+    }
     if (!exists) {
       return Fail(err, kExitUsage, "\"" + command.bindQueue + "\" is no CUPS queue of this server (" +
                                          "\"noxlabel printers --all\" lists them)");
@@ -106,9 +116,11 @@ int RunPrinterBinding(const CommandLine& command, std::FILE* out, std::FILE* err
 }
 
 void ListUnboundQueues(std::FILE* err) {
+  const spool::CupsQueueCalls* cups = CupsQueueCallsOrNull();
+  if (cups == nullptr) return;
   std::vector<spool::CupsQueue> unbound;
-  for (spool::CupsQueue& queue : ServerQueues()) {
-    if (queue.boundModel.empty() && !NamesModel(queue)) unbound.push_back(std::move(queue));
+  for (spool::CupsQueue& queue : cups->queues()) {
+    if (queue.boundModel.empty() && !NamesModel(*cups, queue)) unbound.push_back(std::move(queue));
   }
   if (unbound.empty()) return;
   std::fprintf(err, "CUPS queues bound to no model (\"noxlabel printers bind QUEUE MODEL\" binds one):\n");
@@ -119,41 +131,32 @@ void ListUnboundQueues(std::FILE* err) {
 }
 
 bool IsCupsQueue(const std::string& printer) {
+  if (IsFilePrinter(printer)) return false;
   spool::CupsQueue queue;
   return FindQueue(printer, &queue);
 }
 
 std::string QueueRefusalHint(const std::string& printer, int32_t widthMm, int32_t lengthMm) {
-#ifndef NOX_WITH_CUPS
-  (void)printer;
-  (void)widthMm;
-  (void)lengthMm;
-  return std::string();
-#else
-  if (!IsCupsQueue(printer)) return std::string();
+  const spool::CupsQueueCalls* cups = CupsQueueCallsOrNull();
+  if (cups == nullptr || !IsCupsQueue(printer)) return std::string();
   const std::string size = std::to_string(widthMm) + " x " + std::to_string(lengthMm) + " mm";
   std::string format;
-  if (!spool::ChooseCupsDocumentFormat(printer, &format) && errno == EPROTO) {
+  if (!cups->chooseDocumentFormat(printer, &format) && errno == EPROTO) {
     return "the driver of the CUPS queue \"" + printer + "\" reads only PDF or PostScript, which would draw the " +
            "label again at the driver's own page size: it is refused";
   }
   spool::CupsMedia media;
-  if (!spool::ChooseCupsMedia(printer, spool::Paper{widthMm * 10, lengthMm * 10}, &media)) {
+  if (!cups->chooseMedia(printer, spool::Paper{widthMm * 10, lengthMm * 10}, &media)) {
     return errno == ERANGE ? "no media of the CUPS queue \"" + printer + "\" holds a label of " + size : std::string();
   }
-  return "the CUPS queue \"" + printer + "\" prints a label of " + size + " on " + spool::DescribeMedia(media) +
+  return "the CUPS queue \"" + printer + "\" prints a label of " + size + " on " + cups->describeMedia(media) +
          "; a label whose black dots do not fit between those margins is refused, as they would be cut off";
-#endif
 }
 
 bool QueueWatch::Start(const std::string& printer) {
   watching_ = false;
   if (!IsCupsQueue(printer)) return false;
-#ifdef NOX_WITH_CUPS
-  int32_t newest = spool::NewestCupsJobId(printer);
-#else
-  int32_t newest = -1;
-#endif
+  const int32_t newest = CupsQueueCallsOrNull()->newestJobId(printer);
   if (newest < 0) return false;
   queue_ = printer;
   newestBefore_ = newest;
@@ -165,11 +168,8 @@ bool QueueWatch::Ask() {
   std::vector<spool::CupsJobState> states;
   std::lock_guard<std::mutex> lock(mutex_);
   lastAsked_ = std::chrono::steady_clock::now();
-#ifdef NOX_WITH_CUPS
-  if (!spool::CupsBatchJobs(queue_, newestBefore_, kLabelJobName, &states)) return false;
-#else
-  return false;
-#endif
+  const spool::CupsQueueCalls* cups = CupsQueueCallsOrNull();
+  if (cups == nullptr || !cups->batchJobs(queue_, newestBefore_, kLabelJobName, &states)) return false;
   std::map<int32_t, spool::CupsJobState> listed;
   for (const spool::CupsJobState& state : states) listed[state.id] = state;
   for (auto& [id, job] : jobs_) {
@@ -230,25 +230,6 @@ bool QueueWatch::WaitForJobs(size_t labels, std::FILE* out, std::FILE* err) {
                  job.reasons.empty() ? "" : (" (" + job.reasons + ")").c_str());
   }
   return cancelled + aborted == 0;
-}
-
-SlowCallNote::SlowCallNote(ProgressBar& progress, QueueWatch& queue) : progress_(progress), queue_(queue) {
-  ticker_ = std::thread([this] {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (int seconds = 1; !done_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; }); ++seconds) {
-      progress_.Note("waiting for room in the printer's queue, " + std::to_string(seconds) + " s");
-      queue_.Observe();
-    }
-  });
-}
-
-SlowCallNote::~SlowCallNote() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    finished_ = true;
-  }
-  done_.notify_one();
-  ticker_.join();
 }
 
 }  // namespace noxlabel

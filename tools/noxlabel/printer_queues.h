@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <set>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/spool/cups_jobs.h"
 #include "tools/noxlabel/command_line.h"
@@ -57,29 +55,10 @@ class QueueWatch {
   std::string queue_;
   int32_t newestBefore_ = 0;
   bool watching_ = false;
-  std::mutex mutex_;  // Observe runs on SlowCallNote's thread too
+  std::mutex mutex_;  // Observe runs on SlowCallNote's ticker too
   std::map<int32_t, spool::CupsJobState> jobs_;  // by job id, the last state seen
   std::set<int32_t> forgotten_;                  // seen unfinished, then gone from the list
   std::chrono::steady_clock::time_point lastAsked_;
-};
-
-// While it lives, a call that takes longer than a second (a full CUPS queue the
-// library waits on) shows on the progress bar as a wait, counted in seconds, and the
-// queue's jobs are watched on.
-class SlowCallNote {
- public:
-  SlowCallNote(ProgressBar& progress, QueueWatch& queue);
-  ~SlowCallNote();
-  SlowCallNote(const SlowCallNote&) = delete;
-  SlowCallNote& operator=(const SlowCallNote&) = delete;
-
- private:
-  ProgressBar& progress_;
-  QueueWatch& queue_;
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool finished_ = false;
-  std::thread ticker_;
 };
 
 }  // namespace noxlabel

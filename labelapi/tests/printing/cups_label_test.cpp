@@ -190,4 +190,22 @@ TEST_F(CupsLabels, WithoutTheServerOnlyTheFilePrintersRemain) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
 }
 
+// The CUPS module has the library's model table: a queue whose make and model names a
+// model prints at the model's resolution among those it supports (203 of 203 and 300
+// dpi), not at its default.
+TEST_F(CupsLabels, AQueueOfAModelPrintsAtTheModelsResolutionNotItsDefault) {
+  static constexpr char kQueue[] = "Hazel_Default_300";
+  ASSERT_TRUE(Scheduler().AddQueue({kQueue, "Tessaly Hazel", 300, {"image/pwg-raster"}, "", "", false, "", {}}));
+  struct Removal {
+    ~Removal() { Scheduler().RunTool({"lpadmin", "-x", kQueue}); }
+  } removal;
+  const cupstest::FinishedJob job = PrintFramedLabel(kQueue, 1);
+  EXPECT_EQ(NoxGetPrinterDPI(), 203);
+  EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED);
+  std::vector<cupstest::RasterPageRead> pages = ReadPwgRaster(Scheduler().DevicePath(kQueue));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].header.HWResolution[0], 203u);
+  EXPECT_EQ(pages[0].dots.width, 223);  // 28 mm at 203 dpi
+}
+
 }  // namespace

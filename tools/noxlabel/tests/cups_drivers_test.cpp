@@ -109,6 +109,9 @@ constexpr char kPairClass[] = "Label_Pair";
 constexpr char kFixedStock[] = "Fixed_Stock";
 // The same stock with 14 points (4.9 mm) unprintable at every edge.
 constexpr char kWideMargins[] = "Wide_Margins";
+// A queue of our own whose make and model names a model: bound to none, yet no queue
+// to bind.
+constexpr char kOwnModelQueue[] = "Desk_Hazel";
 
 cupstest::QueueSpec OwnQueue(const std::string& name, bool customSizes) {
   cupstest::QueueSpec queue{name, "Label Copier", 203, {"image/pwg-raster"}, "", "", false, "", {}};
@@ -130,6 +133,8 @@ class CupsDrivers : public ::testing::Test {
     cupstest::QueueSpec wideMargins = OwnQueue(kWideMargins, false);
     wideMargins.marginPoints = 14;
     ready = ready && scheduler_->AddQueue(wideMargins);
+    ready = ready && scheduler_->AddQueue({kOwnModelQueue, "Tessaly Hazel", 203, {"image/pwg-raster"}, "", "", false,
+                                          "", {}});
     if (!ready) problem_ = scheduler_->Problem();
   }
   static void TearDownTestSuite() { scheduler_.reset(); }
@@ -262,6 +267,8 @@ TEST_F(CupsDrivers, PrintersListsBindsAndUnbindsQueues) {
   EXPECT_NE(all.err.find("CUPS queues bound to no model"), std::string::npos) << all.err;
   EXPECT_NE(all.err.find("  Zebra_EPL2: Zebra EPL2 Label Printer\n"), std::string::npos) << all.err;
   EXPECT_NE(all.err.find("  Dymo_LW450: DYMO LabelWriter 450\n"), std::string::npos) << all.err;
+  EXPECT_NE(all.out.find(std::string("\n") + kOwnModelQueue + "\n"), std::string::npos) << all.out;
+  EXPECT_EQ(all.err.find(std::string("  ") + kOwnModelQueue + ":"), std::string::npos) << all.err;
   EXPECT_EQ(RunTool({"printers"}).out, "NOX Label Preview\n");
 
   const testing::ToolResult unknownQueue = RunTool({"printers", "bind", "No_Such_Queue", "Tessaly Hazel"});

@@ -98,6 +98,14 @@ TEST(ToolErrors, BrokenData) {
       {"csv-path", "picture x=0 y=0 file=\"{{image}}\"\n", "image\ngood.png\n../d.nox\n", {}, kInvalid,
        "@/rows.csv:3: row 2: @/d.nox:3: field file: the column image holds \"../d.nox\", which is not a plain file "
        "name (no \"/\", not empty, \".\" or \"..\")"},
+      // An item without columns is checked with the first row; its refusal stops the batch there.
+      {"csv-fixed-item", "picture x=0 y=0 width=100 file=good.png\n" + line, "name\nAnn\nBob\n", {}, kInvalid,
+       "@/rows.csv:2: row 1: @/d.nox:3: picture @/good.png: NoxDrawPictureW failed: Image error (-16)"},
+      // A 2-D symbol that fits its box, but not with its quiet zone, in a later row only.
+      {"csv-quiet-zone", "barcode type=datamatrix x=20 y=20 width=60 height=60 data=\"{{name}}\"\n" + line,
+       "name\nHI\nHELLO123\n", {}, kInvalid,
+       "@/rows.csv:3: row 2: @/d.nox:3: barcode: NoxDrawBarCodeW failed: Bad bar code style (-6) in the box less "
+       "its quiet zone of 5 dots on every side (quiet=)"},
       // Accepted by every check the tool makes itself, refused by the library when the
       // last label is rehearsed: far too much data for a QR Code in a small box.
       {"csv-library", "barcode type=qrcode x=0 y=0 width=200 height=200 data=\"{{text}}\"\n",

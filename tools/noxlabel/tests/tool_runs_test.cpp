@@ -51,6 +51,41 @@ TEST(ToolRuns, ThousandRowsPrintThousandPages) {
   EXPECT_EQ(ParcelCode(pages[before + 999]), "PKG101000");
 }
 
+// A batch draws every label twice, checked and then for printing, and the items without
+// columns only on the first row when checked: each printed page is still the label a
+// preview of its row draws, with the fixed items and the 2-D symbols placed in their
+// quiet zones from the row's data.
+TEST(ToolRuns, BatchPagesAreTheLabelsPreviewDraws) {
+  const std::string folder = FreshFolder("batch-pages");
+  WriteFile(folder + "/label.nox",
+            "label type=2\n"
+            "font name=f face=Arial size=9\n"
+            "frame x=0 y=0 width=48mm height=93mm thickness=2\n"
+            "text x=2mm y=2mm font=f value=\"Fixed text\"\n"
+            "text x=2mm y=6mm font=f rotation=1 value=\"{{name}}\"\n"
+            "barcode type=pdf417 x=8mm y=6mm width=38mm height=20mm data=\"PDF {{id}} {{name}}\"\n"
+            "barcode type=qrcode x=8mm y=30mm width=25mm height=25mm data=\"QR {{id}}\"\n"
+            "barcode type=datamatrix x=8mm y=60mm width=20mm height=20mm data=\"{{name}}\"\n"
+            "barcode type=maxicode mode=4 x=8mm y=62mm width=30mm height=30mm data=\"FIXED MAXICODE\"\n");
+  WriteFile(folder + "/rows.csv", "id,name\n1,A\n22,\"Two rows later, a longer name\"\n333,\"Three\"\n");
+  const size_t before = PrintedPages().size();
+  const testing::ToolResult run = RunTool({"print", folder + "/label.nox", "--data", folder + "/rows.csv"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> pages = PrintedPages();
+  ASSERT_EQ(pages.size(), before + 3);
+  for (int row = 1; row <= 3; ++row) {
+    const std::string preview = folder + "/row" + std::to_string(row) + ".png";
+    const testing::ToolResult drawn = RunTool({"preview", folder + "/label.nox", "--data", folder + "/rows.csv",
+                                               "--row", std::to_string(row), "-o", preview});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    const testsupport::GreyImage printed = ReadPage(pages[before + row - 1]);
+    const testsupport::GreyImage expected = ReadPage(preview);
+    ASSERT_GT(printed.pixels.size(), 0u);
+    EXPECT_EQ(printed.width, expected.width);
+    EXPECT_TRUE(printed.pixels == expected.pixels) << "row " << row;
+  }
+}
+
 TEST(ToolRuns, CopiesPrintEachLabelAgain) {
   const std::string folder = FreshFolder("copies");
   WriteFile(folder + "/parcel.nox", kParcel);

@@ -75,6 +75,35 @@ TEST(ToolWarnings, RowsThatRunOffAreCounted) {
   EXPECT_EQ(run.out.rfind("Printed 4 labels", 0), 0u) << run.out;
 }
 
+// An item without columns draws alike on every label: what it warns of is named with the
+// first row and counted for every other, as for an item filled from the row.
+TEST(ToolWarnings, FixedItemsAreCountedForEveryRow) {
+  struct Case {
+    const char* name;
+    std::string item;     // line 4 of the description
+    std::string warning;  // after the place
+  };
+  const Case cases[] = {
+      {"text", "text x=500 y=10 font=f value=\"far right\"\n", "the text (500, 10) to ("},
+      {"text-turned", "text x=10 y=1000 rotation=1 font=f value=\"turned down the label\"\n",
+       "the text (10, 1000) to ("},
+      {"barcode", "barcode type=code128 x=10 y=300 width=200 height=80 data=\"A LONG FIXED CODE 128\"\n",
+       "Code 128 narrow module of "},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = FreshFolder(std::string("warn-fixed-") + c.name);
+    WriteFile(folder + "/d.nox", std::string(kHeader) + "text x=10 y=500 font=f value=\"{{name}}\"\n" + c.item);
+    WriteFile(folder + "/rows.csv", "name\nAnn\nBo\nCy\n");
+    const testing::ToolResult run = RunTool({"print", folder + "/d.nox", "--data", folder + "/rows.csv"});
+    EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    const std::string start = "noxlabel: warning: " + folder + "/rows.csv:2: row 1: " + folder + "/d.nox:4: " + c.warning;
+    EXPECT_EQ(run.err.rfind(start, 0), 0u) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(" (and in 2 more rows)\n"), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one warning: " << run.err;
+    EXPECT_EQ(run.out.rfind("Printed 3 labels", 0), 0u) << run.out;
+  }
+}
+
 // A face fontconfig does not have is replaced: said once per font and per bar code
 // text face. A metric-compatible stand-in (Liberation Sans for Arial, also the bar
 // codes' default) and an installed face are kept without a word.
