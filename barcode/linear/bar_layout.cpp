@@ -50,6 +50,10 @@ int32_t DeviceY(int32_t y, const DeviceScale& scale) {
   return int32_t(RoundedQuotient(int64_t(y) * scale.deviceY, scale.frameY));
 }
 
+int32_t DeviceX(int32_t x, const DeviceScale& scale) {
+  return int32_t(RoundedQuotient(int64_t(x) * scale.deviceX, scale.frameX));
+}
+
 // Bar edges in dots: the place `units` of n along the symbol rectangle (left and width in
 // logical units), moved by `shift` logical units, rounded once.
 struct DeviceEdges {
@@ -217,6 +221,15 @@ int32_t LayoutRm4scc(std::string_view modules, const gdi::RECT& rect, int32_t ba
     if (!Push(out, Bar{left, top, left + g.barWidth, bottom})) return kResultLineWidthTooSmall;
   }
   return kResultOk;
+}
+
+bool MapBarsToDevice(BarList* bars, const DeviceScale& scale) {
+  if (scale.frameX < 1 || scale.frameY < 1 || scale.deviceX < 0 || scale.deviceY < 0) return false;
+  for (int k = 0; k < bars->count; ++k) {
+    Bar& b = bars->bars[k];
+    b = Bar{DeviceX(b.left, scale), DeviceY(b.top, scale), DeviceX(b.right, scale), DeviceY(b.bottom, scale)};
+  }
+  return true;
 }
 
 }  // namespace linear

@@ -66,4 +66,10 @@ int32_t LayoutPostnet(std::string_view modules, const gdi::RECT& rect, int32_t b
 // RM4SCC: tracker, descender, ascender, full on a whole-unit pitch of at least 3.
 int32_t LayoutRm4scc(std::string_view modules, const gdi::RECT& rect, int32_t barReduction, BarList* out);
 
+// Postal bars from logical units into device dots of `scale`, each edge rounded to the
+// nearest dot (halves up) as the graphics layer maps a logical coordinate onto a
+// viewport of that scale. False, with the bars as they were, for a scale without a
+// positive frame or with a negative device extent.
+bool MapBarsToDevice(BarList* bars, const DeviceScale& scale);
+
 }  // namespace linear

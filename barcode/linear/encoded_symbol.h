@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "barcode/linear/linear_result.h"
@@ -22,8 +23,13 @@ class ModuleString {
     if (length_ < kCapacity) modules_[length_++] = module;
     else overflow_ = true;
   }
+  // What fits, copied at once; the rest sets the overflow.
   void Append(std::string_view modules) {
-    for (char m : modules) Append(m);
+    const size_t room = size_t(kCapacity - length_);
+    const size_t count = modules.size() <= room ? modules.size() : room;
+    if (count > 0) std::memcpy(modules_ + length_, modules.data(), count);
+    length_ += int(count);
+    if (count < modules.size()) overflow_ = true;
   }
   void Clear() { length_ = 0; overflow_ = false; }
 

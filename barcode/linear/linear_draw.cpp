@@ -140,12 +140,15 @@ int32_t DrawSymbol(gdi::HDC dc, const SymbolDrawing& d, const EncodedSymbol& sym
   const std::string_view modules = symbol.modules.view();
   const Family family = d.symbology.family;
   int32_t result = kResultOk;
-  if (family == Family::Postnet) {
-    result = LayoutPostnet(modules, d.rect, d.params.barReduction, &bars);
-    if (result == kResultOk) PaintBars(dc, bars, foreBrush);
-  } else if (family == Family::Rm4scc) {
-    result = LayoutRm4scc(modules, d.rect, d.params.barReduction, &bars);
-    if (result == kResultOk) PaintBars(dc, bars, foreBrush);
+  if (family == Family::Postnet || family == Family::Rm4scc) {
+    result = family == Family::Postnet ? LayoutPostnet(modules, d.rect, d.params.barReduction, &bars)
+                                       : LayoutRm4scc(modules, d.rect, d.params.barReduction, &bars);
+    // In dots already, the bars skip the mapping of every rectangle by the target.
+    if (result == kResultOk && MapBarsToDevice(&bars, d.scale)) {
+      PaintDeviceBars(dc, bars, foreBrush);
+    } else if (result == kResultOk) {
+      PaintBars(dc, bars, foreBrush);
+    }
   } else {
     BarOptions options;
     options.ratio = ClampRatio(d.params.ratio);

@@ -70,6 +70,11 @@ void InitMatrixParams(MatrixParams* params);
 int32_t DrawMatrixBarcode(gdi::HDC hdc, const gdi::RECT* area, MatrixParams* params, int32_t givenResolution,
                           int32_t dpiX, int32_t dpiY);
 
+// Whether drawing params paints nothing but black: every symbology but MaxiCode (whose
+// background and bullseye rings are light) records only its dark modules or bars. Such a
+// drawing onto a surface changes the dots a drawing onto white combined with AND would.
+bool PaintsOnlyBlack(const MatrixParams& params);
+
 // Modules across of the QR Code params would draw (its data, mode, level and flags, the
 // text converted as the drawing converts it); 0 when the engine would refuse the data.
 // Nothing is encoded beyond choosing the version.

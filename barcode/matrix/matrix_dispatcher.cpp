@@ -82,7 +82,8 @@ MatrixResult RecordSymbol(gdi::HDC recording, const SymbolRequest& request, Symb
 
 }  // namespace
 
-void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, SymbolOutcome* outcome) {
+void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, SymbolOutcome* outcome,
+                    ModuleMatrix* plainModules) {
   RememberedInputs remembered(params);
   *outcome = SymbolOutcome{};
   params->result = kMatrixOk;
@@ -103,6 +104,7 @@ void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, S
   request.params = params;
   request.area = *area;
   request.sizeGiven = params->xUnit != 0;
+  request.plainModules = plainModules;
   if (request.sizeGiven) {
     request.moduleWidth = MilsToHundredthsMm(params->xUnit);
     request.rowHeight = MilsToHundredthsMm(params->rowHeight);

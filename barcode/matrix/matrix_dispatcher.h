@@ -9,6 +9,9 @@ namespace matrix {
 
 // Sets params->result (and on sizing outWidth/outHeight) and fills *outcome. area is the
 // working copy of the caller's area; type, xUnit, rowHeight and byteCount are restored.
-void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, SymbolOutcome* outcome);
+// With plainModules, a plain symbol of square modules is handed over there instead of
+// being recorded (SymbolRequest::plainModules, SymbolOutcome::modulesHandedOver).
+void DispatchSymbol(gdi::HDC recording, gdi::RECT* area, MatrixParams* params, SymbolOutcome* outcome,
+                    ModuleMatrix* plainModules = nullptr);
 
 }  // namespace matrix

@@ -14,6 +14,10 @@ void InitMatrixParams(MatrixParams* params) {
   for (size_t i = 0; digits[i] != 0; ++i) params->data[i] = char16_t(digits[i]);
 }
 
+bool PaintsOnlyBlack(const MatrixParams& params) {
+  return params.type != kMaxiCode && params.foreColor == gdi::RGB(0, 0, 0);
+}
+
 namespace {
 
 struct ResultText {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "barcode/matrix/common/module_matrix.h"
 #include "barcode/matrix/matrix_barcode.h"
 #include "barcode/matrix/text_conversion.h"
 
@@ -18,6 +19,9 @@ struct SymbolRequest {
   bool sizeGiven;                  // false: derive X from the area (ModuleWidthFor)
   gdi::RECT area;                  // working area in 0.01 mm
   TextEncoding encoding;           // how the bytes are to be read (ECI, QR Code Kanji)
+  // When set, a symbol of square modules drawn plainly (upright, without quiet zone or
+  // reduction) is handed over here instead of being recorded, for its caller to paint.
+  ModuleMatrix* plainModules = nullptr;
 };
 
 // What a symbology reports back once it has sized its symbol.
@@ -27,6 +31,7 @@ struct SymbolOutcome {
   int32_t modulesAcross = 0;  // N
   int32_t modulesDown = 0;    // M (PDF417: total height / module width)
   bool moduleWidthDerived = false;  // the symbology derived X from the area itself
+  bool modulesHandedOver = false;   // the modules went to SymbolRequest::plainModules
 };
 
 }  // namespace matrix

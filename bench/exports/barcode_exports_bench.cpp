@@ -7,9 +7,12 @@
 // encoder sees one input over and over.
 //
 // After the runs, one line per comparison: "ratio <case> <peer> <peer time / our time>"
-// of the medians (> 1: ours is faster). Run with --benchmark_repetitions=5 or more.
+// of the medians (> 1: ours is faster). Run with --benchmark_repetitions=5 or more and
+// --benchmark_enable_random_interleaving=true, so that the repetitions of every side are
+// spread over the whole run and a change in the machine's load meets both sides alike.
 #include <benchmark/benchmark.h>
 #include <dmtx.h>
+#include <malloc.h>
 #include <qrencode.h>
 #include <stdlib.h>
 #include <zint.h>
@@ -113,39 +116,80 @@ std::vector<std::string> Inputs(const Case& c) {
   return inputs;
 }
 
-constexpr int kLabelWidth = 2137, kLabelHeight = 496;  // label type 14 across
-
 struct Box {
   int width = 0, height = 0;
 };
 
+// Label type 14: 2137 x 496 dots across, room for the widest symbol; turned upright
+// (496 x 2137) for PDF417, whose symbol at the style's module width is taller than 496.
+constexpr int kLabelType = 14;
+bool Upright(const Case& c) { return c.zintSymbology == BARCODE_PDF417; }
+
+// Opens the label the case draws on; its size in dots.
+std::optional<Box> OpenLabel(const Case& c) {
+  if (NoxOpenPrinter("NOX Label Preview", kLabelType, Upright(c) ? 1 : 0) != 1 || NoxStartLabel() != 1) {
+    return std::nullopt;
+  }
+  return Box{NoxGetLabelWidth(), NoxGetLabelHeight()};
+}
+
+// The smallest side (with the other one at `other`) into which NoxDrawBarCode draws the
+// input, found by bisection on a fresh label; `largest` when none up to it holds it.
+int SmallestSide(const std::string& input, bool height, int other, int largest) {
+  int low = 10, high = largest;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    NoxStartLabel();
+    const int drawn =
+        height ? NoxDrawBarCode(0, 0, other, middle, input.c_str()) : NoxDrawBarCode(0, 0, middle, other, input.c_str());
+    if (drawn == 1) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
 // Our box for each input: libzint's raster of it. PDF417 and MaxiCode take their size
 // from the style (module width, rows and columns of our layout; one inch), not from the
-// box, and can come out larger than libzint's raster, which the library refuses: their
-// box gets twice the room (a larger box costs them nothing).
-std::vector<Box> BoxesOf(const Case& c, const std::vector<std::string>& inputs) {
-  const bool roomier = c.zintSymbology == BARCODE_PDF417 || c.zintSymbology == BARCODE_MAXICODE;
+// box, and can come out larger than libzint's raster, which the library refuses.
+// MaxiCode's box gets twice the room (a larger box costs it nothing); PDF417's is the
+// size of our own symbol, found by drawing it (with the style set), since libzint's
+// symbol of the same data is wider and lower than ours and fits no label it would need.
+std::vector<Box> BoxesOf(const Case& c, const std::vector<std::string>& inputs, const Box& label) {
   std::vector<Box> boxes;
   for (const std::string& input : inputs) {
     Box box;
     if (!ZintRaster(c, ZintData(c, input), &box.width, &box.height)) box = Box{};
-    if (roomier) box = Box{std::min(box.width * 2, kLabelWidth), std::min(box.height * 2, kLabelHeight)};
+    if (c.zintSymbology == BARCODE_MAXICODE) {
+      box = Box{std::min(box.width * 2, label.width), std::min(box.height * 2, label.height)};
+    } else if (c.zintSymbology == BARCODE_PDF417) {
+      box.height = SmallestSide(input, true, label.width, label.height);
+      box.width = SmallestSide(input, false, box.height, label.width);
+    }
     boxes.push_back(box);
   }
+  NoxStartLabel();
   return boxes;
 }
 
-// The label is 2137 x 496 dots; boxes go side by side and row under row, and a new label
-// (outside the timing) starts when the next box would leave it, so that every symbol is
-// drawn onto blank canvas as on a real label.
+// Boxes go side by side and row under row, and a new label (outside the timing) starts
+// when the next box would leave it, so that every symbol is drawn onto blank canvas as on
+// a real label.
 
 void Ours(benchmark::State& state, const Case& c) {
   const std::vector<std::string> inputs = Inputs(c);
-  const std::vector<Box> boxes = BoxesOf(c, inputs);
+  const std::optional<Box> label = OpenLabel(c);
+  if (!label) {
+    state.SkipWithError("no label on the file printer");
+    return;
+  }
   if (NoxSetBarCodeStyle(c.publicNumber, 0, c.option1, c.option2, 0, 0, 0, "Arial") != 1) {
     state.SkipWithError("NoxSetBarCodeStyle failed");
     return;
   }
+  const std::vector<Box> boxes = BoxesOf(c, inputs, *label);
   Box cell;
   double area = 0;
   for (const Box& box : boxes) {
@@ -157,8 +201,8 @@ void Ours(benchmark::State& state, const Case& c) {
   size_t k = 0;
   int x = 0, y = 0;
   for (auto _ : state) {
-    if (x + cell.width > kLabelWidth) x = 0, y += cell.height;
-    if (y + cell.height > kLabelHeight) {
+    if (x + cell.width > label->width) x = 0, y += cell.height;
+    if (y + cell.height > label->height) {
       state.PauseTiming();
       NoxStartLabel();
       x = y = 0;
@@ -268,17 +312,19 @@ void RegisterAll() {
 
 }  // namespace
 
-// The label is started once on the file printer, in a temporary spool folder removed
-// afterwards; every drawing goes onto its canvas.
+// The labels are on the file printer, in a temporary spool folder removed afterwards.
 int main(int argc, char** argv) {
+  // glibc's allocator by default gives large blocks (128 KiB and up, the threshold rising
+  // with what was freed) their own mapping and trims the heap's top beyond 128 KiB free:
+  // a loop that allocates and frees a few hundred KiB each time (libzint's raster of a
+  // Code 39 symbol) then faults its pages in afresh on every iteration, a cost of the
+  // allocator's state in this loop, not of the code measured. Fixed thresholds, set
+  // once for the whole program, keep such blocks on the heap for every side alike.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   char folder[] = "/tmp/nox-exports-bench-XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
   setenv("NOX_SPOOL_DIR", folder, 1);
-  // Label type 14 across: 2137 x 496 dots, room for the widest symbol.
-  if (NoxOpenPrinter("NOX Label Preview", 14, 0) != 1 || NoxStartLabel() != 1) {
-    std::fprintf(stderr, "no label on the file printer (error %d)\n", NoxGetErrorCode());
-    return 1;
-  }
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   bench::MedianReporter reporter;

@@ -120,25 +120,38 @@ bool BoxIsBlank(const gdi::BitmapData& surface, int32_t left, int32_t top, int32
   return all.AllWhite();
 }
 
-// A linear symbol without a turn into a box that is still blank, or one of bars alone:
+// A symbol without a turn into a box that is still blank, or one that paints only black:
 // drawing it straight onto the canvas, clipped to the box, paints the dots the scratch
 // bitmap combined with AND would (white onto white and black onto anything change nothing
-// else), without the scratch and the blit.
+// else), without the scratch and the blit. A two-dimensional symbol larger than its box
+// is refused, as through the scratch, before anything is drawn.
 bool DrawStraightIn(BarCodeJob& job, int32_t left, int32_t top, int32_t width, int32_t height, const char16_t* data) {
+  if (!job.PrepareInBox(width, height, data)) {
+    SetError(NOX_ERR_GENERIC, kModule);
+    return true;
+  }
+  if (job.SymbolExceedsBox(width, height)) {
+    job.ReportSymbolExceedsBox(width, height);
+    SetError(NOX_ERR_BAD_BAR_CODE_STYLE, kModule);
+    return true;
+  }
   const gdi::HDC target = ThePrinter().TargetDC();
   const int32_t saved = gdi::SaveDC(target);
   if (saved <= 0) return false;
   gdi::SetViewportOrgEx(target, left, top, nullptr);
   gdi::IntersectClipRect(target, 0, 0, width, height);
-  if (!job.DrawInBox(target, width, height, data)) SetError(NOX_ERR_GENERIC, kModule);
+  if (!job.DrawPrepared(target)) SetError(NOX_ERR_GENERIC, kModule);
   gdi::RestoreDC(target, saved);
   return true;
 }
 
-// Linear symbols only: a two-dimensional one is refused when it comes out larger than its
-// box, which shows only once it is drawn, so it is drawn on the scratch first.
+// Whether the job's symbol draws only black (no white fill, background or text).
+bool PaintsOnlyBlack(const BarCodeJob& job) {
+  return job.Linear() != nullptr ? linear::PaintsOnlyBlack(*job.Linear()) : matrix::PaintsOnlyBlack(*job.Matrix());
+}
+
 bool CanDrawStraightIn(const BarCodeJob& job, Use use, int32_t left, int32_t top, int32_t width, int32_t height) {
-  if (use != Use::Draw || GetRotation() != 0 || job.Linear() == nullptr) return false;
+  if (use != Use::Draw || GetRotation() != 0) return false;
   const gdi::HDC target = ThePrinter().TargetDC();
   gdi::POINT origin{0, 0};  // the box's logical corner is its device corner
   if (gdi::GetMapMode(target) != gdi::MM_TEXT || !gdi::LPtoDP(target, &origin, 1) || origin.x != 0 || origin.y != 0) {
@@ -146,8 +159,8 @@ bool CanDrawStraightIn(const BarCodeJob& job, Use use, int32_t left, int32_t top
   }
   gdi::BitmapData surface;
   if (!BoxOnSurface(target, left, top, width, height, &surface)) return false;
-  // Bars alone only darken dots, as the AND would: the box needs no look.
-  return linear::PaintsOnlyBlack(*job.Linear()) || BoxIsBlank(surface, left, top, width, height);
+  // Black alone only darkens dots, as the AND would: the box needs no look.
+  return PaintsOnlyBlack(job) || BoxIsBlank(surface, left, top, width, height);
 }
 
 int32_t DrawOrMeasure(Use use, int32_t left, int32_t top, int32_t right, int32_t bottom, const char16_t* data) {

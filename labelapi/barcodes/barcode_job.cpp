@@ -156,6 +156,11 @@ gdi::RECT BarCodeJob::AreaOf(int32_t boxWidth, int32_t boxHeight) const {
 }
 
 bool BarCodeJob::DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, const char16_t* data) {
+  return PrepareInBox(boxWidth, boxHeight, data) && DrawPrepared(dc);
+}
+
+bool BarCodeJob::PrepareInBox(int32_t boxWidth, int32_t boxHeight, const char16_t* data) {
+  prepared_ = false;
   if (row_ == nullptr || (linear_ == nullptr && matrix_ == nullptr)) return false;
   if (data == nullptr || data[0] == 0) return true;
 
@@ -171,21 +176,32 @@ bool BarCodeJob::DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, con
   SetSourceLocation(kModule);
   DebugLog(u"Drawing bar code '%s'", prepared.text);
 
-  const gdi::RECT area = AreaOf(boxWidth, boxHeight);
+  area_ = AreaOf(boxWidth, boxHeight);
   if (matrix_ != nullptr) {
     CopyText(matrix_->data, prepared.text);
     if (row_->IsQrCode()) {
       matrix_->option1 = prepared.qrMode;
       qrModules_ = matrix::QrCodeModulesAcross(matrix_.get());
     }
-    return DrawMatrix(dc, area, boxWidth, boxHeight);
+    if (!RecordMatrix(boxWidth, boxHeight)) return false;
+  } else {
+    CopyText(linear_->text, prepared.text);
+    if (row_->IsGs1()) CopyText(linear_->printedText, prepared.humanReadable);
   }
-  CopyText(linear_->text, prepared.text);
-  if (row_->IsGs1()) CopyText(linear_->printedText, prepared.humanReadable);
-  return DrawLinear(dc, area);
+  prepared_ = true;
+  return true;
 }
 
-bool BarCodeJob::DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth, int32_t boxHeight) {
+bool BarCodeJob::DrawPrepared(gdi::HDC dc) {
+  if (!prepared_) return true;
+  if (matrix_ != nullptr) {
+    PlayMatrix(dc);
+    return true;
+  }
+  return DrawLinear(dc, area_);
+}
+
+bool BarCodeJob::RecordMatrix(int32_t boxWidth, int32_t boxHeight) {
   if (row_->IsQrCode()) {
     const int32_t fitFailure = FitQrCode(boxWidth, boxHeight);
     if (fitFailure != 0) {
@@ -193,7 +209,7 @@ bool BarCodeJob::DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth
       return false;
     }
   }
-  matrix::DrawMatrixBarcode(dc, &area, matrix_.get(), 1, dotsPerInch_, dotsPerInch_);
+  matrixPlayable_ = matrixSymbol_.Record(area_, matrix_.get(), dotsPerInch_, dotsPerInch_, true);
   if (matrix_->result != matrix::kMatrixOk) {
     ReportEngineFailure(matrix_->result);
     return false;
@@ -202,6 +218,15 @@ bool BarCodeJob::DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth
   symbolWidthDots_ = AreaToDots(matrix_->outWidth, dotsPerInch_);
   symbolHeightDots_ = AreaToDots(matrix_->outHeight, dotsPerInch_);
   return true;
+}
+
+// At the box's corner on the device: the origin a caller drawing into a box of a larger
+// surface moved there.
+void BarCodeJob::PlayMatrix(gdi::HDC dc) const {
+  if (!matrixPlayable_) return;
+  gdi::POINT corner{0, 0};
+  gdi::LPtoDP(dc, &corner, 1);
+  matrixSymbol_.Play(dc, corner.x, corner.y, matrixSymbol_.ExtentX(), matrixSymbol_.ExtentY());
 }
 
 bool BarCodeJob::SymbolExceedsBox(int32_t boxWidth, int32_t boxHeight) const {

@@ -7,6 +7,7 @@
 
 #include "barcode/linear/linear_barcode.h"
 #include "barcode/matrix/matrix_barcode.h"
+#include "barcode/matrix/recorded_matrix_symbol.h"
 #include "labelapi/barcodes/barcode_style.h"
 #include "labelapi/barcodes/barcode_types.h"
 #include "platform/gdi/gdi.h"
@@ -22,10 +23,19 @@ class BarCodeJob {
 
   // Draws data into (0, 0, boxWidth, boxHeight) of dc, a white one-bit surface. An
   // empty text draws nothing and succeeds. False when the data was refused (job error
-  // recorded) or the engine failed (reported).
+  // recorded) or the engine failed (reported). The same as PrepareInBox, then
+  // DrawPrepared.
   bool DrawInBox(gdi::HDC dc, int32_t boxWidth, int32_t boxHeight, const char16_t* data);
 
-  // After a drawing: true when the two-dimensional symbol is larger than the box in
+  // The first step of DrawInBox, with its answer: the data checked and prepared for the
+  // box; a two-dimensional symbol is encoded and sized too, so SymbolExceedsBox answers
+  // before anything is drawn.
+  bool PrepareInBox(int32_t boxWidth, int32_t boxHeight, const char16_t* data);
+  // The second: draws what PrepareInBox prepared into (0, 0) of dc's logical space (no
+  // scaling), nothing after an empty text. Its answer is DrawInBox's.
+  bool DrawPrepared(gdi::HDC dc);
+
+  // After preparing: true when the two-dimensional symbol is larger than the box in
   // dots (the box would cut it off); the report says both sizes.
   bool SymbolExceedsBox(int32_t boxWidth, int32_t boxHeight) const;
   void ReportSymbolExceedsBox(int32_t boxWidth, int32_t boxHeight) const;
@@ -46,7 +56,8 @@ class BarCodeJob {
  private:
   bool SetUpMatrix(const BarCodeStyle& style);
   void SetUpLinear(const BarCodeStyle& style);
-  bool DrawMatrix(gdi::HDC dc, const gdi::RECT& area, int32_t boxWidth, int32_t boxHeight);
+  bool RecordMatrix(int32_t boxWidth, int32_t boxHeight);
+  void PlayMatrix(gdi::HDC dc) const;
   bool DrawLinear(gdi::HDC dc, const gdi::RECT& area);
   int32_t FitQrCode(int32_t boxWidth, int32_t boxHeight);
   void RecordJobError(int32_t code, int32_t line = __builtin_LINE());
@@ -58,6 +69,10 @@ class BarCodeJob {
   std::unique_ptr<linear::LinearParams> linear_;
   std::unique_ptr<matrix::MatrixParams> matrix_;
   gdi::LOGFONTW font_{};
+  gdi::RECT area_{};           // the prepared box, in 0.01 mm
+  bool prepared_ = false;      // data prepared for drawing (not an empty text)
+  matrix::RecordedMatrixSymbol matrixSymbol_;
+  bool matrixPlayable_ = false;  // the recording holds a symbol to play
   int32_t resultWidth_ = 0;
   int32_t symbolWidthDots_ = 0;   // two-dimensional symbols, after drawing
   int32_t symbolHeightDots_ = 0;

@@ -238,7 +238,13 @@ class BandMask {
   // Every row takes the mask, whatever the number of rectangles in it.
   void PaintMask(BitmapObject& bitmap, int32_t top, int32_t bottom, uint32_t value) const {
     const uint32_t* mask = words_.data() + first_;
-    const int32_t words = last_ - first_ + 1, quads = words / 4;
+    const int32_t words = last_ - first_ + 1;
+    // The mask is zero beyond the band, so where the row and the mask have room the last
+    // few words go as one more quad (leaving the words past the band as they were)
+    // instead of one by one.
+    const int32_t padded = (words + 3) / 4;
+    const int64_t room = std::min<int64_t>(bitmap.stride / 4, int64_t(words_.size())) - first_;
+    const int32_t quads = 4 * int64_t(padded) <= room ? padded : words / 4;
     const QuadWords valueQuad{value, value, value, value};
     const size_t stride = size_t(bitmap.stride);
     uint8_t* row = bitmap.Row(top) + 4 * size_t(first_);

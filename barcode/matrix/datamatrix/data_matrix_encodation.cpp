@@ -1,6 +1,7 @@
 #include "barcode/matrix/datamatrix/data_matrix_encodation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -26,13 +27,13 @@ constexpr uint8_t kUnlatchTriplets = 254;
 constexpr uint8_t kEdifactUnlatch = 31;
 constexpr uint8_t kEdifactUnlatchByte = kEdifactUnlatch << 2;  // 011111 00
 
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool IsExtended(uint8_t c) { return c >= 128; }
-bool IsC40Native(uint8_t c) { return c == ' ' || IsDigit(c) || (c >= 'A' && c <= 'Z'); }
-bool IsTextNative(uint8_t c) { return c == ' ' || IsDigit(c) || (c >= 'a' && c <= 'z'); }
-bool IsX12Terminator(uint8_t c) { return c == '\r' || c == '*' || c == '>'; }
-bool IsX12(uint8_t c) { return IsX12Terminator(c) || IsC40Native(c); }
-bool IsEdifact(uint8_t c) { return c >= 32 && c <= 94; }
+constexpr bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+constexpr bool IsExtended(uint8_t c) { return c >= 128; }
+constexpr bool IsC40Native(uint8_t c) { return c == ' ' || IsDigit(c) || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsTextNative(uint8_t c) { return c == ' ' || IsDigit(c) || (c >= 'a' && c <= 'z'); }
+constexpr bool IsX12Terminator(uint8_t c) { return c == '\r' || c == '*' || c == '>'; }
+constexpr bool IsX12(uint8_t c) { return IsX12Terminator(c) || IsC40Native(c); }
+constexpr bool IsEdifact(uint8_t c) { return c >= 32 && c <= 94; }
 
 // ---- The look-ahead test, counted in twelfths of a codeword so that it is exact ----
 
@@ -47,12 +48,51 @@ bool X12TerminatorComesFirst(std::span<const uint8_t> bytes, size_t position) {
   return false;
 }
 
-int32_t MinOf(const int32_t* counts, Scheme except1, Scheme except2 = Scheme(-1)) {
+int32_t MinOf(const int32_t* counts, Scheme except1, Scheme except2) {
   int32_t m = INT32_MAX;
   for (int32_t s = 0; s < 6; ++s)
     if (s != except1 && s != except2) m = std::min(m, counts[s]);
   return m;
 }
+
+// The two smallest counts and the scheme of the first: the smallest of all but one
+// scheme without a pass over the others for each.
+struct SmallestCounts {
+  int32_t first = INT32_MAX, second = INT32_MAX;
+  int32_t of = -1;
+
+  explicit SmallestCounts(const int32_t* counts) {
+    for (int32_t s = 0; s < 6; ++s) {
+      if (counts[s] < first) {
+        second = first, first = counts[s], of = s;
+      } else if (counts[s] < second) {
+        second = counts[s];
+      }
+    }
+  }
+  int32_t Except(Scheme scheme) const { return of == scheme ? second : first; }
+};
+
+// What one byte adds to the counts of the look-ahead, looked up once instead of tested
+// for every scheme; ascii: 0 a digit, 1 a plain character, 2 an extended one.
+struct ByteCosts {
+  uint8_t ascii, c40, text, x12, edifact;
+};
+
+constexpr std::array<ByteCosts, 256> MakeByteCosts() {
+  std::array<ByteCosts, 256> costs{};
+  for (int32_t k = 0; k < 256; ++k) {
+    const uint8_t c = uint8_t(k);
+    const bool extended = IsExtended(c);
+    costs[size_t(k)] = ByteCosts{uint8_t(IsDigit(c) ? 0 : (extended ? 2 : 1)),
+                                 uint8_t(IsC40Native(c) ? 8 : (extended ? 32 : 16)),
+                                 uint8_t(IsTextNative(c) ? 8 : (extended ? 32 : 16)),
+                                 uint8_t(IsX12(c) ? 8 : (extended ? 52 : 40)),
+                                 uint8_t(IsEdifact(c) ? 9 : (extended ? 51 : 39))};
+  }
+  return costs;
+}
+constexpr std::array<ByteCosts, 256> kByteCosts = MakeByteCosts();
 
 }  // namespace
 
@@ -70,28 +110,30 @@ Scheme LookAhead(std::span<const uint8_t> bytes, size_t position, Scheme current
     if (position + processed >= bytes.size()) {
       for (int32_t& c : n) c = CeilUnits(c);
       n[kAscii] = std::min(n[kAscii], 10000 * kUnit);
-      if (n[kAscii] <= MinOf(n, kAscii)) return kAscii;
+      const SmallestCounts smallest(n);
+      if (n[kAscii] <= smallest.Except(kAscii)) return kAscii;
       for (Scheme s : {kBase256, kEdifact, kText, kX12})
-        if (n[s] < MinOf(n, s)) return s;
+        if (n[s] < smallest.Except(s)) return s;
       return kC40;
     }
-    const uint8_t c = bytes[position + processed];
-    if (IsDigit(c)) {
+    const ByteCosts& cost = kByteCosts[bytes[position + processed]];
+    if (cost.ascii == 0) {
       n[kAscii] += 6;
     } else {
-      n[kAscii] = CeilUnits(n[kAscii]) + (IsExtended(c) ? 24 : 12);
+      n[kAscii] = CeilUnits(n[kAscii]) + (cost.ascii == 2 ? 24 : 12);
     }
-    n[kC40] += IsC40Native(c) ? 8 : (IsExtended(c) ? 32 : 16);
-    n[kText] += IsTextNative(c) ? 8 : (IsExtended(c) ? 32 : 16);
-    n[kX12] += IsX12(c) ? 8 : (IsExtended(c) ? 52 : 40);
-    n[kEdifact] += IsEdifact(c) ? 9 : (IsExtended(c) ? 51 : 39);
+    n[kC40] += cost.c40;
+    n[kText] += cost.text;
+    n[kX12] += cost.x12;
+    n[kEdifact] += cost.edifact;
     n[kBase256] += 12;
     if (processed + 1 < 4) continue;
-    if (n[kAscii] + kUnit <= MinOf(n, kAscii)) return kAscii;
+    const SmallestCounts smallest(n);
+    if (n[kAscii] + kUnit <= smallest.Except(kAscii)) return kAscii;
     if (n[kBase256] + kUnit <= n[kAscii] || n[kBase256] + kUnit < MinOf(n, kBase256, kAscii)) return kBase256;
-    if (n[kEdifact] + kUnit < MinOf(n, kEdifact)) return kEdifact;
-    if (n[kText] + kUnit < MinOf(n, kText)) return kText;
-    if (n[kX12] + kUnit < MinOf(n, kX12)) return kX12;
+    if (n[kEdifact] + kUnit < smallest.Except(kEdifact)) return kEdifact;
+    if (n[kText] + kUnit < smallest.Except(kText)) return kText;
+    if (n[kX12] + kUnit < smallest.Except(kX12)) return kX12;
     if (n[kC40] + kUnit < MinOf(n, kC40, kX12)) {
       if (n[kC40] < n[kX12]) return kC40;
       if (n[kC40] == n[kX12]) return X12TerminatorComesFirst(bytes, position) ? kX12 : kC40;

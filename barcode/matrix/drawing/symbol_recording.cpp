@@ -95,15 +95,19 @@ void RecordModules(gdi::HDC recording, const ModuleMatrix& m, const ModuleDrawin
   // Kept between calls, so that a symbol costs no allocation once the first is drawn.
   static thread_local std::vector<gdi::RECT> fills;
   fills.clear();
-  if (d.reduction == 0) {
-    RecordMergedModules(fills, m, d);
-  } else {
-    RecordEachModule(fills, m, d);
-  }
+  ModuleRectangles(m, d, fills);
   gdi::PatBltRects(recording, fills.data(), int32_t(fills.size()), gdi::PATCOPY);
 }
 
 }  // namespace
+
+void ModuleRectangles(const ModuleMatrix& modules, const ModuleDrawing& drawing, std::vector<gdi::RECT>& fills) {
+  if (drawing.reduction == 0) {
+    RecordMergedModules(fills, modules, drawing);
+  } else {
+    RecordEachModule(fills, modules, drawing);
+  }
+}
 
 bool RecordModuleMatrix(gdi::HDC recording, const ModuleMatrix& modules, const ModuleDrawing& drawing) {
   // One brush selected for all the fills, so the recording carries it once.
@@ -129,6 +133,12 @@ MatrixResult RecordSquareModules(gdi::HDC recording, const ModuleMatrix& modules
   outcome->modulesAcross = modules.width;
   outcome->modulesDown = modules.height;
   outcome->moduleWidthDerived = !request.sizeGiven;
+  if (request.plainModules != nullptr && p.orientation == 0 && !quarterTurn && p.quietZone == 0 &&
+      ModuleReduction(p.barReduction, x) == 0) {
+    *request.plainModules = modules;
+    outcome->modulesHandedOver = true;
+    return kMatrixOk;
+  }
   SetUpSymbolRecording(recording, p.orientation, outcome);
 
   ModuleDrawing drawing;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "barcode/matrix/common/matrix_result.h"
 #include "barcode/matrix/common/module_matrix.h"
@@ -32,6 +33,11 @@ struct ModuleDrawing {
 // The reduction barReduction percent of a module width gives (trunc(percent x X / 100)),
 // at most X (a trim of half a module or more leaves nothing of it).
 int32_t ModuleReduction(int32_t barReduction, int32_t moduleWidth);
+
+// The rectangles RecordModuleMatrix records for the dark modules (before any quarter
+// turn), appended to fills: each module alone when they are reduced, otherwise each run of
+// dark modules in a row as one.
+void ModuleRectangles(const ModuleMatrix& modules, const ModuleDrawing& drawing, std::vector<gdi::RECT>& fills);
 
 // Records the dark modules as filled rectangles: each one alone when they are reduced,
 // otherwise merged into fewer rectangles that cover the same modules (and so the same

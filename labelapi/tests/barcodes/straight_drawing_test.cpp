@@ -1,11 +1,15 @@
-// Linear symbols without a turn are drawn straight onto the canvas when their box is still
-// blank, otherwise through a scratch bitmap combined with AND. Both must paint the same
-// dots, and nothing outside the box, whatever the text, box and options.
+// Symbols without a turn are drawn straight onto the canvas when their box is still blank
+// or they paint only black, otherwise through a scratch bitmap combined with AND. Both
+// must paint the same dots, and nothing outside the box, whatever the text, box and
+// options; a two-dimensional symbol larger than its box is refused either way.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
+#include "labelapi/barcodes/barcode_job.h"
+#include "labelapi/barcodes/barcode_style.h"
+#include "platform/gdi/owned.h"
 #include "testsupport/drawing_fixture.h"
 
 namespace {
@@ -106,6 +110,81 @@ TEST_F(StraightDrawing, DotsAlreadyInTheBoxStay) {
       EXPECT_EQ(differing, 0);
     }
   }
+}
+
+// Every symbology, onto a blank box and onto one scattered with dots, at boxes of every
+// alignment and some too small for a two-dimensional symbol: the canvas gets exactly the
+// dark dots of the job drawn alone into a scratch of the box's size, over the dots already
+// there, and the answer the scratch drawing gives (refused when the symbol exceeds the box).
+TEST_F(StraightDrawing, EverySymbolGetsTheDotsOfItsScratchDrawing) {
+  StartLabel(u"NOX Label Preview", 14, 0);  // 2137 x 496 dots
+  const struct {
+    int32_t type, option1, option2;
+    NOX_BOOL humanReadable;
+    const char* alphabet;
+    int maxLength;
+    int32_t smallest, largest;  // box sides in dots
+  } symbols[] = {
+      {1, 0, 0, 1, "0123456789ABCXYZ-. ", 12, 60, 700},  {2, 0, 0, 0, "0123456789", 14, 60, 700},
+      {3, 0, 0, 1, "0123456789-$:/.+", 12, 60, 700},     {4, 0, 0, 0, "abcXYZ 0123456789!#%&*+-./:;=?@", 24, 60, 700},
+      {5, 0, 0, 1, "0123456789", 11, 60, 700},           {6, 0, 0, 0, "0123456789", 6, 60, 700},
+      {7, 0, 0, 1, "0123456789", 12, 60, 700},           {8, 0, 0, 0, "0123456789", 11, 60, 700},
+      {9, 0, 0, 0, "0123456789ABCXYZ", 9, 60, 700},      {20, 4, 0, 0, "ABCxyz 0123456789", 40, 250, 480},
+      {21, 0, 2, 0, "ABCxyz 0123456789!#%&", 60, 100, 480}, {22, 0, 0, 0, "ABCxyz 0123456789!#%&", 90, 40, 480},
+      {22, 1, 0, 0, "0123456789", 30, 40, 480},         {23, 0, 0, 0, "ABCxyz 0123456789!#%&", 90, 40, 480},
+  };
+  std::mt19937 random(2026);
+  int drawn = 0, refused = 0;
+  for (const auto& symbol : symbols) {
+    ASSERT_EQ(NoxSetBarCodeStyle(symbol.type, 0, symbol.option1, symbol.option2, symbol.humanReadable, 8, 0, "Arial"),
+              1);
+    for (int k = 0; k < 6; ++k) {
+      std::u16string data;
+      const int length = 1 + int(random() % unsigned(symbol.maxLength));
+      for (int i = 0; i < length; ++i) data += char16_t(symbol.alphabet[random() % std::strlen(symbol.alphabet)]);
+      const int32_t span = symbol.largest - symbol.smallest;
+      const int32_t width = symbol.smallest + int32_t(random() % unsigned(span));
+      const int32_t height = std::min<int32_t>(symbol.smallest + int32_t(random() % unsigned(span)), 480);
+      const int32_t left = 1 + int32_t(random() % 300), top = 1 + int32_t(random() % unsigned(495 - height));
+      const bool scattered = k % 2 == 1;
+      SCOPED_TRACE(testing::Message() << "type " << symbol.type << " length " << length << " box " << left << ", "
+                                      << top << ", " << width << " x " << height << (scattered ? " scattered" : ""));
+
+      nox::BarCodeJob job;
+      ASSERT_TRUE(job.SetUp(nox::CurrentBarCodeStyle(), ThePrinter().GetDotsPerMetre()));
+      gdi::MemoryCanvas scratch(width, height);
+      ASSERT_TRUE(scratch.ok());
+      const bool scratchDrawn = job.DrawInBox(scratch.dc(), width, height, data.c_str());
+      const bool scratchFits = scratchDrawn && !job.SymbolExceedsBox(width, height);
+
+      ClearCanvas();
+      for (int dot = 0; scattered && dot < 2000; ++dot) {
+        gdi::SetPixel(ThePrinter().TargetDC(), left + int32_t(random() % unsigned(width)),
+                      top + int32_t(random() % unsigned(height)), 0);
+      }
+      const Dots before = Canvas();
+      const NOX_BOOL answer = NoxDrawBarCodeW(left, top, left + width, top + height, data.c_str());
+      EXPECT_EQ(answer, scratchFits ? 1 : 0);
+      if (!scratchFits) {
+        EXPECT_EQ(NoxGetErrorCode(), scratchDrawn ? NOX_ERR_BAD_BAR_CODE_STYLE : NOX_ERR_GENERIC);
+      }
+      refused += scratchDrawn && !scratchFits;
+      drawn += scratchFits;
+      const Dots after = Canvas();
+      int32_t differing = 0, firstX = -1, firstY = -1;
+      for (int32_t y = 0; y < after.height; ++y) {
+        for (int32_t x = 0; x < after.width; ++x) {
+          const bool inBox = x >= left && x < left + width && y >= top && y < top + height;
+          const bool symbolDot = scratchFits && inBox && scratch.Black(x - left, y - top);
+          if (after.At(x, y) == (before.At(x, y) || symbolDot)) continue;
+          if (differing++ == 0) firstX = x, firstY = y;
+        }
+      }
+      EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+    }
+  }
+  EXPECT_GT(drawn, 50);
+  EXPECT_GT(refused, 3);
 }
 
 }  // namespace
