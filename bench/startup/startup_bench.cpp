@@ -1,6 +1,8 @@
 // What a program pays before its first label: a fresh process loading libNoxApi62.so and
 // opening the file printer (timed inside the process, startup_probe), and `noxlabel
-// print` of the sample label end to end (timed around the process).
+// print` of the sample label end to end (timed around the process). Beside each, its
+// floor on this machine: loading only the shared libraries the library itself needs, and
+// a process that does nothing.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -53,6 +55,32 @@ void BM_LoadLibraryAndOpenFilePrinter(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLibraryAndOpenFilePrinter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The files that loading the library loads besides it (libstdc++, HarfBuzz and GLib ...).
+std::vector<std::string> LibraryDependencies() {
+  std::string listing;
+  std::vector<std::string> files;
+  if (!Run({STARTUP_PROBE, "--list", NOX_SHARED_LIBRARY}, &listing)) return files;
+  for (size_t start = 0, end; (end = listing.find('\n', start)) != std::string::npos; start = end + 1) {
+    files.push_back(listing.substr(start, end - start));
+  }
+  return files;
+}
+
+void BM_LoadDependenciesAlone(benchmark::State& state) {
+  std::vector<std::string> argv = {STARTUP_PROBE, "--load"};
+  for (const std::string& file : LibraryDependencies()) argv.push_back(file);
+  state.counters["files"] = double(argv.size() - 2);
+  std::string output;
+  for (auto _ : state) {
+    if (argv.size() == 2 || !Run(argv, &output)) {
+      state.SkipWithError("startup_probe --load failed");
+      return;
+    }
+    state.SetIterationTime(std::stod(output) / 1e9);
+  }
+}
+BENCHMARK(BM_LoadDependenciesAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
 // A program's run end to end, timed around the process.
 void TimeRuns(benchmark::State& state, const std::vector<std::string>& argv) {
   std::string output;
@@ -82,6 +110,10 @@ BENCHMARK(BM_NoxlabelPrintOneLabelOnNamedPrinter)->UseManualTime()->Unit(benchma
 // the library, `--version`, exit.
 void BM_NoxlabelVersion(benchmark::State& state) { TimeRuns(state, {NOXLABEL_PROGRAM, "--version"}); }
 BENCHMARK(BM_NoxlabelVersion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A process that does nothing, timed the same way: what any program costs here.
+void BM_ProcessThatDoesNothing(benchmark::State& state) { TimeRuns(state, {"/bin/true", "true"}); }
+BENCHMARK(BM_ProcessThatDoesNothing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
