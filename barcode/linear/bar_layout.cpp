@@ -50,10 +50,6 @@ int32_t DeviceY(int32_t y, const DeviceScale& scale) {
   return int32_t(RoundedQuotient(int64_t(y) * scale.deviceY, scale.frameY));
 }
 
-int32_t DeviceX(int32_t x, const DeviceScale& scale) {
-  return int32_t(RoundedQuotient(int64_t(x) * scale.deviceX, scale.frameX));
-}
-
 // Bar edges in dots: the place `units` of n along the symbol rectangle (left and width in
 // logical units), moved by `shift` logical units, rounded once.
 struct DeviceEdges {
@@ -223,11 +219,77 @@ int32_t LayoutRm4scc(std::string_view modules, const gdi::RECT& rect, int32_t ba
   return kResultOk;
 }
 
+namespace {
+
+// Bar edges along one axis that step by the same pitch, mapped as RoundedQuotient maps
+// them: the quotient and remainder of the last edge step on instead of dividing again
+// (a 64-bit division a bar edge is the mapping's main cost). Exact while the numerators
+// stay non-negative; other values and new steps are divided.
+class SteppedRounding {
+ public:
+  SteppedRounding(int64_t device, int64_t frame) : device_(device), frame_(frame) {}
+
+  int32_t Map(int32_t v) {
+    const int64_t step = int64_t(v) - last_;
+    if (known_ && v >= 0 && step > 0) {
+      if (step != step_) Learn(step);
+      quotient_ += stepQuotient_, remainder_ += stepRemainder_;
+      if (remainder_ >= 2 * frame_) remainder_ -= 2 * frame_, ++quotient_;
+      last_ = v;
+      return int32_t(quotient_);
+    }
+    return Divide(v);
+  }
+
+ private:
+  int32_t Divide(int32_t v) {
+    const int64_t numerator = 2 * int64_t(v) * device_ + frame_;
+    known_ = numerator >= 0;
+    if (!known_) return int32_t(RoundedQuotient(int64_t(v) * device_, frame_));
+    quotient_ = numerator / (2 * frame_), remainder_ = numerator % (2 * frame_), last_ = v;
+    return int32_t(quotient_);
+  }
+  void Learn(int64_t step) {
+    step_ = step;
+    stepQuotient_ = 2 * step * device_ / (2 * frame_), stepRemainder_ = 2 * step * device_ % (2 * frame_);
+  }
+
+  int64_t device_, frame_;
+  bool known_ = false;
+  int64_t last_ = 0, quotient_ = 0, remainder_ = 0;
+  int64_t step_ = 0, stepQuotient_ = 0, stepRemainder_ = 0;
+};
+
+// The few bar tops and bottoms of a postal symbol, each mapped once.
+class RecentRounding {
+ public:
+  RecentRounding(int64_t device, int64_t frame) : device_(device), frame_(frame) {}
+
+  int32_t Map(int32_t v) {
+    for (int k = 0; k < count_; ++k)
+      if (keys_[k] == v) return values_[k];
+    const int32_t mapped = int32_t(RoundedQuotient(int64_t(v) * device_, frame_));
+    const int slot = count_ < kSlots ? count_++ : (next_++ % kSlots);
+    keys_[slot] = v, values_[slot] = mapped;
+    return mapped;
+  }
+
+ private:
+  static constexpr int kSlots = 4;
+  int64_t device_, frame_;
+  int32_t keys_[kSlots] = {}, values_[kSlots] = {};
+  int count_ = 0, next_ = 0;
+};
+
+}  // namespace
+
 bool MapBarsToDevice(BarList* bars, const DeviceScale& scale) {
   if (scale.frameX < 1 || scale.frameY < 1 || scale.deviceX < 0 || scale.deviceY < 0) return false;
+  SteppedRounding lefts(scale.deviceX, scale.frameX), rights(scale.deviceX, scale.frameX);
+  RecentRounding rows(scale.deviceY, scale.frameY);
   for (int k = 0; k < bars->count; ++k) {
     Bar& b = bars->bars[k];
-    b = Bar{DeviceX(b.left, scale), DeviceY(b.top, scale), DeviceX(b.right, scale), DeviceY(b.bottom, scale)};
+    b = Bar{lefts.Map(b.left), rows.Map(b.top), rights.Map(b.right), rows.Map(b.bottom)};
   }
   return true;
 }

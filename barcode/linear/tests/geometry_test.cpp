@@ -280,6 +280,61 @@ TEST(PostalLayout, Rm4sccFourBarKinds) {
   EXPECT_EQ(LayoutRm4scc("0123", gdi::RECT{0, 0, 11, 1000}, 0, &bars), kResultLineWidthTooSmall);
 }
 
+// The nearest dot of logical v, halves up, from the definition in exact arithmetic.
+int32_t NearestDot(int32_t v, int64_t device, int64_t frame) {
+  const __int128 n = 2 * __int128(v) * device + frame, d = 2 * __int128(frame);
+  return int32_t(n >= 0 ? n / d : -((-n + d - 1) / d));
+}
+
+TEST(PostalLayout, EveryMappedEdgeIsItsNearestDot) {
+  // Bars on a regular pitch (the edges step on from the last one), an irregular list, bars
+  // reaching left of the origin, more distinct tops and bottoms than a postal symbol has,
+  // and scales that shrink, enlarge or collapse the symbol.
+  struct Case {
+    const char* what;
+    int32_t firstLeft, pitch, width, count;
+    int64_t frameX, deviceX, frameY, deviceY;
+  };
+  const Case cases[] = {
+      {"postal pitch at 300 dpi", 120, 37, 16, 66, 5000, 591, 5000, 93},
+      {"enlarged", 0, 5, 2, 62, 625, 4999, 1250, 3001},
+      {"left of the origin", -200, 13, 6, 40, 997, 331, 1000, 77},
+      {"a step that is a whole number of dots", 40, 50, 20, 30, 1000, 100, 1000, 100},
+      {"collapsed", 0, 9, 4, 20, 5000, 0, 5000, 0},
+      {"near the int range", INT32_MAX - 900, 29, 11, 30, 7, 3, 5, 2},
+  };
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    for (const bool irregular : {false, true}) {
+      BarList bars;
+      int32_t left = c.firstLeft;
+      for (int k = 0; k < c.count; ++k) {
+        const int32_t top = int32_t(random() % 7) * 100, bottom = 900 + int32_t(random() % 7) * 50;
+        bars.bars[k] = Bar{left, top, left + c.width, bottom};
+        left += irregular ? 1 + int32_t(random() % uint32_t(2 * c.pitch)) : c.pitch;
+      }
+      bars.count = c.count;
+      const BarList logical = bars;
+      ASSERT_TRUE(MapBarsToDevice(&bars, DeviceScale{c.frameX, c.deviceX, c.frameY, c.deviceY})) << c.what;
+      for (int k = 0; k < c.count; ++k) {
+        const Bar& l = logical.bars[k];
+        const Bar& d = bars.bars[k];
+        SCOPED_TRACE(std::string(c.what) + (irregular ? ", irregular" : "") + ", bar " + std::to_string(k));
+        EXPECT_EQ(d.left, NearestDot(l.left, c.deviceX, c.frameX));
+        EXPECT_EQ(d.right, NearestDot(l.right, c.deviceX, c.frameX));
+        EXPECT_EQ(d.top, NearestDot(l.top, c.deviceY, c.frameY));
+        EXPECT_EQ(d.bottom, NearestDot(l.bottom, c.deviceY, c.frameY));
+      }
+    }
+  }
+  BarList untouched;
+  untouched.bars[0] = Bar{1, 2, 3, 4};
+  untouched.count = 1;
+  EXPECT_FALSE(MapBarsToDevice(&untouched, DeviceScale{0, 1, 1, 1}));
+  EXPECT_FALSE(MapBarsToDevice(&untouched, DeviceScale{1, -1, 1, 1}));
+  EXPECT_EQ(untouched.bars[0].right, 3);
+}
+
 TEST(TextLayout, Ean13DigitArrangement) {
   const TextLine line{gdi::RECT{0, 0, 11500, 3000}, 400, 0};  // 100 units per module
   const TextLayout t = LayoutRetailText(kEan13, u"4006381333931", line, 115, true, false);
